@@ -1,0 +1,3 @@
+#include "log_writer.h"
+
+// Placeholder: the writer is being built.

@@ -1,0 +1,1 @@
+#include "Unit4.h"
