@@ -4,7 +4,6 @@
 #include "fake_page.h"
 
 #include <benchmark/benchmark.h>
-
 #include <string>
 
 using namespace tessarin;
@@ -14,8 +13,8 @@ namespace {
 
 // Distinct, realistic call signs: prefix, digit, suffix ("DL1AA", "YO7ZZB", ...).
 std::string CallSign(std::size_t index) {
-    static const char* const prefixes[] = {"DL", "YO", "LZ", "9A", "S5", "OK", "HA", "YU", "E7",
-                                           "SP"};
+    static const char* const prefixes[] = {"DL", "YO", "LZ", "9A", "S5",
+                                           "OK", "HA", "YU", "E7", "SP"};
     std::string call = prefixes[index % 10];
     index /= 10;
     call += static_cast<char>('0' + index % 10);

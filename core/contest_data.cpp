@@ -11,8 +11,8 @@ std::string ContactSlot::line() const {
     std::string joined;
     joined.reserve(Date.size() + Time.size() + Freq.size() + Station.size() + Rpt.size() +
                    SerNo.size() + Rcvd.size() + Square.size() + Notes.size());
-    for (const std::string* field : {&Date, &Time, &Freq, &Station, &Rpt, &SerNo, &Rcvd, &Square,
-                                     &Notes})
+    for (const std::string* field :
+         {&Date, &Time, &Freq, &Station, &Rpt, &SerNo, &Rcvd, &Square, &Notes})
         joined += *field;
     return joined;
 }

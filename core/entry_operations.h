@@ -12,27 +12,27 @@ namespace tessarin {
 
 // The controls of the entry page that the operations read or change, by their page names.
 enum class Control {
-    Edit1, // SER NO of the next contact (written, never read)
-    Edit2, // previous contact: serial
-    Edit3, // FREQ
-    Edit4, // STATION
-    Edit5, // RPT sent
-    Edit6, // RCVD
-    Edit7, // SQUARE
-    Edit8, // NOTES
-    Edit9, // previous contact: date
-    Edit10, // previous contact: time
-    Edit11, // previous contact: frequency
-    Edit12, // previous contact: station as typed
-    Edit13, // previous contact: report
-    Edit14, // previous contact: received
-    Edit15, // previous contact: square
-    Edit16, // previous contact: notes
-    Edit17, // typed DATE (retrospective entry)
-    Edit18, // typed TIME (retrospective entry)
+    Edit1,        // SER NO of the next contact (written, never read)
+    Edit2,        // previous contact: serial
+    Edit3,        // FREQ
+    Edit4,        // STATION
+    Edit5,        // RPT sent
+    Edit6,        // RCVD
+    Edit7,        // SQUARE
+    Edit8,        // NOTES
+    Edit9,        // previous contact: date
+    Edit10,       // previous contact: time
+    Edit11,       // previous contact: frequency
+    Edit12,       // previous contact: station as typed
+    Edit13,       // previous contact: report
+    Edit14,       // previous contact: received
+    Edit15,       // previous contact: square
+    Edit16,       // previous contact: notes
+    Edit17,       // typed DATE (retrospective entry)
+    Edit18,       // typed TIME (retrospective entry)
     RadioButton1, // "Real Time Entry"
     RadioButton2, // "Retrospective Entry"
-    Label12, // shows the mode
+    Label12,      // shows the mode
 };
 
 // Date and time of one instant as the operator's regional settings show them. Read once per

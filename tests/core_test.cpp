@@ -5,7 +5,6 @@
 #include "program_title.h"
 
 #include <QTest>
-
 #include <string>
 #include <vector>
 
@@ -92,12 +91,13 @@ void CoreTest::stationKey_data() {
     QTest::addColumn<QByteArray>("station");
     QTest::addColumn<QByteArray>("key");
     QTest::newRow("empty gives eight spaces") << QByteArray("") << QByteArray("        ");
-    QTest::newRow("five characters get three spaces") << QByteArray("G4ABC")
-                                                      << QByteArray("G4ABC   ");
+    QTest::newRow("five characters get three spaces")
+        << QByteArray("G4ABC") << QByteArray("G4ABC   ");
     QTest::newRow("eight characters unchanged") << QByteArray("DL1ABC/P") << QByteArray("DL1ABC/P");
     QTest::newRow("ten characters not cut") << QByteArray("YO2LZA/MM1") << QByteArray("YO2LZA/MM1");
     QTest::newRow("case kept") << QByteArray("lz1jh") << QByteArray("lz1jh   ");
-    QTest::newRow("lengths count bytes") << QByteArray("\xc3\x96Z1") << QByteArray("\xc3\x96Z1    ");
+    QTest::newRow("lengths count bytes")
+        << QByteArray("\xc3\x96Z1") << QByteArray("\xc3\x96Z1    ");
 }
 
 void CoreTest::stationKey() {
@@ -123,8 +123,8 @@ void CoreTest::duplicateRule_data() {
         << QStringList{"YO2LZA/MM1"} << "YO2LZA/MM1 " << false;
     QTest::newRow("prefix of a long station differs")
         << QStringList{"YO2LZA/MM1"} << "YO2LZA/M" << false;
-    QTest::newRow("the oldest contact counts") << QStringList{"9A3ST", "E71W", "S51A"} << "9A3ST"
-                                               << true;
+    QTest::newRow("the oldest contact counts")
+        << QStringList{"9A3ST", "E71W", "S51A"} << "9A3ST" << true;
 }
 
 void CoreTest::duplicateRule() {
@@ -141,11 +141,16 @@ void CoreTest::duplicateRule() {
 void CoreTest::programTitle_data() {
     QTest::addColumn<QString>("executable");
     QTest::addColumn<QString>("title");
-    QTest::newRow("bare name") << "tessarin" << "tessarin";
-    QTest::newRow("folder dropped") << "/usr/bin/tessarin" << "tessarin";
-    QTest::newRow("cut at first full stop") << "./build/Tessarin.bin.old" << "Tessarin";
-    QTest::newRow("later letters lowered, first kept") << "/opt/TESSARIN" << "Tessarin";
-    QTest::newRow("lower first letter kept") << "tESSARIN.exe" << "tessarin";
+    QTest::newRow("bare name") << "tessarin"
+                               << "tessarin";
+    QTest::newRow("folder dropped") << "/usr/bin/tessarin"
+                                    << "tessarin";
+    QTest::newRow("cut at first full stop") << "./build/Tessarin.bin.old"
+                                            << "Tessarin";
+    QTest::newRow("later letters lowered, first kept") << "/opt/TESSARIN"
+                                                       << "Tessarin";
+    QTest::newRow("lower first letter kept") << "tESSARIN.exe"
+                                             << "tessarin";
 }
 
 void CoreTest::programTitle() {
@@ -159,10 +164,14 @@ void CoreTest::contactTimeText_data() {
     QTest::addColumn<int>("minute");
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("text");
-    QTest::newRow("morning gets a leading zero") << 9 << 7 << ":" << "09:07";
-    QTest::newRow("afternoon on a 24-hour clock") << 14 << 7 << ":" << "14:07";
-    QTest::newRow("midnight") << 0 << 0 << ":" << "00:00";
-    QTest::newRow("regional separator") << 23 << 59 << "." << "23.59";
+    QTest::newRow("morning gets a leading zero") << 9 << 7 << ":"
+                                                 << "09:07";
+    QTest::newRow("afternoon on a 24-hour clock") << 14 << 7 << ":"
+                                                  << "14:07";
+    QTest::newRow("midnight") << 0 << 0 << ":"
+                              << "00:00";
+    QTest::newRow("regional separator") << 23 << 59 << "."
+                                        << "23.59";
 }
 
 void CoreTest::contactTimeText() {
@@ -199,20 +208,27 @@ void CoreTest::enterContactStoresAndListsTheRow() {
     const ContactSlot& stored = log.data.store.slot(1);
     QCOMPARE(stored.line(), "05/03/2019" + TAB + "09:07" + TAB + "144.300" + TAB + "E71W    " +
                                 "57" + "001" + TAB + "012" + TAB + "JN94" + TAB + "tnx QSO");
-    QCOMPARE(log.page.listLines,
-             std::vector<std::string>{"09:07" + TAB + "  E71W     57001" + TAB + "  012" + TAB +
-                                      "  JN94" + TAB});
+    QCOMPARE(log.page.listLines, std::vector<std::string>{"09:07" + TAB + "  E71W     57001" + TAB +
+                                                          "  012" + TAB + "  JN94" + TAB});
 
     // The row moves to the previous-contact row; frequency stays, the rest is cleared.
     const std::vector<std::pair<Control, std::string>> expected{
-        {Control::Edit9, "05/03/2019" + TAB}, {Control::Edit10, "09:07" + TAB},
-        {Control::Edit11, "144.300"},         {Control::Edit12, "E71W"},
-        {Control::Edit13, "57"},              {Control::Edit2, "001"},
-        {Control::Edit14, "012"},             {Control::Edit15, "JN94"},
-        {Control::Edit16, "tnx QSO"},         {Control::Edit3, "144.300"},
-        {Control::Edit4, ""},                 {Control::Edit5, "59"},
-        {Control::Edit1, "002"},              {Control::Edit6, ""},
-        {Control::Edit7, ""},                 {Control::Edit8, ""}};
+        {Control::Edit9, "05/03/2019" + TAB},
+        {Control::Edit10, "09:07" + TAB},
+        {Control::Edit11, "144.300"},
+        {Control::Edit12, "E71W"},
+        {Control::Edit13, "57"},
+        {Control::Edit2, "001"},
+        {Control::Edit14, "012"},
+        {Control::Edit15, "JN94"},
+        {Control::Edit16, "tnx QSO"},
+        {Control::Edit3, "144.300"},
+        {Control::Edit4, ""},
+        {Control::Edit5, "59"},
+        {Control::Edit1, "002"},
+        {Control::Edit6, ""},
+        {Control::Edit7, ""},
+        {Control::Edit8, ""}};
     for (const auto& [control, text] : expected)
         QCOMPARE(log.page.text(control), text);
     QCOMPARE(log.page.focused, Control::Edit4);
@@ -244,9 +260,8 @@ void CoreTest::refusedDuplicateIsListedButNeverStored() {
     QCOMPARE(log.data.state.NextSlot, std::size_t{2});
     QCOMPARE(log.page.focused, Control::Edit8);
     for (const auto& [control, text] : log.page.texts) {
-        const bool typedForTheRefusedContact = control == Control::Edit4 ||
-                                               control == Control::Edit6 ||
-                                               control == Control::Edit7;
+        const bool typedForTheRefusedContact =
+            control == Control::Edit4 || control == Control::Edit6 || control == Control::Edit7;
         if (!typedForTheRefusedContact)
             QCOMPARE(text, pageBefore.at(control));
     }
@@ -262,9 +277,8 @@ void CoreTest::refusedDuplicateIsListedButNeverStored() {
 void CoreTest::dupTestOnlyShowsTheMessage() {
     Fixture log;
     log.enter("9A3ST");
-    for (const auto& [station, messages] :
-         std::vector<std::pair<std::string, std::size_t>>{{"9A3ST", 1}, {"9a3st", 1}, {"S51A", 1},
-                                                          {"9A3ST   ", 2}}) {
+    for (const auto& [station, messages] : std::vector<std::pair<std::string, std::size_t>>{
+             {"9A3ST", 1}, {"9a3st", 1}, {"S51A", 1}, {"9A3ST   ", 2}}) {
         log.page.type(Control::Edit4, station);
         const auto pageBefore = log.page.texts;
         log.operations.testForDuplicate();

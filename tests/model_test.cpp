@@ -1,0 +1,536 @@
+// Randomized model test: seeded sequences of operator actions drive the entry operations and the
+// log writer, and after every step the result is checked against a small model kept here, built
+// from the rules directly rather than from the code under test. A failing sequence is shrunk to
+// the shortest one that still fails, and printed with its seed.
+#include "contest_data.h"
+#include "entry_operations.h"
+#include "fake_page.h"
+#include "log_writer.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+using namespace tessarin;
+using tessarin::testing::FakePage;
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Action {
+    Begin,
+    ChooseRealTime,
+    ChooseRetrospective,
+    EnterContact,
+    DupTest,
+    Save,
+    SaveFailing,
+    LeaveYes,
+    LeaveNo,
+};
+
+struct Row {
+    std::string date, time, freq, station, report, rcvd, square, notes;
+};
+
+struct Step {
+    Action action = Action::Begin;
+    Row row;                         // typed before EnterContact or DupTest
+    std::vector<std::string> header; // typed before Begin
+};
+
+std::string ActionName(Action action) {
+    switch (action) {
+    case Action::Begin:
+        return "BEGIN";
+    case Action::ChooseRealTime:
+        return "Real Time Entry";
+    case Action::ChooseRetrospective:
+        return "Retrospective Entry";
+    case Action::EnterContact:
+        return "ENTER CONTACT";
+    case Action::DupTest:
+        return "DUP TEST";
+    case Action::Save:
+        return "FINISHED";
+    case Action::SaveFailing:
+        return "FINISHED (write fails)";
+    case Action::LeaveYes:
+        return "EXIT, Yes";
+    case Action::LeaveNo:
+        return "EXIT, No";
+    }
+    return "?";
+}
+
+std::string Shown(const std::string& text) {
+    std::string shown = "\"";
+    for (const unsigned char c : text.substr(0, 24)) {
+        if (c == '\t')
+            shown += "\\t";
+        else if (c < 32 || c >= 127)
+            shown += "\\x" + QByteArray(1, static_cast<char>(c)).toHex().toStdString();
+        else
+            shown += static_cast<char>(c);
+    }
+    return shown + (text.size() > 24 ? "...(" + std::to_string(text.size()) + " bytes)\"" : "\"");
+}
+
+std::string Describe(const Step& step) {
+    std::string text = ActionName(step.action);
+    if (step.action == Action::EnterContact || step.action == Action::DupTest)
+        text += " station=" + Shown(step.row.station) + " date=" + Shown(step.row.date) +
+                " time=" + Shown(step.row.time) + " notes=" + Shown(step.row.notes);
+    return text;
+}
+
+// ---- Random operator input ----------------------------------------------------------------
+
+class Generator {
+public:
+    explicit Generator(std::uint64_t seed) : random_(seed) {}
+
+    std::vector<Step> sequence(std::size_t length) {
+        std::vector<Step> steps{beginStep()};
+        hugeFieldUsed_ = false;
+        while (steps.size() < length)
+            steps.push_back(step());
+        return steps;
+    }
+
+private:
+    std::size_t pick(std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random_);
+    }
+    bool chance(int percent) { return pick(100) < static_cast<std::size_t>(percent); }
+
+    std::string field() {
+        static const std::vector<std::string> plain{
+            "",       "59",        "599",  "144.300", "JN94US", "0042",   "tnx",
+            "KN04GL", "  spaced ", "a\tb", "end\t",   "ÖZ1ÄB",  "Жук 73", "€"};
+        if (!hugeFieldUsed_ && chance(1)) {
+            hugeFieldUsed_ = true;
+            return std::string(1 << 20, 'x');
+        }
+        return plain[pick(plain.size())];
+    }
+
+    std::string station() {
+        static const std::vector<std::string> calls{
+            "E71W",   "LZ1JH",   "YO2LZA",     "9A3ST",  "S51A",  "DL1ABC/P", "",
+            "yo2lza", "E71W   ", "YO2LZA/MM1", "lz1jh ", "ÖZ1ÄB", "S5\t1A",   "YU7ACO  "};
+        if (chance(5))
+            return field();
+        return calls[pick(calls.size())];
+    }
+
+    Row row() {
+        return Row{field(), field(), field(), station(), field(), field(), field(), field()};
+    }
+
+    Step beginStep() {
+        Step begin{Action::Begin, {}, {}};
+        for (std::size_t i = 0; i < EntrantHeader::kValueCount; ++i)
+            begin.header.push_back(field());
+        return begin;
+    }
+
+    Step step() {
+        static const std::vector<std::pair<Action, int>> weights{{Action::Begin, 3},
+                                                                 {Action::ChooseRealTime, 4},
+                                                                 {Action::ChooseRetrospective, 4},
+                                                                 {Action::EnterContact, 45},
+                                                                 {Action::DupTest, 10},
+                                                                 {Action::Save, 12},
+                                                                 {Action::SaveFailing, 8},
+                                                                 {Action::LeaveYes, 6},
+                                                                 {Action::LeaveNo, 8}};
+        std::size_t roll = pick(100);
+        for (const auto& [action, weight] : weights) {
+            if (roll < static_cast<std::size_t>(weight)) {
+                if (action == Action::Begin)
+                    return beginStep();
+                return Step{action, row(), {}};
+            }
+            roll -= static_cast<std::size_t>(weight);
+        }
+        return Step{Action::EnterContact, row(), {}};
+    }
+
+    std::mt19937_64 random_;
+    bool hugeFieldUsed_ = false;
+};
+
+// ---- The model ---------------------------------------------------------------------------
+
+struct Model {
+    bool onEntryPage = false;
+    bool realTime = true;
+    bool modeButtonsShown = true;
+    bool saved = false;
+    std::vector<std::string> header;
+    std::vector<std::string> lines; // the committed contacts' file lines
+    std::set<std::string> workedKeys;
+    std::optional<std::string> file; // what conlog.txt must hold
+    std::size_t listLines = 0;
+    std::size_t messages = 0;
+    std::size_t questions = 0;
+
+    static std::string key(const std::string& station) {
+        return station.size() >= 8 ? station : station + std::string(8 - station.size(), ' ');
+    }
+    static std::string serial(std::size_t number) {
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%03zu", number);
+        return digits;
+    }
+    std::string fileBytes() const {
+        std::string bytes;
+        for (const std::string& value : header)
+            bytes += value + "\r\n";
+        bytes += "\r\n";
+        for (const std::string& line : lines)
+            bytes += line + "\r\n";
+        return bytes + "\r\n";
+    }
+};
+
+const ClockReading kClock{"15.12.2026", 0, 5, ":"};
+
+// ---- Running a sequence ------------------------------------------------------------------
+
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+};
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class Run {
+public:
+    explicit Run(fs::path directory) : directory_(std::move(directory)) {
+        fs::remove(logPath());
+        page_.readings = {kClock};
+    }
+
+    // The first disagreement with the model, or nothing.
+    std::optional<std::string> apply(const Step& step) {
+        if (!model_.onEntryPage && step.action != Action::Begin)
+            return std::nullopt; // only BEGIN is on the set-up page
+        switch (step.action) {
+        case Action::Begin:
+            begin(step);
+            break;
+        case Action::ChooseRealTime:
+            chooseMode(true);
+            break;
+        case Action::ChooseRetrospective:
+            chooseMode(false);
+            break;
+        case Action::EnterContact:
+            enter(step.row);
+            break;
+        case Action::DupTest:
+            dupTest(step.row);
+            break;
+        case Action::Save:
+            save();
+            break;
+        case Action::SaveFailing:
+            saveFailing();
+            break;
+        case Action::LeaveYes:
+            leave(true);
+            break;
+        case Action::LeaveNo:
+            leave(false);
+            break;
+        }
+        return error_ ? error_ : check();
+    }
+
+private:
+    fs::path logPath() const { return directory_ / "conlog.txt"; }
+
+    void fail(const std::string& what) {
+        if (!error_)
+            error_ = what;
+    }
+
+    void type(const Row& row) {
+        page_.type(Control::Edit17, row.date);
+        page_.type(Control::Edit18, row.time);
+        page_.type(Control::Edit3, row.freq);
+        page_.type(Control::Edit4, row.station);
+        page_.type(Control::Edit5, row.report);
+        page_.type(Control::Edit6, row.rcvd);
+        page_.type(Control::Edit7, row.square);
+        page_.type(Control::Edit8, row.notes);
+    }
+
+    void begin(const Step& step) {
+        for (std::size_t i = 0; i < EntrantHeader::kValueCount; ++i)
+            data_.header.values[i] = step.header[i];
+        operations_.startLog();
+        model_.onEntryPage = true;
+        model_.realTime = true;
+        model_.modeButtonsShown = true;
+        model_.saved = false;
+        model_.header = step.header;
+        model_.lines.clear();
+        model_.workedKeys.clear();
+        model_.listLines = 0;
+    }
+
+    void chooseMode(bool realTime) {
+        if (!model_.modeButtonsShown)
+            return; // the buttons are gone: the operator cannot click them
+        if (realTime)
+            operations_.chooseRealTimeEntry();
+        else
+            operations_.chooseRetrospectiveEntry();
+        model_.realTime = realTime;
+    }
+
+    void enter(const Row& row) {
+        type(row);
+        operations_.enterContact();
+        model_.modeButtonsShown = false;
+        ++model_.listLines;
+        const std::string key = Model::key(row.station);
+        if (model_.workedKeys.contains(key)) {
+            ++model_.messages;
+            return;
+        }
+        const std::string date = model_.realTime ? kClock.shortDate : row.date;
+        const std::string time = model_.realTime ? "00:05" : row.time;
+        model_.lines.push_back(date + "\t" + time + "\t" + row.freq + "\t" + key + row.report +
+                               Model::serial(model_.lines.size() + 1) + "\t" + row.rcvd + "\t" +
+                               row.square + "\t" + row.notes);
+        model_.workedKeys.insert(key);
+        model_.saved = false;
+    }
+
+    void dupTest(const Row& row) {
+        page_.type(Control::Edit4, row.station);
+        operations_.testForDuplicate();
+        if (model_.workedKeys.contains(Model::key(row.station)))
+            ++model_.messages;
+    }
+
+    void save() {
+        try {
+            SaveLog(data_, page_, directory_);
+        } catch (const LogFileError& error) {
+            fail(std::string("save failed: ") + error.what());
+            return;
+        }
+        ++model_.messages;
+        model_.saved = true;
+        model_.file = model_.fileBytes();
+    }
+
+    void saveFailing() {
+        const std::string before = model_.fileBytes();
+        bool failed = false;
+        {
+            // The file system refuses to let the file grow past half its size.
+            const FileSizeLimit limit(before.size() / 2);
+            try {
+                SaveLog(data_, page_, directory_);
+            } catch (const LogFileError&) {
+                failed = true;
+            }
+        }
+        if (!failed)
+            fail("a save past the file-size limit reported success");
+    }
+
+    void leave(bool yes) {
+        if (!model_.saved) {
+            page_.answers = {yes};
+            ++model_.questions;
+        }
+        try {
+            operations_.leavePage();
+        } catch (const std::logic_error& unexpected) {
+            fail(std::string("EXIT asked when the log was saved: ") + unexpected.what());
+            return;
+        }
+        if (model_.saved || yes)
+            model_.onEntryPage = false;
+    }
+
+    std::optional<std::string> check() {
+        const ContactStore& store = data_.store;
+        if (store.size() != model_.lines.size())
+            return "store holds " + std::to_string(store.size()) + " contacts, expected " +
+                   std::to_string(model_.lines.size());
+        for (std::size_t n = checkedLines_ + 1; n <= store.size(); ++n)
+            if (store.slot(n).line() != model_.lines[n - 1])
+                return "contact " + std::to_string(n) + " is " + Shown(store.slot(n).line()) +
+                       ", expected " + Shown(model_.lines[n - 1]);
+        checkedLines_ = store.size();
+        if (data_.state.NextSlot != store.size() + 1)
+            return "NextSlot is " + std::to_string(data_.state.NextSlot);
+        if (page_.text(Control::Edit1) != Model::serial(store.size() + 1))
+            return "SER NO shows " + page_.text(Control::Edit1);
+        if (data_.state.LogSaved != model_.saved)
+            return std::string("LogSaved is ") + (data_.state.LogSaved ? "true" : "false");
+        if (page_.listLines.size() != model_.listLines)
+            return "the list has " + std::to_string(page_.listLines.size()) + " lines";
+        if (page_.messages.size() != model_.messages)
+            return "messages shown: " + std::to_string(page_.messages.size()) + ", expected " +
+                   std::to_string(model_.messages);
+        if (page_.questions.size() != model_.questions)
+            return "questions asked: " + std::to_string(page_.questions.size());
+        if (ReadFile(logPath()) != model_.file)
+            return "conlog.txt does not hold what the last successful save wrote";
+        for (const auto& entry : fs::directory_iterator(directory_))
+            if (entry.path().filename() != "conlog.txt")
+                return "left behind in the directory: " + entry.path().filename().string();
+        return std::nullopt;
+    }
+
+    fs::path directory_;
+    ContestData data_;
+    FakePage page_;
+    EntryOperations operations_{data_, page_};
+    Model model_;
+    std::size_t checkedLines_ = 0;
+    std::optional<std::string> error_;
+};
+
+// Runs the steps on a fresh log; the first disagreement, with the step it followed.
+std::optional<std::string> RunSequence(const std::vector<Step>& steps, const fs::path& directory) {
+    Run run(directory);
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        if (auto error = run.apply(steps[i]))
+            return "after step " + std::to_string(i + 1) + " (" + Describe(steps[i]) +
+                   "): " + *error;
+    return std::nullopt;
+}
+
+// Drops steps, then chunks of steps, while the sequence still fails.
+template <typename Fails> std::vector<Step> Shrink(std::vector<Step> steps, const Fails& fails) {
+    for (std::size_t chunk = steps.size() / 2; chunk >= 1; chunk /= 2) {
+        bool shrunk = true;
+        while (shrunk) {
+            shrunk = false;
+            for (std::size_t start = 0; start + chunk <= steps.size(); ++start) {
+                std::vector<Step> shorter = steps;
+                shorter.erase(shorter.begin() + static_cast<std::ptrdiff_t>(start),
+                              shorter.begin() + static_cast<std::ptrdiff_t>(start + chunk));
+                if (fails(shorter)) {
+                    steps = std::move(shorter);
+                    shrunk = true;
+                    break;
+                }
+            }
+        }
+    }
+    return steps;
+}
+
+std::string Report(std::uint64_t seed, const std::vector<Step>& steps, const std::string& error) {
+    std::string text = "seed " + std::to_string(seed) + ": " + error + "\nshortest sequence:";
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        text += "\n  " + std::to_string(i + 1) + ". " + Describe(steps[i]);
+    return text;
+}
+
+fs::path ScratchBase() {
+    // Saves flush to disk; memory-backed storage keeps thousands of them quick.
+    const fs::path memory = "/dev/shm";
+    std::error_code error;
+    return fs::is_directory(memory, error) ? memory : fs::temp_directory_path();
+}
+
+std::uint64_t BaseSeed() {
+    const QByteArray fromEnvironment = qgetenv("TESSARIN_MODEL_SEED");
+    return fromEnvironment.isEmpty() ? 20261215 : fromEnvironment.toULongLong();
+}
+
+} // namespace
+
+class ModelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { std::signal(SIGXFSZ, SIG_IGN); }
+    void randomSequencesAgreeWithTheModel();
+    void shrinkFindsTheShortestFailingSequence();
+};
+
+void ModelTest::randomSequencesAgreeWithTheModel() {
+    QTemporaryDir scratch(
+        QString::fromStdString((ScratchBase() / "tessarin-model-XXXXXX").string()));
+    QVERIFY(scratch.isValid());
+    const fs::path directory = scratch.path().toStdString();
+    const std::uint64_t baseSeed = BaseSeed();
+    constexpr std::uint64_t kSequences = 2000;
+    for (std::uint64_t n = 0; n < kSequences; ++n) {
+        const std::uint64_t seed = baseSeed + n;
+        const std::vector<Step> steps = Generator(seed).sequence(4 + seed % 40);
+        const auto error = RunSequence(steps, directory);
+        if (!error)
+            continue;
+        const auto fails = [&](const std::vector<Step>& candidate) {
+            return !candidate.empty() && RunSequence(candidate, directory).has_value();
+        };
+        const std::vector<Step> shortest = Shrink(steps, fails);
+        QFAIL(Report(seed, shortest, *RunSequence(shortest, directory)).c_str());
+    }
+}
+
+void ModelTest::shrinkFindsTheShortestFailingSequence() {
+    // A sequence "fails" when it enters a contact after a failing save: the shrinker must cut
+    // a long random sequence down to those two steps.
+    std::vector<Step> steps = Generator(7).sequence(60);
+    steps.push_back(Step{Action::SaveFailing, {}, {}});
+    steps.push_back(Step{Action::EnterContact, {}, {}});
+    const auto fails = [](const std::vector<Step>& candidate) {
+        bool failedSave = false;
+        for (const Step& step : candidate) {
+            failedSave = failedSave || step.action == Action::SaveFailing;
+            if (failedSave && step.action == Action::EnterContact)
+                return true;
+        }
+        return false;
+    };
+    const std::vector<Step> shortest = Shrink(steps, fails);
+    QCOMPARE(shortest.size(), std::size_t{2});
+    QCOMPARE(shortest[0].action, Action::SaveFailing);
+    QCOMPARE(shortest[1].action, Action::EnterContact);
+}
+
+QTEST_GUILESS_MAIN(ModelTest)
+#include "model_test.moc"
