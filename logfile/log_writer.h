@@ -16,7 +16,9 @@ namespace tessarin {
 inline constexpr std::string_view kLogFileName = "conlog.txt";
 inline constexpr std::string_view kSavedMessage = "log is saved in conlog.txt";
 
-// An input/output failure while saving, carrying the system's error number (errno).
+// An input/output failure while saving, carrying the system's error number (errno). what() is
+// the text the error report shows, full stop included; it is chosen from the system number, as
+// some system numbers (EIO is 5) coincide with the table's numbers.
 class LogFileError : public std::runtime_error {
 public:
     explicit LogFileError(int systemError);
