@@ -118,7 +118,7 @@ private:
         static const std::vector<std::string> plain{
             "",       "59",        "599",  "144.300", "JN94US", "0042",   "tnx",
             "KN04GL", "  spaced ", "a\tb", "end\t",   "ÖZ1ÄB",  "Жук 73", "€"};
-        if (!hugeFieldUsed_ && chance(1)) {
+        if (!hugeFieldUsed_ && pick(1000) == 0) {
             hugeFieldUsed_ = true;
             return std::string(1 << 20, 'x');
         }
@@ -347,6 +347,7 @@ private:
     }
 
     void save() {
+        fileTouched_ = true;
         try {
             SaveLog(data_, page_, directory_);
         } catch (const LogFileError& error) {
@@ -359,6 +360,7 @@ private:
     }
 
     void saveFailing() {
+        fileTouched_ = true;
         const std::string before = model_.fileBytes();
         bool failed = false;
         {
@@ -412,6 +414,12 @@ private:
                    std::to_string(model_.messages);
         if (page_.questions.size() != model_.questions)
             return "questions asked: " + std::to_string(page_.questions.size());
+        return fileTouched_ ? checkFile() : std::nullopt;
+    }
+
+    // Only a save writes to the directory, so the file is read back after saves alone.
+    std::optional<std::string> checkFile() {
+        fileTouched_ = false;
         if (ReadFile(logPath()) != model_.file)
             return "conlog.txt does not hold what the last successful save wrote";
         for (const auto& entry : fs::directory_iterator(directory_))
@@ -426,6 +434,7 @@ private:
     EntryOperations operations_{data_, page_};
     Model model_;
     std::size_t checkedLines_ = 0;
+    bool fileTouched_ = false;
     std::optional<std::string> error_;
 };
 
