@@ -1,0 +1,82 @@
+# Installs the build into a scratch DESTDIR with the package's prefix and checks that exactly
+# the program, its menu entry and its icon land where desktops look for them, and that the
+# menu entry names the installed program and icon.
+#
+# cmake -D BUILD_DIR=<build dir> -D STAGING_DIR=<scratch dir> -P check_install_layout.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+foreach(required BUILD_DIR STAGING_DIR)
+    if(NOT DEFINED ${required})
+        message(FATAL_ERROR "${required} is not set")
+    endif()
+endforeach()
+
+set(prefix /usr)
+set(expected_files
+    bin/tessarin
+    share/applications/tessarin.desktop
+    share/icons/hicolor/scalable/apps/tessarin.svg)
+
+file(REMOVE_RECURSE "${STAGING_DIR}")
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env "DESTDIR=${STAGING_DIR}"
+            ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix ${prefix}
+    RESULT_VARIABLE install_result
+    OUTPUT_VARIABLE install_output
+    ERROR_VARIABLE install_output)
+if(NOT install_result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed (${install_result}):\n${install_output}")
+endif()
+
+set(root "${STAGING_DIR}${prefix}")
+file(GLOB_RECURSE installed RELATIVE "${root}" LIST_DIRECTORIES false "${STAGING_DIR}/*")
+list(SORT installed)
+set(sorted_expected ${expected_files})
+list(SORT sorted_expected)
+if(NOT installed STREQUAL sorted_expected)
+    message(FATAL_ERROR "installed files differ from the expected layout\n"
+                        "  expected: ${sorted_expected}\n  installed: ${installed}")
+endif()
+
+# The executable bits must survive the install, or the menu entry cannot start the program.
+execute_process(COMMAND test -x "${root}/bin/tessarin" RESULT_VARIABLE not_executable)
+if(not_executable)
+    message(FATAL_ERROR "bin/tessarin is not executable after installing")
+endif()
+
+# The installed copy must find its libraries from the system paths alone, not from the build
+# tree (a build RPATH left in place would hide a missing library until a user runs it).
+file(GET_RUNTIME_DEPENDENCIES EXECUTABLES "${root}/bin/tessarin"
+     RESOLVED_DEPENDENCIES_VAR resolved UNRESOLVED_DEPENDENCIES_VAR unresolved)
+if(unresolved)
+    message(FATAL_ERROR "bin/tessarin needs libraries that cannot be found: ${unresolved}")
+endif()
+foreach(library IN LISTS resolved)
+    cmake_path(IS_PREFIX BUILD_DIR "${library}" from_build_tree)
+    if(from_build_tree)
+        message(FATAL_ERROR "bin/tessarin loads ${library} from the build tree")
+    endif()
+endforeach()
+
+file(STRINGS "${root}/share/applications/tessarin.desktop" desktop_lines)
+foreach(wanted "Type=Application" "Exec=tessarin" "Icon=tessarin" "Terminal=false")
+    if(NOT wanted IN_LIST desktop_lines)
+        message(FATAL_ERROR "tessarin.desktop lacks the line '${wanted}'")
+    endif()
+endforeach()
+
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+if(DESKTOP_FILE_VALIDATE)
+    execute_process(
+        COMMAND ${DESKTOP_FILE_VALIDATE} "${root}/share/applications/tessarin.desktop"
+        RESULT_VARIABLE validate_result
+        OUTPUT_VARIABLE validate_output
+        ERROR_VARIABLE validate_output)
+    if(NOT validate_result EQUAL 0)
+        message(FATAL_ERROR "desktop-file-validate rejects tessarin.desktop:\n${validate_output}")
+    endif()
+endif()
+
+file(REMOVE_RECURSE "${STAGING_DIR}")
+message(STATUS "install layout is as expected under ${prefix}")
