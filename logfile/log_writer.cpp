@@ -202,6 +202,9 @@ void writeAll(int fd, std::string_view bytes) {
                 continue;
             failWithErrno();
         }
+        // A write that takes nothing would never finish the file.
+        if (written == 0)
+            failWith(EIO);
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
 }

@@ -209,6 +209,20 @@ QByteArray saveReport(OpenLog& log, const fs::path& directory) {
     return {};
 }
 
+// Moves the process into a directory and back, as the program saves by the bare file name.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const fs::path& directory) : previous_(fs::current_path()) {
+        fs::current_path(directory);
+    }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+    ~WorkingDirectory() { fs::current_path(previous_); }
+
+private:
+    fs::path previous_;
+};
+
 mode_t modeOf(const fs::path& path) {
     struct stat status {};
     ::stat(path.c_str(), &status);
@@ -224,6 +238,7 @@ private slots:
     void initTestCase();
     void savedFileHoldsExactBytes_data();
     void savedFileHoldsExactBytes();
+    void savesIntoTheWorkingDirectoryByDefault();
     void repeatedSavesRewriteTheWholeFile();
     void storeBeyondTwoHundredIsWrittenWhole();
     void replacementPermissions_data();
@@ -288,6 +303,18 @@ void LogFileTest::savedFileHoldsExactBytes() {
     QCOMPARE(log.savedMessages(), 1L);
     QCOMPARE(QByteArray::fromStdString(log.page.messages.back()),
              QByteArray(kSavedMessage.data(), kSavedMessage.size()));
+}
+
+void LogFileTest::savesIntoTheWorkingDirectoryByDefault() {
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const fs::path directory = temp.path().toStdString();
+    OpenLog log;
+    log.data.header = kHeader;
+    const WorkingDirectory inTemp(directory);
+    QCOMPARE(saveReport(log, {}), QByteArray());
+    QCOMPARE(readBytes(directory / kLogFileName), kHeaderLines + "\r\n");
+    QCOMPARE(snapshot(directory).size(), std::size_t{1});
 }
 
 void LogFileTest::repeatedSavesRewriteTheWholeFile() {
