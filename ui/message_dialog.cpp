@@ -1,0 +1,77 @@
+#include "message_dialog.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tessarin::ui {
+
+MessageDialog::MessageDialog(const QString& text, const QString& caption, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
+    setWindowTitle(caption);
+    setWindowModality(Qt::ApplicationModal);
+
+    auto* message = new QLabel(text, this);
+    message->setObjectName(QStringLiteral("Message"));
+    message->setTextFormat(Qt::PlainText);
+
+    // Enter (default button), Space (focused button), Esc and the close box (reject) all close.
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("OK"));
+    ok->setDefault(true);
+    ok->setFocus();
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    buttonRow->addWidget(ok);
+    buttonRow->addStretch();
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(message);
+    column->addLayout(buttonRow);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void MessageDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    centreOnScreen();
+}
+
+void MessageDialog::centreOnScreen() {
+    const QWidget* anchor = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The frame is known once the dialog is shown; its centre goes to the screen's centre.
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void RestoreFocus(const QPointer<QWidget>& hadFocus) {
+    if (!hadFocus || !hadFocus->isVisible())
+        return;
+    hadFocus->setFocus(Qt::ActiveWindowFocusReason);
+    // Not every window system gives the activation back when a modal dialog closes. Asked for
+    // once the handler has run, so that a page the handler hid is not activated again.
+    QTimer::singleShot(0, hadFocus, [hadFocus] {
+        QWidget* window = hadFocus->window();
+        if (window->isVisible() && !window->isActiveWindow())
+            window->activateWindow();
+    });
+}
+
+void ShowMessage(const QString& text, const QString& caption, QWidget* parent) {
+    const QPointer<QWidget> hadFocus = QApplication::focusWidget();
+    MessageDialog dialog(text, caption, parent);
+    dialog.exec();
+    RestoreFocus(hadFocus);
+}
+
+} // namespace tessarin::ui

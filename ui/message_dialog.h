@@ -1,0 +1,29 @@
+// The program's own message: the text and one OK button, under the program title, centred on
+// the screen, blocking every window of the program while it is open. No icon and no sound.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+namespace tessarin::ui {
+
+class MessageDialog : public QDialog {
+    Q_OBJECT
+public:
+    MessageDialog(const QString& text, const QString& caption, QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void centreOnScreen();
+};
+
+// After a modal dialog: the window that had the focus is active again, the focus where it was.
+void RestoreFocus(const QPointer<QWidget>& hadFocus);
+
+// Shows the message and returns once it is closed, with the focus back where it was.
+void ShowMessage(const QString& text, const QString& caption, QWidget* parent);
+
+} // namespace tessarin::ui
