@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Runs the real program on a virtual X server and drives it as an operator does: types the
+# header of an entry, presses BEGIN, logs a few contacts of a VHF contest and leaves. Saves
+# docs/screenshots/setup-page.png and docs/screenshots/entry-page.png on the way.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+source tools/ensure-packages.sh
+tessarin_ensure_packages xvfb xauth xdotool imagemagick
+
+build="$root/build-screenshots"
+cmake -S . -B "$build" -DTESSARIN_BUILD_TESTS=OFF -DTESSARIN_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" --target tessarin -j"$(nproc)" >/dev/null
+shots="$root/docs/screenshots"
+mkdir -p "$shots"
+
+display=99
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+    display=$((display + 1))
+done
+workdir="$(mktemp -d)"
+xvfb_pid=""
+program_pid=""
+finish() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$workdir"
+}
+trap finish EXIT
+
+Xvfb ":$display" -screen 0 1280x800x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display"
+for _ in $(seq 50); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+done
+
+# Waits for a visible window whose title matches and prints its id.
+window() {
+    xdotool search --sync --onlyvisible --name "$1" | head -n 1
+}
+typed() {
+    xdotool type --delay 25 -- "$1"
+}
+key() {
+    xdotool key --delay 60 "$@"
+    sleep 0.2
+}
+# Clicks at a point given relative to the window's top left corner.
+click() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+    sleep 0.3
+}
+shoot() {
+    sleep 0.5
+    import -window "$1" "$shots/$2"
+    echo "saved docs/screenshots/$2"
+}
+
+# The log file lands in the working directory; keep it out of the work tree.
+(cd "$workdir" && exec env -u QT_QPA_PLATFORM LANG=en_GB.UTF-8 "$build/app/tessarin") &
+program_pid=$!
+
+setup="$(window 'Tessarin V2.1')"
+for value in "DAY OF RADIO-2016" "E71W" "SINGLE OP 144 MHz" "Radio Club Sljeme" \
+    "Ilica 5, 10000 Zagreb" "e71w@example.org" "07-05-2016" "JN93GT"; do
+    typed "$value"
+    key Tab
+done
+shoot "$setup" setup-page.png
+key space # the focus is on BEGIN after the last header field
+
+entry="$(window 'Entry Page')"
+sleep 0.3
+# FREQ has the focus; it keeps its text from contact to contact.
+typed "144300"
+key Tab
+# After each contact the focus is back on STATION.
+while IFS=';' read -r station received square notes; do
+    typed "$station"
+    key Tab Tab # over RPT, which keeps its 59
+    typed "$received"
+    key Tab
+    typed "$square"
+    key Tab
+    typed "$notes"
+    click "$entry" 860 180 # ENTER CONTACT
+done <<'CONTACTS'
+YT0B;59 0002;KN04GL;
+YU4ZZ;59 0007;JN94US;
+9A0V;59 0011;JN95PE;
+YU7W;59 0014;JN95WD;QSB
+YU7ZX;59 0006;KN05FJ;
+CONTACTS
+shoot "$entry" entry-page.png
+
+click "$entry" 889 12 # EXIT
+window '^morlent' >/dev/null
+key Return # Yes: the contacts are not needed
+window 'Tessarin V2.1' >/dev/null
+click "$setup" 813 12 # EXIT ends the program
+wait "$program_pid"
+program_pid=""
