@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdint>
 #include <fcntl.h>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,29 +23,10 @@ constexpr int kInvalidFilename = 3;
 constexpr int kTooManyOpenFiles = 4;
 constexpr int kFileAccessDenied = 5;
 
-// The table numbers 2 to 5 coincide with unrelated system numbers (ESRCH, EINTR, EIO), so the
-// report text is chosen from the system number itself.
-bool mapsOntoTable(int systemError) {
-    switch (systemError) {
-    case ENOENT:
-    case ENAMETOOLONG:
-    case ENOTDIR:
-    case ELOOP:
-    case EINVAL:
-    case EMFILE:
-    case ENFILE:
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY:
-        return true;
-    default:
-        return false;
-    }
-}
-
-int tableNumber(int systemError) {
+// The report's table entry for a system error, if it has one. The table numbers 2 to 5 coincide
+// with unrelated system numbers (ESRCH, EINTR, EIO), so an unlisted error is never looked up by
+// its number.
+std::optional<int> tableEntry(int systemError) {
     switch (systemError) {
     case ENOENT:
         return kFileNotFound;
@@ -64,15 +46,13 @@ int tableNumber(int systemError) {
     case ETXTBSY:
         return kFileAccessDenied;
     default:
-        return systemError;
+        return std::nullopt;
     }
 }
 
 std::string reportTextFor(int systemError) {
-    const std::string text = mapsOntoTable(systemError)
-                                 ? ErrorText(tableNumber(systemError))
-                                 : "I/O error " + std::to_string(systemError);
-    return ErrorReportText(text);
+    const std::optional<int> entry = tableEntry(systemError);
+    return ErrorReportText(entry ? ErrorText(*entry) : "I/O error " + std::to_string(systemError));
 }
 
 [[noreturn]] void failWith(int systemError) {
@@ -236,7 +216,7 @@ LogFileError::LogFileError(int systemError)
     : std::runtime_error(reportTextFor(systemError)), systemError_(systemError) {}
 
 int LogFileError::reportNumber() const {
-    return tableNumber(systemError_);
+    return tableEntry(systemError_).value_or(systemError_);
 }
 
 std::string ErrorText(int reportNumber) {
