@@ -132,8 +132,9 @@ CreatedFile createTemporaryBeside(const std::filesystem::path& target) {
     constexpr int kAttempts = 100;
     const std::filesystem::path directory = target.parent_path();
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        std::filesystem::path candidate =
-            directory / ("." + target.filename().string() + "." + randomSuffix());
+        std::string name = ".";
+        name.append(target.filename().string()).append(".").append(randomSuffix());
+        std::filesystem::path candidate = directory / name;
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
             return {fd, std::move(candidate)};

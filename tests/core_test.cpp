@@ -31,8 +31,11 @@ struct Fixture {
         operations.enterContact();
     }
     void enterMany(std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i)
-            enter("S" + std::to_string(data.store.size() + 1));
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string station = "S";
+            station += std::to_string(data.store.size() + 1);
+            enter(station);
+        }
     }
 };
 

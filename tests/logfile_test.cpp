@@ -344,8 +344,11 @@ void LogFileTest::storeBeyondTwoHundredIsWrittenWhole() {
     QVERIFY(temp.isValid());
     const fs::path directory = temp.path().toStdString();
     OpenLog log;
-    for (std::size_t number = 1; number <= kContacts; ++number)
-        log.enter({"144.300", "S" + std::to_string(number), "59", "", "", ""});
+    for (std::size_t number = 1; number <= kContacts; ++number) {
+        std::string station = "S";
+        station += std::to_string(number);
+        log.enter({"144.300", station, "59", "", "", ""});
+    }
     QCOMPARE(saveReport(log, directory), QByteArray());
 
     const QByteArray text = readBytes(directory / kLogFileName);
