@@ -846,6 +846,27 @@ private Q_SLOTS:
                  QStringLiteral("12:00   STATION  590   R   SQ "));
     }
 
+    void setupPageEndsTheProgram_data() {
+        QTest::addColumn<bool>("byFrame");
+        QTest::newRow("EXIT") << false;
+        QTest::newRow("close box of the set-up page") << true;
+    }
+
+    void setupPageEndsTheProgram() {
+        QFETCH(bool, byFrame);
+        QTimer::singleShot(0, &setup(), [this, byFrame] {
+            if (byFrame)
+                setup().close();
+            else
+                click(setup(), "Button3");
+        });
+        QTimer stillRunning;
+        stillRunning.setSingleShot(true);
+        connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        stillRunning.start(kDialogWaitMs);
+        QCOMPARE(QApplication::exec(), 0);
+    }
+
     void timeSeparatorFollowsTheHour_data() {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("separator");

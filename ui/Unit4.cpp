@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QStyledItemDelegate>
+#include <iterator>
+#include <utility>
 
 using tessarin::Control;
 using tessarin::ui::CoreText;
@@ -114,8 +116,9 @@ void TForm4::setFieldText(Control control, const std::string& text) {
         edit->setText(WidgetText(text));
         // Shown from its start, as a text put into an edit box is, not scrolled to its end.
         edit->setCursorPosition(0);
-    } else if (auto* label = qobject_cast<QLabel*>(widget))
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(WidgetText(text));
+    }
 }
 
 void TForm4::setVisible(Control control, bool visible) {

@@ -39,6 +39,7 @@ public:
     void switchToSetupPage() override;
     tessarin::ClockReading readClock() override;
 
+    // The widget's own show/hide stays callable beside the page service of the same name.
     using QWidget::setVisible;
 
 public Q_SLOTS:
