@@ -317,6 +317,8 @@ private Q_SLOTS:
         row("entry window", false, "Form4", {231, 134, 964, 630}, "Entry Page", 8, false);
         row("real time entry", false, "RadioButton1", {288, 48, 113, 17}, "Real Time Entry", 8,
             false);
+        row("retrospective entry", false, "RadioButton2", {592, 48, 0, 0}, "Retrospective Entry", 8,
+            false);
         row("mode heading", false, "Label12", {432, 48, 0, 0}, "REAL TIME ENTRY", 8, true);
         row("entry EXIT", false, "Button1", {856, 0, 67, 25}, "EXIT", 8, false);
         row("DUP TEST", false, "Button3", {824, 88, 75, 25}, "DUP TEST", 8, false);
@@ -365,6 +367,8 @@ private Q_SLOTS:
             const int inked = label->fontMetrics().horizontalAdvance(caption.trimmed());
             QVERIFY2(inked <= label->contentsRect().width(), "caption cut off");
         }
+        if (const auto* radio = qobject_cast<QRadioButton*>(widget))
+            QVERIFY2(radio->sizeHint().width() <= radio->width(), "caption cut off");
     }
 
     void pagesLook() {
