@@ -39,7 +39,6 @@ constexpr int kDialogWaitMs = 5000;
 struct SeenDialog {
     bool appeared = false;
     bool answered = false; // closed by the answer, not by the safety net
-    QString kind;
     QString caption;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -71,7 +70,6 @@ QString withoutMnemonic(QString caption) {
 SeenDialog describe(QWidget* dialog) {
     SeenDialog seen;
     seen.appeared = true;
-    seen.kind = QString::fromLatin1(dialog->metaObject()->className());
     seen.caption = dialog->windowTitle();
     seen.modality = dialog->windowModality();
     seen.centre = dialog->frameGeometry().center();
