@@ -16,7 +16,6 @@ int main(int argc, char* argv[]) {
     QApplication application(toolkitArgc, argv);
     const QString programTitle =
         tessarin::ui::WidgetText(tessarin::ProgramTitle(argc > 0 ? argv[0] : ""));
-    QApplication::setApplicationDisplayName(programTitle);
 
     tessarin::ContestData data;
     TForm1 Form1(data, programTitle);

@@ -7,10 +7,14 @@ constexpr std::size_t kStationKeyWidth = 8;
 constexpr std::size_t kSerialDigits = 3;
 } // namespace
 
+std::size_t ContactSlot::lineLength() const {
+    return Date.size() + Time.size() + Freq.size() + Station.size() + Rpt.size() + SerNo.size() +
+           Rcvd.size() + Square.size() + Notes.size();
+}
+
 std::string ContactSlot::line() const {
     std::string joined;
-    joined.reserve(Date.size() + Time.size() + Freq.size() + Station.size() + Rpt.size() +
-                   SerNo.size() + Rcvd.size() + Square.size() + Notes.size());
+    joined.reserve(lineLength());
     for (const std::string* field :
          {&Date, &Time, &Freq, &Station, &Rpt, &SerNo, &Rcvd, &Square, &Notes})
         joined += *field;

@@ -49,6 +49,7 @@ struct ContactSlot {
     bool used() const { return !Date.empty(); }
     // The contact's line of the log file: the nine fields joined with nothing between them.
     std::string line() const;
+    std::size_t lineLength() const;
 };
 
 // "001" ... "999", then "1000" and on: at least three digits.
@@ -67,7 +68,7 @@ public:
     bool empty() const { return slots_.empty(); }
     // Slot n, 1 <= n <= size().
     const ContactSlot& slot(std::size_t number) const { return slots_.at(number - 1); }
-    const std::vector<ContactSlot>& slots() const { return slots_; }
+    const std::vector<ContactSlot>& contacts() const { return slots_; }
 
     // True when an earlier contact of the log has exactly this station key (byte for byte,
     // case-sensitive).

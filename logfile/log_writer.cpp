@@ -247,16 +247,14 @@ std::string LogFileText(const EntrantHeader& header, const ContactStore& store) 
     std::size_t size = kLineEnd.size() * (header.values.size() + store.size() + 2);
     for (const std::string& value : header.values)
         size += value.size();
-    for (const ContactSlot& contact : store.slots())
-        size += contact.Date.size() + contact.Time.size() + contact.Freq.size() +
-                contact.Station.size() + contact.Rpt.size() + contact.SerNo.size() +
-                contact.Rcvd.size() + contact.Square.size() + contact.Notes.size();
+    for (const ContactSlot& contact : store.contacts())
+        size += contact.lineLength();
     text.reserve(size);
 
     for (const std::string& value : header.values)
         text.append(value).append(kLineEnd);
     text += kLineEnd;
-    for (const ContactSlot& contact : store.slots())
+    for (const ContactSlot& contact : store.contacts())
         text.append(contact.line()).append(kLineEnd);
     text += kLineEnd;
     return text;
