@@ -32,11 +32,12 @@ struct OpenLog {
     EntryOperations operations{data, page};
 
     void typeRow(const std::string& station) {
-        page.type(Control::Edit3, "144.300");
-        page.type(Control::Edit4, station);
-        page.type(Control::Edit6, "0042");
-        page.type(Control::Edit7, "JN94US");
-        page.type(Control::Edit8, "");
+        page.typeRow({.freq = "144.300",
+                      .station = station,
+                      .report = "59",
+                      .received = "0042",
+                      .square = "JN94US",
+                      .notes = ""});
     }
     void fill(std::size_t contacts) {
         operations.startLog();

@@ -12,6 +12,19 @@
 
 namespace tessarin::testing {
 
+// One row of the entry page as the operator types it; DATE and TIME count in retrospective
+// entry only.
+struct TypedRow {
+    std::string freq;
+    std::string station;
+    std::string report;
+    std::string received;
+    std::string square;
+    std::string notes;
+    std::string date = {};
+    std::string time = {};
+};
+
 struct AskedQuestion {
     std::string text;
     std::string caption;
@@ -41,6 +54,16 @@ public:
         return found == visible.end() || found->second;
     }
     void type(Control control, const std::string& value) { texts[control] = value; }
+    void typeRow(const TypedRow& row) {
+        type(Control::Edit17, row.date);
+        type(Control::Edit18, row.time);
+        type(Control::Edit3, row.freq);
+        type(Control::Edit4, row.station);
+        type(Control::Edit5, row.report);
+        type(Control::Edit6, row.received);
+        type(Control::Edit7, row.square);
+        type(Control::Edit8, row.notes);
+    }
 
     std::string fieldText(Control control) const override { return text(control); }
     void setFieldText(Control control, const std::string& value) override {

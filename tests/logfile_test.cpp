@@ -27,15 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One row of the entry page as the operator types it.
-struct TypedContact {
-    std::string freq;
-    std::string station;
-    std::string report;
-    std::string received;
-    std::string square;
-    std::string notes;
-};
+using TypedContact = tessarin::testing::TypedRow;
 using TypedContacts = std::vector<TypedContact>;
 
 enum class FailureCause {
@@ -64,12 +56,7 @@ struct OpenLog {
     OpenLog() { operations.startLog(); }
 
     void enter(const TypedContact& contact) {
-        page.type(Control::Edit3, contact.freq);
-        page.type(Control::Edit4, contact.station);
-        page.type(Control::Edit5, contact.report);
-        page.type(Control::Edit6, contact.received);
-        page.type(Control::Edit7, contact.square);
-        page.type(Control::Edit8, contact.notes);
+        page.typeRow(contact);
         operations.enterContact();
     }
     void enter(const TypedContacts& contacts) {

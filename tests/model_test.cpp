@@ -39,9 +39,7 @@ enum class Action {
     LeaveNo,
 };
 
-struct Row {
-    std::string date, time, freq, station, report, rcvd, square, notes;
-};
+using Row = tessarin::testing::TypedRow;
 
 struct Step {
     Action action = Action::Begin;
@@ -135,7 +133,14 @@ private:
     }
 
     Row row() {
-        return Row{field(), field(), field(), station(), field(), field(), field(), field()};
+        return Row{.freq = field(),
+                   .station = station(),
+                   .report = field(),
+                   .received = field(),
+                   .square = field(),
+                   .notes = field(),
+                   .date = field(),
+                   .time = field()};
     }
 
     Step beginStep() {
@@ -285,17 +290,6 @@ private:
             error_ = what;
     }
 
-    void type(const Row& row) {
-        page_.type(Control::Edit17, row.date);
-        page_.type(Control::Edit18, row.time);
-        page_.type(Control::Edit3, row.freq);
-        page_.type(Control::Edit4, row.station);
-        page_.type(Control::Edit5, row.report);
-        page_.type(Control::Edit6, row.rcvd);
-        page_.type(Control::Edit7, row.square);
-        page_.type(Control::Edit8, row.notes);
-    }
-
     void begin(const Step& step) {
         for (std::size_t i = 0; i < EntrantHeader::kValueCount; ++i)
             data_.header.values[i] = step.header[i];
@@ -321,7 +315,7 @@ private:
     }
 
     void enter(const Row& row) {
-        type(row);
+        page_.typeRow(row);
         operations_.enterContact();
         model_.modeButtonsShown = false;
         ++model_.listLines;
@@ -333,7 +327,7 @@ private:
         const std::string date = model_.realTime ? kClock.shortDate : row.date;
         const std::string time = model_.realTime ? "00:05" : row.time;
         model_.lines.push_back(date + "\t" + time + "\t" + row.freq + "\t" + key + row.report +
-                               Model::serial(model_.lines.size() + 1) + "\t" + row.rcvd + "\t" +
+                               Model::serial(model_.lines.size() + 1) + "\t" + row.received + "\t" +
                                row.square + "\t" + row.notes);
         model_.workedKeys.insert(key);
         model_.saved = false;
