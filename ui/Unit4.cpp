@@ -8,10 +8,8 @@
 #include "message_dialog.h"
 #include "ui_Unit4.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QMessageBox>
-#include <QPointer>
 #include <QStyledItemDelegate>
 #include <iterator>
 #include <utility>
@@ -151,14 +149,11 @@ void TForm4::showMessage(const std::string& text) {
 }
 
 bool TForm4::askYesNo(const std::string& text, const std::string& caption) {
-    const QPointer<QWidget> hadFocus = QApplication::focusWidget();
     QMessageBox question(QMessageBox::Critical, WidgetText(caption), WidgetText(text),
                          QMessageBox::Yes | QMessageBox::No, this);
     question.setDefaultButton(QMessageBox::Yes);
     question.setWindowModality(Qt::ApplicationModal);
-    const bool yes = question.exec() == QMessageBox::Yes;
-    tessarin::ui::RestoreFocus(hadFocus);
-    return yes;
+    return tessarin::ui::ExecKeepingFocus(question) == QMessageBox::Yes;
 }
 
 void TForm4::switchToSetupPage() {

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 
 namespace tessarin::ui {
 
@@ -15,12 +14,10 @@ QString ErrorReportMessage(const std::exception& failure) {
 }
 
 void ShowErrorReport(const QString& text, const QString& programTitle) {
-    const QPointer<QWidget> hadFocus = QApplication::focusWidget();
     QMessageBox report(QMessageBox::Critical, programTitle, text, QMessageBox::Ok,
                        QApplication::activeWindow());
     report.setWindowModality(Qt::ApplicationModal);
-    report.exec();
-    RestoreFocus(hadFocus);
+    ExecKeepingFocus(report);
 }
 
 void RunHandler(const QString& programTitle, const std::function<void()>& handler) noexcept {

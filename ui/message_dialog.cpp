@@ -54,7 +54,9 @@ void MessageDialog::centreOnScreen() {
     move(frame.topLeft());
 }
 
-void RestoreFocus(const QPointer<QWidget>& hadFocus) {
+namespace {
+
+void restoreFocus(const QPointer<QWidget>& hadFocus) {
     if (!hadFocus || !hadFocus->isVisible())
         return;
     hadFocus->setFocus(Qt::ActiveWindowFocusReason);
@@ -67,11 +69,18 @@ void RestoreFocus(const QPointer<QWidget>& hadFocus) {
     });
 }
 
-void ShowMessage(const QString& text, const QString& caption, QWidget* parent) {
+} // namespace
+
+int ExecKeepingFocus(QDialog& dialog) {
     const QPointer<QWidget> hadFocus = QApplication::focusWidget();
+    const int result = dialog.exec();
+    restoreFocus(hadFocus);
+    return result;
+}
+
+void ShowMessage(const QString& text, const QString& caption, QWidget* parent) {
     MessageDialog dialog(text, caption, parent);
-    dialog.exec();
-    RestoreFocus(hadFocus);
+    ExecKeepingFocus(dialog);
 }
 
 } // namespace tessarin::ui

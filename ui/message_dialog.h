@@ -20,8 +20,9 @@ private:
     void centreOnScreen();
 };
 
-// After a modal dialog: the window that had the focus is active again, the focus where it was.
-void RestoreFocus(const QPointer<QWidget>& hadFocus);
+// Runs a modal dialog; afterwards the window that had the focus is active again, with the focus
+// where it was. Returns the dialog's result.
+int ExecKeepingFocus(QDialog& dialog);
 
 // Shows the message and returns once it is closed, with the focus back where it was.
 void ShowMessage(const QString& text, const QString& caption, QWidget* parent);
