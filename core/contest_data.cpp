@@ -15,10 +15,14 @@ std::size_t ContactSlot::lineLength() const {
 std::string ContactSlot::line() const {
     std::string joined;
     joined.reserve(lineLength());
+    appendLineTo(joined);
+    return joined;
+}
+
+void ContactSlot::appendLineTo(std::string& text) const {
     for (const std::string* field :
          {&Date, &Time, &Freq, &Station, &Rpt, &SerNo, &Rcvd, &Square, &Notes})
-        joined += *field;
-    return joined;
+        text += *field;
 }
 
 std::string SerialText(std::size_t number) {

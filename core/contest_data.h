@@ -50,6 +50,8 @@ struct ContactSlot {
     // The contact's line of the log file: the nine fields joined with nothing between them.
     std::string line() const;
     std::size_t lineLength() const;
+    // Appends the line to `text` without building it on its own first.
+    void appendLineTo(std::string& text) const;
 };
 
 // "001" ... "999", then "1000" and on: at least three digits.

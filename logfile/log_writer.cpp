@@ -254,8 +254,10 @@ std::string LogFileText(const EntrantHeader& header, const ContactStore& store) 
     for (const std::string& value : header.values)
         text.append(value).append(kLineEnd);
     text += kLineEnd;
-    for (const ContactSlot& contact : store.contacts())
-        text.append(contact.line()).append(kLineEnd);
+    for (const ContactSlot& contact : store.contacts()) {
+        contact.appendLineTo(text);
+        text += kLineEnd;
+    }
     text += kLineEnd;
     return text;
 }
