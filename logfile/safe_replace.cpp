@@ -1,12 +1,12 @@
-#include "log_writer.h"
+#include "safe_replace.h"
 
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
-#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,47 +16,8 @@ namespace tessarin {
 
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
-
-constexpr int kFileNotFound = 2;
-constexpr int kInvalidFilename = 3;
-constexpr int kTooManyOpenFiles = 4;
-constexpr int kFileAccessDenied = 5;
-
-// The report's table entry for a system error, if it has one. The table numbers 2 to 5 coincide
-// with unrelated system numbers (ESRCH, EINTR, EIO), so an unlisted error is never looked up by
-// its number.
-std::optional<int> tableEntry(int systemError) {
-    switch (systemError) {
-    case ENOENT:
-        return kFileNotFound;
-    case ENAMETOOLONG:
-    case ENOTDIR:
-    case ELOOP:
-    case EINVAL:
-        return kInvalidFilename;
-    case EMFILE:
-    case ENFILE:
-        return kTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    // Opening a directory for writing is "access denied" where the report texts come from.
-    case EISDIR:
-    case ETXTBSY:
-        return kFileAccessDenied;
-    default:
-        return std::nullopt;
-    }
-}
-
-std::string reportTextFor(int systemError) {
-    const std::optional<int> entry = tableEntry(systemError);
-    return ErrorReportText(entry ? ErrorText(*entry) : "I/O error " + std::to_string(systemError));
-}
-
 [[noreturn]] void failWith(int systemError) {
-    throw LogFileError(systemError);
+    throw FileWriteError(systemError);
 }
 
 [[noreturn]] void failWithErrno() {
@@ -213,56 +174,10 @@ std::filesystem::path withDirectory(const std::filesystem::path& path) {
 
 } // namespace
 
-LogFileError::LogFileError(int systemError)
-    : std::runtime_error(reportTextFor(systemError)), systemError_(systemError) {}
+FileWriteError::FileWriteError(int systemError)
+    : std::runtime_error(std::strerror(systemError)), systemError_(systemError) {}
 
-int LogFileError::reportNumber() const {
-    return tableEntry(systemError_).value_or(systemError_);
-}
-
-std::string ErrorText(int reportNumber) {
-    switch (reportNumber) {
-    case kFileNotFound:
-        return "File not found";
-    case kInvalidFilename:
-        return "Invalid filename";
-    case kTooManyOpenFiles:
-        return "Too many open files";
-    case kFileAccessDenied:
-        return "File access denied";
-    default:
-        return "I/O error " + std::to_string(reportNumber);
-    }
-}
-
-std::string ErrorReportText(std::string_view text) {
-    std::string report(text);
-    if (!report.empty() && static_cast<unsigned char>(report.back()) > '.')
-        report += '.';
-    return report;
-}
-
-std::string LogFileText(const EntrantHeader& header, const ContactStore& store) {
-    std::string text;
-    std::size_t size = kLineEnd.size() * (header.values.size() + store.size() + 2);
-    for (const std::string& value : header.values)
-        size += value.size();
-    for (const ContactSlot& contact : store.contacts())
-        size += contact.lineLength();
-    text.reserve(size);
-
-    for (const std::string& value : header.values)
-        text.append(value).append(kLineEnd);
-    text += kLineEnd;
-    for (const ContactSlot& contact : store.contacts()) {
-        contact.appendLineTo(text);
-        text += kLineEnd;
-    }
-    text += kLineEnd;
-    return text;
-}
-
-void WriteLogFile(const std::filesystem::path& path, std::string_view text) {
+void ReplaceFileSafely(const std::filesystem::path& path, std::string_view text) {
     const std::filesystem::path target = withDirectory(path);
     const ExistingFile existing = inspectTarget(target);
 
@@ -279,15 +194,6 @@ void WriteLogFile(const std::filesystem::path& path, std::string_view text) {
         failWithErrno();
     temporary.keep();
     syncDirectory(target.parent_path());
-}
-
-void SaveLog(ContestData& data, PageServices& page, const std::filesystem::path& directory) {
-    const std::filesystem::path file =
-        directory.empty() ? std::filesystem::path(kLogFileName) : directory / kLogFileName;
-    WriteLogFile(file, LogFileText(data.header, data.store));
-    // Only a log that is completely on disk counts as saved.
-    data.state.LogSaved = true;
-    page.showMessage(std::string(kSavedMessage));
 }
 
 void IgnoreFileSizeSignal() {

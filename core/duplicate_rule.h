@@ -1,0 +1,27 @@
+// The duplicate rule: a station counts as worked before when its station key equals the key of
+// a station already committed to the log, byte for byte, letter case included.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace tessarin {
+
+// The station padded with spaces to eight characters; a longer text is kept whole. Case is
+// kept. The same padded form stands in the log file's contact line.
+std::string StationKey(std::string_view station);
+
+// The keys of the stations committed to the log, so that a lookup costs the same at any size.
+class WorkedStations {
+public:
+    void add(std::string_view station) { keys_.insert(StationKey(station)); }
+    bool contains(std::string_view station) const { return keys_.contains(StationKey(station)); }
+    void clear() { keys_.clear(); }
+    void reserve(std::size_t stations) { keys_.reserve(stations); }
+
+private:
+    std::unordered_set<std::string> keys_;
+};
+
+} // namespace tessarin

@@ -1,0 +1,56 @@
+#include "open_log.h"
+
+namespace tessarin {
+
+namespace {
+
+std::string twoDigits(int value) {
+    std::string text = std::to_string(value);
+    return text.size() < 2 ? "0" + text : text;
+}
+
+} // namespace
+
+std::string ContactTimeText(const ClockReading& reading) {
+    return twoDigits(reading.hour) + reading.timeSeparator + twoDigits(reading.minute);
+}
+
+void OpenLog::start() {
+    contacts_.clear();
+    mode_ = EntryMode::RealTime;
+    saved_ = false;
+}
+
+Contact OpenLog::stamp(const TypedRow& row, const Clock& clock) const {
+    Contact contact;
+    if (mode_ == EntryMode::RealTime) {
+        const ClockReading now = clock();
+        contact.date = now.shortDate;
+        contact.time = ContactTimeText(now);
+    } else {
+        contact.date = row.date;
+        contact.time = row.time;
+    }
+    contact.frequency = row.frequency;
+    contact.station = row.station;
+    contact.report = row.report;
+    contact.serial = contacts_.nextSerial();
+    contact.received = row.received;
+    contact.square = row.square;
+    contact.notes = row.notes;
+    return contact;
+}
+
+EntryOutcome OpenLog::enter(const TypedRow& row, const Clock& clock) {
+    EntryOutcome outcome;
+    outcome.contact = stamp(row, clock);
+    outcome.refusedAsDuplicate = contacts_.hasWorked(row.station);
+    if (!outcome.refusedAsDuplicate) {
+        contacts_.commit(outcome.contact);
+        saved_ = false;
+    }
+    outcome.nextSerial = contacts_.nextSerial();
+    return outcome;
+}
+
+} // namespace tessarin
