@@ -21,6 +21,15 @@ void OpenLog::start() {
     saved_ = false;
 }
 
+void OpenLog::reopen(EntrantHeader header, EntryMode mode, const std::vector<Contact>& contacts) {
+    start();
+    header_ = std::move(header);
+    mode_ = mode;
+    contacts_.reserve(contacts.size());
+    for (const Contact& contact : contacts)
+        contacts_.commit(contact);
+}
+
 Contact OpenLog::stamp(const TypedRow& row, const Clock& clock) const {
     Contact contact;
     if (mode_ == EntryMode::RealTime) {

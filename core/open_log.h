@@ -61,6 +61,8 @@ public:
 
     // A new, empty log in real-time entry, not yet saved. The header stays.
     void start();
+    // The log as an earlier run left it: its contacts in order, its mode; not saved.
+    void reopen(EntrantHeader header, EntryMode mode, const std::vector<Contact>& contacts);
 
     EntryMode mode() const { return mode_; }
     void chooseMode(EntryMode mode) { mode_ = mode; }
