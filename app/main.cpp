@@ -1,11 +1,12 @@
 // Start-up: the set-up page is the main window and is shown; the entry page waits hidden until
-// BEGIN. The program takes no arguments and keeps no settings.
-#include "Unit1.h"
-#include "Unit4.h"
-#include "contest_data.h"
-#include "local_text.h"
-#include "log_writer.h"
+// BEGIN. The two pages meet only here.
+#include "entry_page.h"
+#include "error_report.h"
+#include "open_log.h"
 #include "program_title.h"
+#include "safe_replace.h"
+#include "setup_page.h"
+#include "widget_text.h"
 
 #include <QApplication>
 
@@ -15,11 +16,24 @@ int main(int argc, char* argv[]) {
     int toolkitArgc = argc > 0 ? 1 : 0;
     QApplication application(toolkitArgc, argv);
     const QString programTitle =
-        tessarin::ui::WidgetText(tessarin::ProgramTitle(argc > 0 ? argv[0] : ""));
+        tessarin::WidgetText(tessarin::ProgramTitle(argc > 0 ? argv[0] : ""));
 
-    tessarin::ContestData data;
-    TForm1 Form1(data, programTitle);
-    TForm4 Form4(data, Form1, programTitle);
-    Form1.showSetupPage();
+    tessarin::OpenLog log;
+    tessarin::SetupPage setupPage;
+    tessarin::EntryPage entryPage(log, programTitle);
+
+    QObject::connect(&setupPage, &tessarin::SetupPage::beginPressed, [&] {
+        tessarin::RunHandler(programTitle, [&] {
+            log.setHeader(setupPage.header());
+            entryPage.startLog();
+            setupPage.hide();
+        });
+    });
+    QObject::connect(&entryPage, &tessarin::EntryPage::left, [&] {
+        setupPage.showPage();
+        entryPage.hide();
+    });
+
+    setupPage.showPage();
     return QApplication::exec();
 }

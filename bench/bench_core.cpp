@@ -1,13 +1,11 @@
 // ENTER CONTACT and DUP TEST at 10, 1,000 and 10,000 contacts in the open log.
-#include "contest_data.h"
-#include "entry_operations.h"
-#include "fake_page.h"
+#include "log_fixture.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
 
 using namespace tessarin;
-using tessarin::testing::FakePage;
+using tessarin::testing::LogFixture;
 
 namespace {
 
@@ -26,33 +24,28 @@ std::string CallSign(std::size_t index) {
     return call;
 }
 
-struct OpenLog {
-    ContestData data;
-    FakePage page;
-    EntryOperations operations{data, page};
+TypedRow RowFor(const std::string& station) {
+    TypedRow row;
+    row.frequency = "144.300";
+    row.station = station;
+    row.report = "59";
+    row.received = "0042";
+    row.square = "JN94US";
+    return row;
+}
 
-    void typeRow(const std::string& station) {
-        page.typeRow({.freq = "144.300",
-                      .station = station,
-                      .report = "59",
-                      .received = "0042",
-                      .square = "JN94US",
-                      .notes = ""});
-    }
+struct BenchLog : LogFixture {
     void fill(std::size_t contacts) {
-        operations.startLog();
-        for (std::size_t i = 0; i < contacts; ++i) {
-            typeRow(CallSign(i));
-            operations.enterContact();
-        }
-        page.listLines.clear();
+        log.start();
+        for (std::size_t i = 0; i < contacts; ++i)
+            enter(RowFor(CallSign(i)));
     }
 };
 
 // Time per contact while a log grows from empty to the given size.
 void BM_EnterContact(benchmark::State& state) {
     const auto contacts = static_cast<std::size_t>(state.range(0));
-    OpenLog log;
+    BenchLog log;
     for (auto _ : state)
         log.fill(contacts);
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -61,29 +54,21 @@ BENCHMARK(BM_EnterContact)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMic
 
 // A refused duplicate at the given size: the whole path of ENTER CONTACT without the commit.
 void BM_EnterDuplicateContact(benchmark::State& state) {
-    OpenLog log;
+    BenchLog log;
     log.fill(static_cast<std::size_t>(state.range(0)));
-    const std::string worked = CallSign(0);
-    for (auto _ : state) {
-        log.typeRow(worked);
-        log.operations.enterContact();
-        if (log.page.listLines.size() > 4096)
-            log.page.listLines.clear();
-        log.page.messages.clear();
-    }
+    const TypedRow worked = RowFor(CallSign(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(log.enter(worked));
 }
 BENCHMARK(BM_EnterDuplicateContact)->Arg(10)->Arg(1000)->Arg(10000);
 
-// DUP TEST for a station not yet worked (the whole log is searched) and for one worked first.
+// DUP TEST for a station not yet worked and for one worked first.
 void BM_DupTest(benchmark::State& state) {
-    OpenLog log;
+    BenchLog log;
     log.fill(static_cast<std::size_t>(state.range(0)));
     const std::string station = state.range(1) == 0 ? std::string("ZZ9ZZZ") : CallSign(0);
-    log.page.type(Control::Edit4, station);
-    for (auto _ : state) {
-        log.operations.testForDuplicate();
-        log.page.messages.clear();
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(log.log.isDuplicate(station));
 }
 BENCHMARK(BM_DupTest)->ArgsProduct({{10, 1000, 10000}, {0, 1}})->ArgNames({"contacts", "worked"});
 

@@ -1,8 +1,7 @@
 // Saving "conlog.txt" with 10, 1,000 and 10,000 contacts: building the text alone, and the whole
 // save (temporary file, write, fsync, rename) into a temporary directory.
-#include "contest_data.h"
-#include "entry_operations.h"
-#include "log_writer.h"
+#include "log_file_format.h"
+#include "safe_replace.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -44,56 +43,28 @@ constexpr LoggedContact kLogged[] = {
 };
 constexpr std::size_t kLoggedCount = sizeof(kLogged) / sizeof(kLogged[0]);
 
-std::string tabbed(std::string text) {
-    text += kFieldSeparator;
-    return text;
-}
-
-ContactSlot contactNumber(std::size_t number) {
+Contact contactNumber(std::size_t number) {
     const LoggedContact& logged = kLogged[(number - 1) % kLoggedCount];
-    ContactSlot contact;
-    contact.Date = tabbed("07/05/2016");
-    contact.Time = tabbed(logged.time);
-    contact.Freq = tabbed("144.300");
     // Repeats of the sample get a portable suffix so every station stays distinct.
     const std::size_t round = (number - 1) / kLoggedCount;
-    contact.Station =
-        StationKey(round == 0 ? std::string(logged.station)
-                              : std::string(logged.station) + "/" + std::to_string(round));
-    contact.Rpt = "59";
-    contact.SerNo = tabbed(SerialText(number));
-    contact.Rcvd = tabbed(logged.received);
-    contact.Square = tabbed(logged.square);
-    contact.Notes = std::string(logged.distance) + " km";
-    return contact;
+    std::string station = logged.station;
+    if (round > 0)
+        station.append("/").append(std::to_string(round));
+    return {"07/05/2016",       logged.time,   "144.300",
+            std::move(station), "59",          SerialText(number),
+            logged.received,    logged.square, std::string(logged.distance) + " km"};
 }
 
-ContestData contestWith(std::size_t contacts) {
-    ContestData data;
-    data.header.values = {"DAY OF RADIO-2016", "YO2LZA",  "SINGLE",   "Ana Pop",
-                          "Timisoara",         "a@b.org", "20160507", "KN05PS"};
-    data.store.reserve(contacts);
-    for (std::size_t number = 1; number <= contacts; ++number)
-        data.store.commit(contactNumber(number));
-    data.state.NextSlot = contacts + 1;
-    return data;
-}
+struct Logged {
+    EntrantHeader header{{"DAY OF RADIO-2016", "YO2LZA", "SINGLE", "Ana Pop", "Timisoara",
+                          "a@b.org", "20160507", "KN05PS"}};
+    ContactStore contacts;
 
-class SilentPage : public PageServices {
-public:
-    std::string fieldText(Control) const override { return {}; }
-    void setFieldText(Control, const std::string&) override {}
-    void setVisible(Control, bool) override {}
-    void setChecked(Control, bool) override {}
-    void focus(Control) override {}
-    void appendListLine(const std::string&) override {}
-    void clearList() override {}
-    void showMessage(const std::string&) override { ++messages; }
-    bool askYesNo(const std::string&, const std::string&) override { return true; }
-    void switchToSetupPage() override {}
-    ClockReading readClock() override { return {}; }
-
-    long messages = 0;
+    explicit Logged(std::size_t count) {
+        contacts.reserve(count);
+        for (std::size_t number = 1; number <= count; ++number)
+            contacts.commit(contactNumber(number));
+    }
 };
 
 class ScratchDirectory {
@@ -116,10 +87,10 @@ private:
 };
 
 void BM_LogFileText(benchmark::State& state) {
-    const ContestData data = contestWith(static_cast<std::size_t>(state.range(0)));
+    const Logged logged(static_cast<std::size_t>(state.range(0)));
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string text = LogFileText(data.header, data.store);
+        const std::string text = LogFileText(logged.header, logged.contacts);
         bytes = text.size();
         benchmark::DoNotOptimize(text.data());
     }
@@ -127,17 +98,18 @@ void BM_LogFileText(benchmark::State& state) {
 }
 
 void BM_SaveLog(benchmark::State& state) {
-    ContestData data = contestWith(static_cast<std::size_t>(state.range(0)));
+    const Logged logged(static_cast<std::size_t>(state.range(0)));
     const ScratchDirectory scratch;
     if (scratch.path().empty()) {
         state.SkipWithError("no temporary directory");
         return;
     }
-    SilentPage page;
     for (auto _ : state) {
         try {
-            SaveLog(data, page, scratch.path());
-        } catch (const LogFileError& error) {
+            // The whole of FINISHED's work: the text, then the synced replace.
+            ReplaceFileSafely(scratch.path() / kLogFileName,
+                              LogFileText(logged.header, logged.contacts));
+        } catch (const FileWriteError& error) {
             state.SkipWithError(error.what());
             break;
         }

@@ -1,8 +1,7 @@
 // The entry page at scale: ENTER CONTACT through the real page, with the list laid out and
 // painted after each contact as the event loop does, at 10, 1,000 and 10,000 contacts.
-#include "Unit1.h"
-#include "Unit4.h"
-#include "contest_data.h"
+#include "entry_page.h"
+#include "open_log.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -15,15 +14,11 @@
 namespace {
 
 struct Program {
-    tessarin::ContestData data;
-    TForm1 setupPage{data, QStringLiteral("tessarin")};
-    TForm4 entryPage{data, setupPage, QStringLiteral("tessarin")};
+    tessarin::OpenLog log;
+    tessarin::EntryPage entryPage{log, QStringLiteral("tessarin")};
     int nextCall = 0;
 
-    Program() {
-        setupPage.showSetupPage();
-        setupPage.Button4Click();
-    }
+    Program() { entryPage.startLog(); }
 
     void type(const char* edit, const QString& text) {
         entryPage.findChild<QLineEdit*>(QString::fromLatin1(edit))->setText(text);
@@ -35,7 +30,7 @@ struct Program {
         type("Edit4", QStringLiteral("S%1").arg(++nextCall));
         type("Edit6", QStringLiteral("0042"));
         type("Edit7", QStringLiteral("JN94US"));
-        entryPage.Button2Click();
+        entryPage.enterContact();
     }
 
     void fill(int contacts) {
@@ -67,7 +62,7 @@ void BM_DupTestOnPage(benchmark::State& state) {
     program.fill(static_cast<int>(state.range(0)));
     program.type("Edit4", QStringLiteral("ZZ9ZZZ"));
     for (auto _ : state)
-        program.entryPage.Button3Click();
+        program.entryPage.testForDuplicate();
 }
 BENCHMARK(BM_DupTestOnPage)->Arg(10)->Arg(1000)->Arg(10000);
 

@@ -11,9 +11,9 @@ std::size_t contactLineLength(const Contact& contact) {
     // An estimate for reserving: the padding adds at most eight bytes.
     constexpr std::size_t kSeparatorsAndPadding = 6 + 8;
     return contact.date.size() + contact.time.size() + contact.frequency.size() +
-           contact.station.size() + contact.report.size() +
-           contact.serial.size() + contact.received.size() + contact.square.size() +
-           contact.notes.size() + kSeparatorsAndPadding;
+           contact.station.size() + contact.report.size() + contact.serial.size() +
+           contact.received.size() + contact.square.size() + contact.notes.size() +
+           kSeparatorsAndPadding;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-// The contest data rules and the entry operations, driven through a fake page.
+// The contest data rules and the open log's operations, on values and a scripted clock.
 #include "contest_data.h"
-#include "entry_operations.h"
-#include "fake_page.h"
+#include "log_fixture.h"
+#include "open_log.h"
 #include "program_title.h"
 
 #include <QTest>
@@ -9,42 +9,13 @@
 #include <vector>
 
 using namespace tessarin;
-using tessarin::testing::FakePage;
-
-namespace {
-
-const std::string TAB = "\t";
-
-// One log on a fake page, started as BEGIN starts it.
-struct Fixture {
-    ContestData data;
-    FakePage page;
-    EntryOperations operations{data, page};
-
-    Fixture() { operations.startLog(); }
-
-    void enter(const std::string& station, const std::string& exchange = "001",
-               const std::string& square = "KN22") {
-        page.type(Control::Edit4, station);
-        page.type(Control::Edit6, exchange);
-        page.type(Control::Edit7, square);
-        operations.enterContact();
-    }
-    void enterMany(std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) {
-            std::string station = "S";
-            station += std::to_string(data.store.size() + 1);
-            enter(station);
-        }
-    }
-};
-
-} // namespace
+using tessarin::testing::LogFixture;
+using tessarin::testing::Row;
 
 class CoreTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void serialText_data();
     void serialText();
     void stationKey_data();
@@ -56,19 +27,16 @@ private slots:
     void contactTimeText_data();
     void contactTimeText();
 
-    void startLogShowsAFreshEntryPage();
-    void enterContactStoresAndListsTheRow();
+    void startedLogIsEmptyRealTimeAndUnsaved();
+    void enteredContactIsStampedNumberedAndStored();
     void enterContactWithEveryFieldEmpty();
-    void refusedDuplicateIsListedButNeverStored();
-    void dupTestOnlyShowsTheMessage();
+    void refusedDuplicateIsNeverStored();
     void retrospectiveEntryTakesTypedDateAndTime();
-    void modeChoiceGoesAfterTheFirstContact();
     void serialsAdvancePastThreeDigits();
     void clockIsReadOncePerContact();
     void committingAfterASaveMakesTheLogUnsavedAgain();
-    void leavePage_data();
-    void leavePage();
-    void laterLogRestoresTheModeChoice();
+    void laterLogStartsAfresh();
+    void reopenedLogGoesOnWhereItStopped();
 };
 
 void CoreTest::serialText_data() {
@@ -134,11 +102,13 @@ void CoreTest::duplicateRule() {
     QFETCH(QStringList, earlier);
     QFETCH(QString, station);
     QFETCH(bool, duplicate);
-    Fixture log;
+    LogFixture log;
     for (const QString& call : earlier)
-        log.enter(call.toStdString());
-    QCOMPARE(log.data.store.size(), static_cast<std::size_t>(earlier.size()));
-    QCOMPARE(IsDuplicate(log.data.store, station.toStdString()), duplicate);
+        QVERIFY(!log.enter(call.toStdString()).refusedAsDuplicate);
+    QCOMPARE(log.log.contacts().size(), static_cast<std::size_t>(earlier.size()));
+    QCOMPARE(log.log.isDuplicate(station.toStdString()), duplicate);
+    // ENTER CONTACT applies the same rule.
+    QCOMPARE(log.enter(station.toStdString()).refusedAsDuplicate, duplicate);
 }
 
 void CoreTest::programTitle_data() {
@@ -186,249 +156,155 @@ void CoreTest::contactTimeText() {
     QCOMPARE(QString::fromStdString(ContactTimeText(reading)), text);
 }
 
-void CoreTest::startLogShowsAFreshEntryPage() {
-    Fixture log;
-    QCOMPARE(log.page.text(Control::Edit5), std::string("59"));
-    QCOMPARE(log.page.text(Control::Edit1), std::string("001"));
-    QVERIFY(log.page.listLines.empty());
-    QCOMPARE(log.page.text(Control::Label12), std::string("REAL TIME ENTRY"));
-    QVERIFY(log.page.checked[Control::RadioButton1]);
-    QVERIFY(!log.page.isVisible(Control::Edit17));
-    QVERIFY(!log.page.isVisible(Control::Edit18));
-    QCOMPARE(log.data.state.NextSlot, std::size_t{1});
-    QVERIFY(log.data.state.RealTimeMode);
-    QVERIFY(!log.data.state.LogSaved);
+void CoreTest::startedLogIsEmptyRealTimeAndUnsaved() {
+    LogFixture log;
+    QCOMPARE(log.log.contacts().size(), std::size_t{0});
+    QCOMPARE(log.log.nextSerial(), std::string("001"));
+    QCOMPARE(log.log.mode(), EntryMode::RealTime);
+    QVERIFY(!log.log.isSaved());
+    QVERIFY(!log.log.isDuplicate(""));
 }
 
-void CoreTest::enterContactStoresAndListsTheRow() {
-    Fixture log;
-    log.page.type(Control::Edit3, "144.300");
-    log.page.type(Control::Edit5, "57");
-    log.page.type(Control::Edit8, "tnx QSO");
-    log.enter("E71W", "012", "JN94");
+void CoreTest::enteredContactIsStampedNumberedAndStored() {
+    LogFixture log;
+    TypedRow row = Row("E71W", "012", "JN94");
+    row.frequency = "144.300";
+    row.report = "57";
+    row.notes = "tnx QSO";
+    // Typed date and time count in retrospective entry only.
+    row.date = "ignored";
+    row.time = "ignored";
 
-    QCOMPARE(log.data.store.size(), std::size_t{1});
-    const ContactSlot& stored = log.data.store.slot(1);
-    QCOMPARE(stored.line(), "05/03/2019" + TAB + "09:07" + TAB + "144.300" + TAB + "E71W    " +
-                                "57" + "001" + TAB + "012" + TAB + "JN94" + TAB + "tnx QSO");
-    QCOMPARE(log.page.listLines, std::vector<std::string>{"09:07" + TAB + "  E71W     57001" + TAB +
-                                                          "  012" + TAB + "  JN94" + TAB});
-
-    // The row moves to the previous-contact row; frequency stays, the rest is cleared.
-    const std::vector<std::pair<Control, std::string>> expected{
-        {Control::Edit9, "05/03/2019" + TAB},
-        {Control::Edit10, "09:07" + TAB},
-        {Control::Edit11, "144.300"},
-        {Control::Edit12, "E71W"},
-        {Control::Edit13, "57"},
-        {Control::Edit2, "001"},
-        {Control::Edit14, "012"},
-        {Control::Edit15, "JN94"},
-        {Control::Edit16, "tnx QSO"},
-        {Control::Edit3, "144.300"},
-        {Control::Edit4, ""},
-        {Control::Edit5, "59"},
-        {Control::Edit1, "002"},
-        {Control::Edit6, ""},
-        {Control::Edit7, ""},
-        {Control::Edit8, ""}};
-    for (const auto& [control, text] : expected)
-        QCOMPARE(log.page.text(control), text);
-    QCOMPARE(log.page.focused, Control::Edit4);
-    QCOMPARE(log.data.state.NextSlot, std::size_t{2});
+    const EntryOutcome outcome = log.enter(row);
+    const Contact expected{"05/03/2019", "09:07", "144.300", "E71W",   "57",
+                           "001",        "012",   "JN94",    "tnx QSO"};
+    QVERIFY(!outcome.refusedAsDuplicate);
+    QVERIFY(outcome.contact == expected);
+    QCOMPARE(outcome.nextSerial, std::string("002"));
+    QCOMPARE(log.log.contacts().size(), std::size_t{1});
+    QVERIFY(log.log.contacts().contacts()[0] == expected);
+    QCOMPARE(log.log.nextSerial(), std::string("002"));
 }
 
 void CoreTest::enterContactWithEveryFieldEmpty() {
-    Fixture log;
-    log.page.type(Control::Edit5, "");
-    log.enter("", "", "");
-    QCOMPARE(log.data.store.slot(1).line(),
-             "05/03/2019" + TAB + "09:07" + TAB + TAB + "        " + "001" + TAB + TAB + TAB);
+    LogFixture log;
+    const EntryOutcome outcome = log.enter(TypedRow{});
+    const Contact expected{"05/03/2019", "09:07", "", "", "", "001", "", "", ""};
+    QVERIFY(!outcome.refusedAsDuplicate);
+    QVERIFY(outcome.contact == expected);
+    // A second empty station is a duplicate of the first.
+    QVERIFY(log.enter(TypedRow{}).refusedAsDuplicate);
 }
 
-void CoreTest::refusedDuplicateIsListedButNeverStored() {
-    Fixture log;
+void CoreTest::refusedDuplicateIsNeverStored() {
+    LogFixture log;
     log.enter("LZ1JH");
-    log.page.focused = Control::Edit8;
-    log.page.type(Control::Edit3, "144.310");
-    log.page.type(Control::Edit8, "second try");
-    const auto pageBefore = log.page.texts;
-    log.enter("LZ1JH", "044", "KN12");
+    log.log.markSaved();
+    TypedRow again = Row("LZ1JH", "044", "KN12");
+    again.notes = "second try";
 
-    QCOMPARE(log.page.messages, std::vector<std::string>{"DUPLICATE CONTACT"});
-    QCOMPARE(log.page.listLines.size(), std::size_t{2});
-    QCOMPARE(log.page.listLines.back(),
-             "09:07" + TAB + "  LZ1JH    59002" + TAB + "  044" + TAB + "  KN12" + TAB);
-    QCOMPARE(log.data.store.size(), std::size_t{1});
-    QCOMPARE(log.data.state.NextSlot, std::size_t{2});
-    QCOMPARE(log.page.focused, Control::Edit8);
-    for (const auto& [control, text] : log.page.texts) {
-        const bool typedForTheRefusedContact =
-            control == Control::Edit4 || control == Control::Edit6 || control == Control::Edit7;
-        if (!typedForTheRefusedContact)
-            QCOMPARE(text, pageBefore.at(control));
-    }
+    const EntryOutcome refused = log.enter(again);
+    QVERIFY(refused.refusedAsDuplicate);
+    // The refused row is stamped and numbered as it would have been, for the list to show.
+    const Contact shown{"05/03/2019", "09:07", "",     "LZ1JH",     "59",
+                        "002",        "044",   "KN12", "second try"};
+    QVERIFY(refused.contact == shown);
+    QCOMPARE(refused.nextSerial, std::string("002"));
+    QCOMPARE(log.log.contacts().size(), std::size_t{1});
+    // The file still holds every committed contact.
+    QVERIFY(log.log.isSaved());
 
-    // The mended row takes the refused contact's slot and serial.
-    log.enter("LZ2JH");
-    QCOMPARE(log.data.store.size(), std::size_t{2});
-    QCOMPARE(log.data.store.slot(2).Station, std::string("LZ2JH   "));
-    QCOMPARE(log.data.store.slot(2).SerNo, "002" + TAB);
-    QCOMPARE(log.page.text(Control::Edit1), std::string("003"));
-}
-
-void CoreTest::dupTestOnlyShowsTheMessage() {
-    Fixture log;
-    log.enter("9A3ST");
-    for (const auto& [station, messages] : std::vector<std::pair<std::string, std::size_t>>{
-             {"9A3ST", 1}, {"9a3st", 1}, {"S51A", 1}, {"9A3ST   ", 2}}) {
-        log.page.type(Control::Edit4, station);
-        const auto pageBefore = log.page.texts;
-        log.operations.testForDuplicate();
-        QCOMPARE(log.page.messages.size(), messages);
-        QVERIFY(log.page.texts == pageBefore);
-    }
-    QCOMPARE(log.data.store.size(), std::size_t{1});
-    QCOMPARE(log.page.listLines.size(), std::size_t{1});
+    // The mended row takes the serial the refused one would have had.
+    const EntryOutcome mended = log.enter("LZ2JH");
+    QCOMPARE(mended.contact.serial, std::string("002"));
+    QCOMPARE(mended.nextSerial, std::string("003"));
 }
 
 void CoreTest::retrospectiveEntryTakesTypedDateAndTime() {
-    Fixture log;
-    log.operations.chooseRetrospectiveEntry();
-    QVERIFY(log.page.isVisible(Control::Edit17));
-    QVERIFY(log.page.isVisible(Control::Edit18));
-    QCOMPARE(log.page.text(Control::Label12), std::string("RETROSPECTIVE ENTRY"));
+    LogFixture log;
+    log.log.chooseMode(EntryMode::Retrospective);
+    TypedRow row = Row("YO2LZA");
+    row.date = "20160514";
+    row.time = "1402";
+    const EntryOutcome typed = log.enter(row);
+    QCOMPARE(log.clock.reads, 0);
+    QCOMPARE(typed.contact.date, std::string("20160514"));
+    QCOMPARE(typed.contact.time, std::string("1402"));
 
-    log.page.type(Control::Edit17, "20160514");
-    log.page.type(Control::Edit18, "1402");
-    log.enter("YO2LZA");
-    QCOMPARE(log.page.clockReads, 0);
-    QCOMPARE(log.data.store.slot(1).Date, "20160514" + TAB);
-    QCOMPARE(log.data.store.slot(1).Time, "1402" + TAB);
-    QCOMPARE(log.page.text(Control::Edit17), std::string("20160514"));
-    QCOMPARE(log.page.text(Control::Edit18), std::string(""));
-    QCOMPARE(log.page.focused, Control::Edit18);
+    // Empty typed date and time are taken as they stand.
+    const EntryOutcome empty = log.enter(Row("YO2LZB"));
+    QCOMPARE(empty.contact.date, std::string());
+    QCOMPARE(empty.contact.time, std::string());
 
-    // An empty typed time still leaves a used slot.
-    log.page.type(Control::Edit17, "");
-    log.enter("YO2LZB");
-    QCOMPARE(log.data.store.slot(2).Date, TAB);
-    QVERIFY(log.data.store.slot(2).used());
-
-    log.operations.chooseRealTimeEntry();
-    QVERIFY(!log.page.isVisible(Control::Edit17));
-    QCOMPARE(log.page.text(Control::Label12), std::string("REAL TIME ENTRY"));
-    log.enter("YO2LZC");
-    QCOMPARE(log.data.store.slot(3).Date, "05/03/2019" + TAB);
-}
-
-void CoreTest::modeChoiceGoesAfterTheFirstContact() {
-    Fixture log;
-    QVERIFY(log.page.isVisible(Control::RadioButton1));
-    log.enter("E71W");
-    QVERIFY(!log.page.isVisible(Control::RadioButton1));
-    QVERIFY(!log.page.isVisible(Control::RadioButton2));
+    log.log.chooseMode(EntryMode::RealTime);
+    QCOMPARE(log.enter(row).contact.date, std::string("05/03/2019"));
 }
 
 void CoreTest::serialsAdvancePastThreeDigits() {
-    Fixture log;
+    LogFixture log;
     log.enterMany(9);
-    QCOMPARE(log.page.text(Control::Edit1), std::string("010"));
+    QCOMPARE(log.log.nextSerial(), std::string("010"));
     log.enterMany(90);
-    QCOMPARE(log.page.text(Control::Edit1), std::string("100"));
+    QCOMPARE(log.log.nextSerial(), std::string("100"));
     log.enterMany(900);
-    QCOMPARE(log.data.store.size(), std::size_t{999});
-    QCOMPARE(log.page.text(Control::Edit1), std::string("1000"));
-    log.enter("ONE-THOUSAND");
-    QCOMPARE(log.data.store.slot(1000).SerNo, "1000" + TAB);
-    QCOMPARE(log.data.store.slot(201).SerNo, "201" + TAB);
-    QVERIFY(log.page.messages.empty());
+    QCOMPARE(log.log.contacts().size(), std::size_t{999});
+    QCOMPARE(log.log.nextSerial(), std::string("1000"));
+    QCOMPARE(log.enter("ONE-THOUSAND").contact.serial, std::string("1000"));
+    QCOMPARE(log.log.contacts().contacts()[200].serial, std::string("201"));
 }
 
 void CoreTest::clockIsReadOncePerContact() {
-    Fixture log;
+    LogFixture log;
     // The next reading would be the following day: it must not be used for this contact.
-    log.page.readings = {{"14/12/2026", 0, 0, ":"}, {"15/12/2026", 0, 1, ":"}};
-    log.enter("S51A");
-    QCOMPARE(log.page.clockReads, 1);
-    QCOMPARE(log.data.store.slot(1).Date, "14/12/2026" + TAB);
-    QCOMPARE(log.data.store.slot(1).Time, "00:00" + TAB);
-    log.enter("S52A");
-    QCOMPARE(log.data.store.slot(2).Date, "15/12/2026" + TAB);
-    QCOMPARE(log.data.store.slot(2).Time, "00:01" + TAB);
+    log.clock.readings = {{"14/12/2026", 0, 0, ":"}, {"15/12/2026", 0, 1, ":"}};
+    const Contact first = log.enter("S51A").contact;
+    QCOMPARE(log.clock.reads, 1);
+    QCOMPARE(first.date, std::string("14/12/2026"));
+    QCOMPARE(first.time, std::string("00:00"));
+    const Contact second = log.enter("S52A").contact;
+    QCOMPARE(second.date, std::string("15/12/2026"));
+    QCOMPARE(second.time, std::string("00:01"));
 }
 
 void CoreTest::committingAfterASaveMakesTheLogUnsavedAgain() {
-    Fixture log;
+    LogFixture log;
     log.enter("E71W");
-    log.data.state.LogSaved = true; // as a completed save leaves it
+    log.log.markSaved();
     log.enter("LZ1JH");
-    QVERIFY(!log.data.state.LogSaved);
-
-    log.data.state.LogSaved = true;
-    log.enter("LZ1JH"); // refused: the file still holds every committed contact
-    QVERIFY(log.data.state.LogSaved);
+    QVERIFY(!log.log.isSaved());
 }
 
-void CoreTest::leavePage_data() {
-    QTest::addColumn<bool>("saved");
-    QTest::addColumn<bool>("answerYes");
-    QTest::addColumn<int>("questions");
-    QTest::addColumn<int>("switches");
-    QTest::newRow("unsaved, answered No, page stays") << false << false << 1 << 0;
-    QTest::newRow("unsaved, answered Yes, set-up page") << false << true << 1 << 1;
-    QTest::newRow("saved, no question") << true << false << 0 << 1;
+void CoreTest::laterLogStartsAfresh() {
+    LogFixture log;
+    log.log.setHeader({{"Contest one"}});
+    log.log.chooseMode(EntryMode::Retrospective);
+    log.enter("E71W");
+    log.log.markSaved();
+
+    log.log.start();
+    QCOMPARE(log.log.contacts().size(), std::size_t{0});
+    QCOMPARE(log.log.nextSerial(), std::string("001"));
+    QVERIFY(!log.log.isSaved());
+    QCOMPARE(log.log.mode(), EntryMode::RealTime);
+    QCOMPARE(log.log.header().values[0], std::string("Contest one"));
+    QVERIFY(!log.enter("E71W").refusedAsDuplicate);
 }
 
-void CoreTest::leavePage() {
-    QFETCH(bool, saved);
-    QFETCH(bool, answerYes);
-    QFETCH(int, questions);
-    QFETCH(int, switches);
-    Fixture log;
-    log.enter("E71W");
-    log.data.state.LogSaved = saved;
-    log.page.answers = {answerYes};
-    log.operations.leavePage();
-    QCOMPARE(static_cast<int>(log.page.questions.size()), questions);
-    QCOMPARE(log.page.setupPageSwitches, switches);
-    if (questions > 0) {
-        QCOMPARE(log.page.questions[0].text,
-                 std::string("ARE YOU SURE, You will lose your contacts !!"));
-        QCOMPARE(log.page.questions[0].caption, std::string("morlent"));
-    }
-    // Leaving clears nothing by itself.
-    QCOMPARE(log.data.store.size(), std::size_t{1});
-    QCOMPARE(log.page.listLines.size(), std::size_t{1});
-}
+void CoreTest::reopenedLogGoesOnWhereItStopped() {
+    LogFixture earlier;
+    earlier.log.chooseMode(EntryMode::Retrospective);
+    earlier.enter("E71W");
+    earlier.enter("LZ1JH");
 
-void CoreTest::laterLogRestoresTheModeChoice() {
-    Fixture log;
-    log.operations.chooseRetrospectiveEntry();
-    log.page.checked[Control::RadioButton2] = true;
-    log.page.type(Control::Edit17, "20160514");
-    log.enter("E71W");
-    log.data.state.LogSaved = true;
-    log.operations.leavePage();
-
-    log.operations.startLog();
-    QVERIFY(log.data.store.empty());
-    QVERIFY(log.page.listLines.empty());
-    QCOMPARE(log.page.text(Control::Edit1), std::string("001"));
-    QVERIFY(!log.data.state.LogSaved);
-    QVERIFY(log.data.state.RealTimeMode);
-    QVERIFY(log.page.isVisible(Control::RadioButton1));
-    QVERIFY(log.page.isVisible(Control::RadioButton2));
-    QVERIFY(log.page.checked[Control::RadioButton1]);
-    QVERIFY(!log.page.checked[Control::RadioButton2]);
-    QVERIFY(!log.page.isVisible(Control::Edit17));
-    QVERIFY(!log.page.isVisible(Control::Edit18));
-    QCOMPARE(log.page.text(Control::Label12), std::string("REAL TIME ENTRY"));
-    // The previous row keeps what the earlier log showed.
-    QCOMPARE(log.page.text(Control::Edit12), std::string("E71W"));
-    log.enter("E71W");
-    QCOMPARE(log.data.store.slot(1).Date, "05/03/2019" + TAB);
-    QVERIFY(log.page.messages.empty());
+    LogFixture log;
+    const EntrantHeader header{{"VHF", "G4ABC"}};
+    log.log.reopen(header, EntryMode::Retrospective, earlier.log.contacts().contacts());
+    QVERIFY(log.log.header() == header);
+    QCOMPARE(log.log.mode(), EntryMode::Retrospective);
+    QVERIFY(!log.log.isSaved());
+    QCOMPARE(log.log.nextSerial(), std::string("003"));
+    QVERIFY(log.enter("LZ1JH").refusedAsDuplicate);
+    QCOMPARE(log.enter("S51A").contact.serial, std::string("003"));
 }
 
 QTEST_GUILESS_MAIN(CoreTest)

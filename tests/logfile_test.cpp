@@ -1,9 +1,10 @@
-// The log file writer against real files in a temporary directory: the exact bytes of
-// "conlog.txt", the permissions of the replacement, and real input/output failures, after which
-// the earlier file must be untouched and the log still unsaved.
-#include "entry_operations.h"
-#include "fake_page.h"
-#include "log_writer.h"
+// The log file against real files in a temporary directory: the exact bytes of "conlog.txt",
+// the permissions of the replacement, and real input/output failures, after which the earlier
+// file must be untouched.
+#include "file_fixtures.h"
+#include "log_file_format.h"
+#include "log_fixture.h"
+#include "safe_replace.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,12 +23,12 @@
 #include <vector>
 
 using namespace tessarin;
-using tessarin::testing::FakePage;
+using namespace tessarin::testing;
 namespace fs = std::filesystem;
 
 namespace {
 
-using TypedContact = tessarin::testing::TypedRow;
+using TypedContact = TypedRow;
 using TypedContacts = std::vector<TypedContact>;
 
 enum class FailureCause {
@@ -47,30 +48,26 @@ Q_DECLARE_METATYPE(FailureCause)
 
 namespace {
 
-// An entry page with a started log; the fake clock reads 05/03/2019 09:07 for every contact.
-struct OpenLog {
-    ContestData data;
-    FakePage page;
-    EntryOperations operations{data, page};
-
-    OpenLog() { operations.startLog(); }
-
-    void enter(const TypedContact& contact) {
-        page.typeRow(contact);
-        operations.enterContact();
-    }
+// A started log whose clock reads 05/03/2019 09:07 for every contact.
+struct SavedLog : LogFixture {
     void enter(const TypedContacts& contacts) {
         for (const TypedContact& contact : contacts)
-            enter(contact);
+            LogFixture::enter(contact);
     }
-    long savedMessages() const {
-        return std::count(page.messages.begin(), page.messages.end(), kSavedMessage);
+    // The system error of a failed save, or 0 when the save succeeded.
+    int save(const fs::path& directory) {
+        try {
+            ReplaceFileSafely(directory / kLogFileName, LogFileText(log.header(), log.contacts()));
+        } catch (const FileWriteError& error) {
+            return error.systemError();
+        }
+        return 0;
     }
 };
 
-const TypedContact kFirst{"144.300", "G4ABC", "59", "001", "IO91", "first"};
-const TypedContact kSecond{"144.310", "DL/G4ABCDE", "57", "015", "JO31", ""};
-const TypedContact kThird{"432.200", "YU7ACO", "59", "033", "KN05", "rain scatter"};
+const TypedContact kFirst{{}, {}, "144.300", "G4ABC", "59", "001", "IO91", "first"};
+const TypedContact kSecond{{}, {}, "144.310", "DL/G4ABCDE", "57", "015", "JO31", ""};
+const TypedContact kThird{{}, {}, "432.200", "YU7ACO", "59", "033", "KN05", "rain scatter"};
 
 const QByteArray kFirstLine = "05/03/2019\t09:07\t144.300\tG4ABC   59001\t001\tIO91\tfirst\r\n";
 const QByteArray kSecondLine = "05/03/2019\t09:07\t144.310\tDL/G4ABCDE57002\t015\tJO31\t\r\n";
@@ -80,55 +77,6 @@ const QByteArray kThirdLine =
 const EntrantHeader kHeader{{"VHF", "G4ABC", "SO", "Ann", "Leeds", "a@b.c", "2019", "IO93"}};
 const QByteArray kHeaderLines =
     "VHF\r\nG4ABC\r\nSO\r\nAnn\r\nLeeds\r\na@b.c\r\n2019\r\nIO93\r\n\r\n";
-
-QByteArray readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return QByteArray::fromStdString(
-        {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
-}
-
-void writeBytes(const fs::path& path, const QByteArray& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes.toStdString();
-}
-
-// Every entry below the root with its bytes (or a mark for a directory): what a failed save
-// must leave exactly as it found it, temporary files included.
-std::map<std::string, QByteArray> snapshot(const fs::path& root) {
-    std::map<std::string, QByteArray> entries;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-        const std::string name = fs::relative(entry.path(), root).string();
-        entries[name] = entry.is_directory() ? QByteArray("<directory>") : readBytes(entry.path());
-    }
-    return entries;
-}
-
-// The number the next descriptor would get: with the limit there, opening fails with EMFILE.
-rlim_t lowestFreeDescriptor() {
-    const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    ::close(probe);
-    return static_cast<rlim_t>(probe);
-}
-
-// Lowers a soft resource limit for the life of the guard only, so that nothing but the save
-// meets it (the test log and the sanitizer runtime write files too).
-class LoweredLimit {
-public:
-    LoweredLimit(decltype(RLIMIT_FSIZE) resource, rlim_t soft) : resource_(resource) {
-        ::getrlimit(resource_, &saved_);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = soft;
-        applied_ = ::setrlimit(resource_, &lowered) == 0;
-    }
-    LoweredLimit(const LoweredLimit&) = delete;
-    LoweredLimit& operator=(const LoweredLimit&) = delete;
-    ~LoweredLimit() { ::setrlimit(resource_, &saved_); }
-    bool applied() const { return applied_; }
-
-private:
-    decltype(RLIMIT_FSIZE) resource_;
-    rlimit saved_{};
-    bool applied_ = false;
-};
 
 void lowerLimitFor(FailureCause cause, std::optional<LoweredLimit>& limit) {
     constexpr rlim_t kTinyFileSize = 16;
@@ -186,42 +134,12 @@ void removeCause(FailureCause cause, const fs::path& directory) {
     }
 }
 
-// The report text of a failed save, or empty when the save succeeded.
-QByteArray saveReport(OpenLog& log, const fs::path& directory) {
-    try {
-        SaveLog(log.data, log.page, directory);
-    } catch (const LogFileError& error) {
-        return error.what();
-    }
-    return {};
-}
-
-// Moves the process into a directory and back, as the program saves by the bare file name.
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const fs::path& directory) : previous_(fs::current_path()) {
-        fs::current_path(directory);
-    }
-    WorkingDirectory(const WorkingDirectory&) = delete;
-    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-    ~WorkingDirectory() { fs::current_path(previous_); }
-
-private:
-    fs::path previous_;
-};
-
-mode_t modeOf(const fs::path& path) {
-    struct stat status {};
-    ::stat(path.c_str(), &status);
-    return status.st_mode & 07777;
-}
-
 } // namespace
 
 class LogFileTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void savedFileHoldsExactBytes_data();
     void savedFileHoldsExactBytes();
@@ -232,10 +150,6 @@ private slots:
     void replacementPermissions();
     void failedSaveKeepsEverything_data();
     void failedSaveKeepsEverything();
-    void errorReports_data();
-    void errorReports();
-    void fullStopRule_data();
-    void fullStopRule();
 };
 
 void LogFileTest::initTestCase() {
@@ -279,27 +193,21 @@ void LogFileTest::savedFileHoldsExactBytes() {
     // A longer earlier file must not leave its tail behind.
     writeBytes(directory / kLogFileName, QByteArray(4096, 'x'));
 
-    OpenLog log;
-    log.data.header = header;
+    SavedLog log;
+    log.log.setHeader(header);
     log.enter(contacts);
-    QVERIFY(!log.data.state.LogSaved);
-    QCOMPARE(saveReport(log, directory), QByteArray());
-
+    QCOMPARE(log.save(directory), 0);
     QCOMPARE(readBytes(directory / kLogFileName), expected);
-    QVERIFY(log.data.state.LogSaved);
-    QCOMPARE(log.savedMessages(), 1L);
-    QCOMPARE(QByteArray::fromStdString(log.page.messages.back()),
-             QByteArray(kSavedMessage.data(), kSavedMessage.size()));
 }
 
 void LogFileTest::savesIntoTheWorkingDirectoryByDefault() {
     QTemporaryDir temp;
     QVERIFY(temp.isValid());
     const fs::path directory = temp.path().toStdString();
-    OpenLog log;
-    log.data.header = kHeader;
+    SavedLog log;
+    log.log.setHeader(kHeader);
     const WorkingDirectory inTemp(directory);
-    QCOMPARE(saveReport(log, {}), QByteArray());
+    QCOMPARE(log.save({}), 0);
     QCOMPARE(readBytes(directory / kLogFileName), kHeaderLines + "\r\n");
     QCOMPARE(snapshot(directory).size(), std::size_t{1});
 }
@@ -309,19 +217,18 @@ void LogFileTest::repeatedSavesRewriteTheWholeFile() {
     QVERIFY(temp.isValid());
     const fs::path directory = temp.path().toStdString();
     const fs::path file = directory / kLogFileName;
-    OpenLog log;
-    log.data.header = kHeader;
+    SavedLog log;
+    log.log.setHeader(kHeader);
     log.enter({kFirst, kSecond});
 
-    QCOMPARE(saveReport(log, directory), QByteArray());
+    QCOMPARE(log.save(directory), 0);
     const QByteArray first = readBytes(file);
-    QCOMPARE(saveReport(log, directory), QByteArray());
+    QCOMPARE(log.save(directory), 0);
     QCOMPARE(readBytes(file), first);
 
-    log.enter(kThird);
-    QCOMPARE(saveReport(log, directory), QByteArray());
+    log.enter({kThird});
+    QCOMPARE(log.save(directory), 0);
     QCOMPARE(readBytes(file), kHeaderLines + kFirstLine + kSecondLine + kThirdLine + "\r\n");
-    QCOMPARE(log.savedMessages(), 3L);
     QCOMPARE(snapshot(directory).size(), std::size_t{1});
 }
 
@@ -330,13 +237,13 @@ void LogFileTest::storeBeyondTwoHundredIsWrittenWhole() {
     QTemporaryDir temp;
     QVERIFY(temp.isValid());
     const fs::path directory = temp.path().toStdString();
-    OpenLog log;
+    SavedLog log;
     for (std::size_t number = 1; number <= kContacts; ++number) {
         std::string station = "S";
         station += std::to_string(number);
-        log.enter({"144.300", station, "59", "", "", ""});
+        log.enter({{{}, {}, "144.300", station, "59", "", "", ""}});
     }
-    QCOMPARE(saveReport(log, directory), QByteArray());
+    QCOMPARE(log.save(directory), 0);
 
     const QByteArray text = readBytes(directory / kLogFileName);
     QCOMPARE(text.count("\r\n"), text.count('\n'));
@@ -370,122 +277,54 @@ void LogFileTest::replacementPermissions() {
         QCOMPARE(::chmod(file.c_str(), static_cast<mode_t>(earlierMode)), 0);
     }
 
-    OpenLog log;
+    SavedLog log;
     const mode_t savedMask = ::umask(static_cast<mode_t>(mask));
-    const QByteArray report = saveReport(log, directory);
+    const int failure = log.save(directory);
     ::umask(savedMask);
 
-    QCOMPARE(report, QByteArray());
+    QCOMPARE(failure, 0);
     QCOMPARE(static_cast<int>(modeOf(file)), expectedMode);
 }
 
 void LogFileTest::failedSaveKeepsEverything_data() {
     QTest::addColumn<FailureCause>("cause");
-    QTest::addColumn<QByteArray>("report");
+    QTest::addColumn<int>("systemError");
 
-    QTest::newRow("read-only log, also for root")
-        << FailureCause::ReadOnlyLog << QByteArray("File access denied.");
-    QTest::newRow("directory named conlog.txt")
-        << FailureCause::DirectoryNamedLikeLog << QByteArray("File access denied.");
-    QTest::newRow("target directory missing")
-        << FailureCause::MissingDirectory << QByteArray("File not found.");
-    QTest::newRow("target directory is a plain file")
-        << FailureCause::DirectoryIsAFile << QByteArray("Invalid filename.");
-    QTest::newRow("file-size limit reached while writing")
-        << FailureCause::FileSizeLimit << QByteArray("I/O error 27.");
-    QTest::newRow("no descriptor left")
-        << FailureCause::DescriptorLimit << QByteArray("Too many open files.");
+    QTest::newRow("read-only log, also for root") << FailureCause::ReadOnlyLog << EACCES;
+    QTest::newRow("directory named conlog.txt") << FailureCause::DirectoryNamedLikeLog << EISDIR;
+    QTest::newRow("target directory missing") << FailureCause::MissingDirectory << ENOENT;
+    QTest::newRow("target directory is a plain file") << FailureCause::DirectoryIsAFile << ENOTDIR;
+    QTest::newRow("file-size limit reached while writing") << FailureCause::FileSizeLimit << EFBIG;
+    QTest::newRow("no descriptor left") << FailureCause::DescriptorLimit << EMFILE;
 }
 
 void LogFileTest::failedSaveKeepsEverything() {
     QFETCH(FailureCause, cause);
-    QFETCH(QByteArray, report);
+    QFETCH(int, systemError);
     QTemporaryDir temp;
     QVERIFY(temp.isValid());
     const fs::path root = temp.path().toStdString();
-    OpenLog log;
-    log.data.header = kHeader;
+    SavedLog log;
+    log.log.setHeader(kHeader);
     log.enter({kFirst, kSecond});
     const fs::path directory = arrange(cause, root);
     const auto before = snapshot(root);
 
-    QByteArray failure;
+    int failure = 0;
     {
         std::optional<LoweredLimit> limit;
         lowerLimitFor(cause, limit);
         if (limit && !limit->applied())
             QSKIP("this process may not lower its resource limits");
-        failure = saveReport(log, directory);
+        failure = log.save(directory);
     }
 
-    QCOMPARE(failure, report);
+    QCOMPARE(failure, systemError);
     QVERIFY(snapshot(root) == before);
-    QCOMPARE(log.data.store.size(), std::size_t{2});
-    QVERIFY(!log.data.state.LogSaved);
-    QVERIFY(log.page.messages.empty());
 
     removeCause(cause, directory);
-    QCOMPARE(saveReport(log, directory), QByteArray());
+    QCOMPARE(log.save(directory), 0);
     QCOMPARE(readBytes(directory / kLogFileName), kHeaderLines + kFirstLine + kSecondLine + "\r\n");
-    QVERIFY(log.data.state.LogSaved);
-    QCOMPARE(log.savedMessages(), 1L);
-}
-
-void LogFileTest::errorReports_data() {
-    QTest::addColumn<int>("systemError");
-    QTest::addColumn<int>("reportNumber");
-    QTest::addColumn<QByteArray>("report");
-
-    QTest::newRow("ENOENT") << ENOENT << 2 << QByteArray("File not found.");
-    QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << 3 << QByteArray("Invalid filename.");
-    QTest::newRow("ENOTDIR") << ENOTDIR << 3 << QByteArray("Invalid filename.");
-    QTest::newRow("ELOOP") << ELOOP << 3 << QByteArray("Invalid filename.");
-    QTest::newRow("EINVAL") << EINVAL << 3 << QByteArray("Invalid filename.");
-    QTest::newRow("EMFILE") << EMFILE << 4 << QByteArray("Too many open files.");
-    QTest::newRow("ENFILE") << ENFILE << 4 << QByteArray("Too many open files.");
-    QTest::newRow("EACCES") << EACCES << 5 << QByteArray("File access denied.");
-    QTest::newRow("EPERM") << EPERM << 5 << QByteArray("File access denied.");
-    QTest::newRow("EROFS") << EROFS << 5 << QByteArray("File access denied.");
-    QTest::newRow("EISDIR") << EISDIR << 5 << QByteArray("File access denied.");
-    QTest::newRow("ETXTBSY") << ETXTBSY << 5 << QByteArray("File access denied.");
-    QTest::newRow("ENOSPC as its own number") << ENOSPC << 28 << QByteArray("I/O error 28.");
-    QTest::newRow("EFBIG as its own number") << EFBIG << 27 << QByteArray("I/O error 27.");
-    QTest::newRow("EIO is not access denied though both are 5")
-        << EIO << 5 << QByteArray("I/O error 5.");
-}
-
-void LogFileTest::errorReports() {
-    QFETCH(int, systemError);
-    QFETCH(int, reportNumber);
-    QFETCH(QByteArray, report);
-    const LogFileError error(systemError);
-    QCOMPARE(error.systemError(), systemError);
-    QCOMPARE(error.reportNumber(), reportNumber);
-    QCOMPARE(QByteArray(error.what()), report);
-    if (systemError != EIO)
-        QCOMPARE(QByteArray::fromStdString(ErrorReportText(ErrorText(reportNumber))), report);
-}
-
-void LogFileTest::fullStopRule_data() {
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QByteArray>("report");
-
-    QTest::newRow("letter gets a full stop")
-        << QByteArray("File not found") << QByteArray("File not found.");
-    QTest::newRow("digit gets a full stop")
-        << QByteArray("I/O error 28") << QByteArray("I/O error 28.");
-    QTest::newRow("slash sorts just above the full stop") << QByteArray("a/") << QByteArray("a/.");
-    QTest::newRow("full stop itself is not doubled") << QByteArray("done.") << QByteArray("done.");
-    QTest::newRow("hyphen sorts below") << QByteArray("a-") << QByteArray("a-");
-    QTest::newRow("exclamation mark sorts below") << QByteArray("stop!") << QByteArray("stop!");
-    QTest::newRow("high byte compares unsigned") << QByteArray("caf\xe9") << QByteArray("caf\xe9.");
-    QTest::newRow("empty text stays empty") << QByteArray() << QByteArray();
-}
-
-void LogFileTest::fullStopRule() {
-    QFETCH(QByteArray, text);
-    QFETCH(QByteArray, report);
-    QCOMPARE(QByteArray::fromStdString(ErrorReportText(text.toStdString())), report);
 }
 
 QTEST_GUILESS_MAIN(LogFileTest)

@@ -1,11 +1,11 @@
-// Randomized model test: seeded sequences of operator actions drive the entry operations and the
-// log writer, and after every step the result is checked against a small model kept here, built
+// Randomized model test: seeded sequences of operator actions drive the open log and the log
+// file, and after every step the result is checked against a small model kept here, built
 // from the rules directly rather than from the code under test. A failing sequence is shrunk to
 // the shortest one that still fails, and printed with its seed.
-#include "contest_data.h"
-#include "entry_operations.h"
-#include "fake_page.h"
-#include "log_writer.h"
+#include "file_fixtures.h"
+#include "log_file_format.h"
+#include "open_log.h"
+#include "safe_replace.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,7 +22,7 @@
 #include <vector>
 
 using namespace tessarin;
-using tessarin::testing::FakePage;
+using tessarin::testing::LoweredLimit;
 namespace fs = std::filesystem;
 
 namespace {
@@ -39,7 +39,7 @@ enum class Action {
     LeaveNo,
 };
 
-using Row = tessarin::testing::TypedRow;
+using Row = TypedRow;
 
 struct Step {
     Action action = Action::Begin;
@@ -133,14 +133,14 @@ private:
     }
 
     Row row() {
-        return Row{.freq = field(),
+        return Row{.date = field(),
+                   .time = field(),
+                   .frequency = field(),
                    .station = station(),
                    .report = field(),
                    .received = field(),
                    .square = field(),
-                   .notes = field(),
-                   .date = field(),
-                   .time = field()};
+                   .notes = field()};
     }
 
     Step beginStep() {
@@ -187,9 +187,6 @@ struct Model {
     std::vector<std::string> lines; // the committed contacts' file lines
     std::set<std::string> workedKeys;
     std::optional<std::string> file; // what conlog.txt must hold
-    std::size_t listLines = 0;
-    std::size_t messages = 0;
-    std::size_t questions = 0;
 
     static std::string key(const std::string& station) {
         return station.size() >= 8 ? station : station + std::string(8 - station.size(), ' ');
@@ -214,22 +211,6 @@ const ClockReading kClock{"15.12.2026", 0, 5, ":"};
 
 // ---- Running a sequence ------------------------------------------------------------------
 
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-};
-
 std::optional<std::string> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -241,10 +222,7 @@ std::optional<std::string> ReadFile(const fs::path& path) {
 
 class Run {
 public:
-    explicit Run(fs::path directory) : directory_(std::move(directory)) {
-        fs::remove(logPath());
-        page_.readings = {kClock};
-    }
+    explicit Run(fs::path directory) : directory_(std::move(directory)) { fs::remove(logPath()); }
 
     // The first disagreement with the model, or nothing.
     std::optional<std::string> apply(const Step& step) {
@@ -291,9 +269,11 @@ private:
     }
 
     void begin(const Step& step) {
+        EntrantHeader header;
         for (std::size_t i = 0; i < EntrantHeader::kValueCount; ++i)
-            data_.header.values[i] = step.header[i];
-        operations_.startLog();
+            header.values[i] = step.header[i];
+        log_.setHeader(header);
+        log_.start();
         model_.onEntryPage = true;
         model_.realTime = true;
         model_.modeButtonsShown = true;
@@ -301,32 +281,30 @@ private:
         model_.header = step.header;
         model_.lines.clear();
         model_.workedKeys.clear();
-        model_.listLines = 0;
     }
 
     void chooseMode(bool realTime) {
         if (!model_.modeButtonsShown)
             return; // the buttons are gone: the operator cannot click them
-        if (realTime)
-            operations_.chooseRealTimeEntry();
-        else
-            operations_.chooseRetrospectiveEntry();
+        log_.chooseMode(realTime ? EntryMode::RealTime : EntryMode::Retrospective);
         model_.realTime = realTime;
     }
 
     void enter(const Row& row) {
-        page_.typeRow(row);
-        operations_.enterContact();
+        const EntryOutcome outcome = log_.enter(row, [] { return kClock; });
         model_.modeButtonsShown = false;
-        ++model_.listLines;
         const std::string key = Model::key(row.station);
-        if (model_.workedKeys.contains(key)) {
-            ++model_.messages;
+        const bool duplicate = model_.workedKeys.contains(key);
+        if (outcome.refusedAsDuplicate != duplicate)
+            fail("ENTER CONTACT refused " + Shown(row.station) + ": " +
+                 (outcome.refusedAsDuplicate ? "yes" : "no"));
+        if (outcome.nextSerial != Model::serial(model_.lines.size() + (duplicate ? 1 : 2)))
+            fail("next serial after ENTER CONTACT is " + outcome.nextSerial);
+        if (duplicate)
             return;
-        }
         const std::string date = model_.realTime ? kClock.shortDate : row.date;
         const std::string time = model_.realTime ? "00:05" : row.time;
-        model_.lines.push_back(date + "\t" + time + "\t" + row.freq + "\t" + key + row.report +
+        model_.lines.push_back(date + "\t" + time + "\t" + row.frequency + "\t" + key + row.report +
                                Model::serial(model_.lines.size() + 1) + "\t" + row.received + "\t" +
                                row.square + "\t" + row.notes);
         model_.workedKeys.insert(key);
@@ -334,21 +312,18 @@ private:
     }
 
     void dupTest(const Row& row) {
-        page_.type(Control::Edit4, row.station);
-        operations_.testForDuplicate();
-        if (model_.workedKeys.contains(Model::key(row.station)))
-            ++model_.messages;
+        if (log_.isDuplicate(row.station) != model_.workedKeys.contains(Model::key(row.station)))
+            fail("DUP TEST disagrees on " + Shown(row.station));
     }
 
     void save() {
         fileTouched_ = true;
         try {
-            SaveLog(data_, page_, directory_);
-        } catch (const LogFileError& error) {
+            writeLogFile();
+        } catch (const FileWriteError& error) {
             fail(std::string("save failed: ") + error.what());
             return;
         }
-        ++model_.messages;
         model_.saved = true;
         model_.file = model_.fileBytes();
     }
@@ -359,10 +334,10 @@ private:
         bool failed = false;
         {
             // The file system refuses to let the file grow past half its size.
-            const FileSizeLimit limit(before.size() / 2);
+            const LoweredLimit limit(RLIMIT_FSIZE, before.size() / 2);
             try {
-                SaveLog(data_, page_, directory_);
-            } catch (const LogFileError&) {
+                writeLogFile();
+            } catch (const FileWriteError&) {
                 failed = true;
             }
         }
@@ -370,44 +345,37 @@ private:
             fail("a save past the file-size limit reported success");
     }
 
+    // The save as FINISHED does it: the log counts as saved once the file is complete.
+    void writeLogFile() {
+        ReplaceFileSafely(logPath(), LogFileText(log_.header(), log_.contacts()));
+        log_.markSaved();
+    }
+
     void leave(bool yes) {
-        if (!model_.saved) {
-            page_.answers = {yes};
-            ++model_.questions;
-        }
-        try {
-            operations_.leavePage();
-        } catch (const std::logic_error& unexpected) {
-            fail(std::string("EXIT asked when the log was saved: ") + unexpected.what());
-            return;
-        }
+        // EXIT asks exactly while the log is unsaved.
+        if (log_.isSaved() != model_.saved)
+            fail(std::string("EXIT ") + (model_.saved ? "asked" : "did not ask"));
         if (model_.saved || yes)
             model_.onEntryPage = false;
     }
 
     std::optional<std::string> check() {
-        const ContactStore& store = data_.store;
-        if (store.size() != model_.lines.size())
-            return "store holds " + std::to_string(store.size()) + " contacts, expected " +
+        const std::vector<Contact>& contacts = log_.contacts().contacts();
+        if (contacts.size() != model_.lines.size())
+            return "the log holds " + std::to_string(contacts.size()) + " contacts, expected " +
                    std::to_string(model_.lines.size());
-        for (std::size_t n = checkedLines_ + 1; n <= store.size(); ++n)
-            if (store.slot(n).line() != model_.lines[n - 1])
-                return "contact " + std::to_string(n) + " is " + Shown(store.slot(n).line()) +
-                       ", expected " + Shown(model_.lines[n - 1]);
-        checkedLines_ = store.size();
-        if (data_.state.NextSlot != store.size() + 1)
-            return "NextSlot is " + std::to_string(data_.state.NextSlot);
-        if (page_.text(Control::Edit1) != Model::serial(store.size() + 1))
-            return "SER NO shows " + page_.text(Control::Edit1);
-        if (data_.state.LogSaved != model_.saved)
-            return std::string("LogSaved is ") + (data_.state.LogSaved ? "true" : "false");
-        if (page_.listLines.size() != model_.listLines)
-            return "the list has " + std::to_string(page_.listLines.size()) + " lines";
-        if (page_.messages.size() != model_.messages)
-            return "messages shown: " + std::to_string(page_.messages.size()) + ", expected " +
-                   std::to_string(model_.messages);
-        if (page_.questions.size() != model_.questions)
-            return "questions asked: " + std::to_string(page_.questions.size());
+        for (std::size_t n = checkedLines_; n < contacts.size(); ++n) {
+            std::string line;
+            AppendContactLine(line, contacts[n]);
+            if (line != model_.lines[n])
+                return "contact " + std::to_string(n + 1) + " is " + Shown(line) + ", expected " +
+                       Shown(model_.lines[n]);
+        }
+        checkedLines_ = contacts.size();
+        if (log_.nextSerial() != Model::serial(contacts.size() + 1))
+            return "the next serial is " + log_.nextSerial();
+        if (log_.isSaved() != model_.saved)
+            return std::string("the log counts as ") + (log_.isSaved() ? "saved" : "unsaved");
         return fileTouched_ ? checkFile() : std::nullopt;
     }
 
@@ -423,9 +391,7 @@ private:
     }
 
     fs::path directory_;
-    ContestData data_;
-    FakePage page_;
-    EntryOperations operations_{data_, page_};
+    OpenLog log_;
     Model model_;
     std::size_t checkedLines_ = 0;
     bool fileTouched_ = false;
@@ -487,7 +453,7 @@ std::uint64_t BaseSeed() {
 class ModelTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { std::signal(SIGXFSZ, SIG_IGN); }
     void randomSequencesAgreeWithTheModel();
     void shrinkFindsTheShortestFailingSequence();

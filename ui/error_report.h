@@ -5,11 +5,16 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <string_view>
 
-namespace tessarin::ui {
+namespace tessarin {
 
-// The report's text for a failure, full stop included ("File access denied.").
+// The report's text for a failure, full stop included ("File access denied."): a failed save
+// by the table of its system error, anything else by its own description.
 QString ErrorReportMessage(const std::exception& failure);
+
+// A full stop is added when the last byte sorts above '.'.
+QString WithClosingFullStop(std::string_view text);
 
 // A stop icon, one OK button, the program title as caption, over every window of the program.
 void ShowErrorReport(const QString& text, const QString& programTitle);
@@ -17,4 +22,4 @@ void ShowErrorReport(const QString& text, const QString& programTitle);
 // Runs a handler of a user event; whatever it throws is shown by the error report.
 void RunHandler(const QString& programTitle, const std::function<void()>& handler) noexcept;
 
-} // namespace tessarin::ui
+} // namespace tessarin

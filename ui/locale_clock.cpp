@@ -1,8 +1,8 @@
 #include "locale_clock.h"
 
-#include "local_text.h"
+#include "widget_text.h"
 
-namespace tessarin::ui {
+namespace tessarin {
 
 namespace {
 
@@ -69,4 +69,4 @@ ClockReading ReadSystemClock() {
     return ClockReadingAt(QDateTime::currentDateTime(), QLocale::system());
 }
 
-} // namespace tessarin::ui
+} // namespace tessarin

@@ -1,13 +1,13 @@
 // The clock as the operator's regional settings show it.
 #pragma once
 
-#include "entry_operations.h"
+#include "open_log.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
 
-namespace tessarin::ui {
+namespace tessarin {
 
 // The separator that follows the hour in a time format ("HH:mm:ss" gives ":", "h.mm" gives
 // "."), quoted literals unquoted; ":" when the format shows none.
@@ -19,4 +19,4 @@ ClockReading ClockReadingAt(const QDateTime& instant, const QLocale& locale);
 // The local clock now, under the system's regional settings in force at this moment.
 ClockReading ReadSystemClock();
 
-} // namespace tessarin::ui
+} // namespace tessarin

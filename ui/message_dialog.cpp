@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace tessarin::ui {
+namespace tessarin {
 
 MessageDialog::MessageDialog(const QString& text, const QString& caption, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -83,4 +83,4 @@ void ShowMessage(const QString& text, const QString& caption, QWidget* parent) {
     ExecKeepingFocus(dialog);
 }
 
-} // namespace tessarin::ui
+} // namespace tessarin

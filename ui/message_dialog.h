@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QString>
 
-namespace tessarin::ui {
+namespace tessarin {
 
 class MessageDialog : public QDialog {
     Q_OBJECT
@@ -27,4 +27,4 @@ int ExecKeepingFocus(QDialog& dialog);
 // Shows the message and returns once it is closed, with the focus back where it was.
 void ShowMessage(const QString& text, const QString& caption, QWidget* parent);
 
-} // namespace tessarin::ui
+} // namespace tessarin

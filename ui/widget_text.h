@@ -1,11 +1,11 @@
 // Text crosses between the widgets and the core as bytes in the locale's 8-bit encoding, so that
-// lengths counted by the core and the bytes of the log file are what the operator typed.
+// the bytes of the log file are what the operator typed.
 #pragma once
 
 #include <QString>
 #include <string>
 
-namespace tessarin::ui {
+namespace tessarin {
 
 inline QString WidgetText(const std::string& bytes) {
     return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -15,4 +15,4 @@ inline std::string CoreText(const QString& text) {
     return text.toLocal8Bit().toStdString();
 }
 
-} // namespace tessarin::ui
+} // namespace tessarin

@@ -1,0 +1,120 @@
+// Both pages of the program over one open log, wired as start-up wires them, with the moves of
+// an operator: typing into fields, pressing buttons, beginning, entering and leaving a log.
+#pragma once
+
+#include "dialog_answers.h"
+#include "entry_page.h"
+#include "error_report.h"
+#include "open_log.h"
+#include "setup_page.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+
+namespace tessarin::testing {
+
+// One contact as typed on the entry page; a null text leaves its field as it is.
+struct Typed {
+    QString freq, station, report, received, square, notes, date, time;
+};
+
+class ProgramPages {
+public:
+    OpenLog log;
+    SetupPage setup;
+    EntryPage entry{log, kTitle};
+
+    ProgramPages() {
+        QObject::connect(&setup, &SetupPage::beginPressed, [this] {
+            RunHandler(kTitle, [this] {
+                log.setHeader(setup.header());
+                entry.startLog();
+                setup.hide();
+            });
+        });
+        QObject::connect(&entry, &EntryPage::left, [this] {
+            setup.showPage();
+            entry.hide();
+        });
+        setup.showPage();
+    }
+
+    QLineEdit* setupEdit(const char* name) { return child<QLineEdit>(setup, name); }
+    QLineEdit* edit(const char* name) { return child<QLineEdit>(entry, name); }
+    QAbstractButton* button(QWidget& page, const char* name) {
+        return child<QAbstractButton>(page, name);
+    }
+    QRadioButton* radio(const char* name) { return child<QRadioButton>(entry, name); }
+    QListWidget* list() { return child<QListWidget>(entry, "ListBox2"); }
+    QString text(const char* name) { return edit(name)->text(); }
+    QString heading() { return child<QLabel>(entry, "Label12")->text(); }
+
+    void click(QWidget& page, const char* name) {
+        QTest::mouseClick(button(page, name), Qt::LeftButton);
+    }
+
+    // Clicks into the field, selects what it holds and types over it.
+    void typeInto(QLineEdit* field, const QString& value) {
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        if (value.isEmpty())
+            QTest::keyClick(field, Qt::Key_Delete);
+        else
+            typeText(field, value);
+    }
+
+    // Types the header field after field with Tab, as the operator does, and presses BEGIN.
+    bool begin(const QStringList& header = {}) {
+        for (const QString& value : header) {
+            typeText(QApplication::focusWidget(), value);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        click(setup, "Button4");
+        return QTest::qWaitForWindowActive(&entry);
+    }
+
+    void type(const Typed& contact) {
+        if (!contact.date.isNull())
+            typeInto(edit("Edit17"), contact.date);
+        if (!contact.time.isNull())
+            typeInto(edit("Edit18"), contact.time);
+        typeInto(edit("Edit3"), contact.freq);
+        typeInto(edit("Edit4"), contact.station);
+        if (!contact.report.isNull())
+            typeInto(edit("Edit5"), contact.report);
+        typeInto(edit("Edit6"), contact.received);
+        typeInto(edit("Edit7"), contact.square);
+        typeInto(edit("Edit8"), contact.notes);
+    }
+
+    // Types the contact and presses ENTER CONTACT; the text of a dialog it opened, if any.
+    QString enter(const Typed& contact) {
+        type(contact);
+        const SeenDialog seen =
+            answerDialog(pressKey(Qt::Key_Return), [this] { click(entry, "Button2"); });
+        return seen.appeared ? "unexpected dialog: " + seen.text : QString();
+    }
+
+    // EXIT from an unsaved log, answered Yes; true once the set-up page is back.
+    bool leaveWithYes() {
+        const SeenDialog seen =
+            answerDialog(clickButton("Yes"), [this] { click(entry, "Button1"); });
+        return seen.answered && QTest::qWaitForWindowActive(&setup);
+    }
+
+    static QByteArray logFile() {
+        QFile file(QStringLiteral("conlog.txt"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+    }
+};
+
+// Enters the contact, failing the test if ENTER CONTACT opened a dialog.
+#define ENTER(pages, ...)                                                                          \
+    do {                                                                                           \
+        const QString dialog = (pages).enter(__VA_ARGS__);                                         \
+        QVERIFY2(dialog.isEmpty(), qPrintable(dialog));                                            \
+    } while (false)
+
+} // namespace tessarin::testing

@@ -1,0 +1,258 @@
+// The set-up page on its real widgets, driven as an operator drives it: its layout, its tab
+// order, BEGIN and the two ways of ending the program. Runs on the offscreen platform.
+#include "program_pages.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+
+using namespace tessarin;
+using namespace tessarin::testing;
+
+class SetupPageTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir workDir_;
+    QString startDir_;
+    std::unique_ptr<ProgramPages> pages_;
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(workDir_.isValid());
+        startDir_ = QDir::currentPath();
+        // conlog.txt is written to the working directory.
+        QVERIFY(QDir::setCurrent(workDir_.path()));
+    }
+
+    void cleanupTestCase() { QDir::setCurrent(startDir_); }
+
+    void init() {
+        QFile::setPermissions(QStringLiteral("conlog.txt"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::remove(QStringLiteral("conlog.txt"));
+        pages_ = std::make_unique<ProgramPages>();
+        QVERIFY(QTest::qWaitForWindowActive(&pages_->setup));
+    }
+
+    void cleanup() { pages_.reset(); }
+
+    void pageLooks() {
+        QCOMPARE(pages_->setup.palette().color(QPalette::Window), QColor(192, 192, 192));
+        QVERIFY(pages_->setup.autoFillBackground());
+        QCOMPARE(child<QLabel>(pages_->setup, "Panel1")->palette().color(QPalette::WindowText),
+                 QColor(Qt::red));
+    }
+
+    void layoutIsData_data() {
+        QTest::addColumn<bool>("onSetupPage");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry"); // an empty size checks the position only
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("pointSize");
+        QTest::addColumn<bool>("bold");
+
+        const auto row = [](const char* tag, bool setupPage, const char* name, QRect geometry,
+                            const char* caption, int pointSize, bool bold) {
+            QTest::newRow(tag) << setupPage << QString::fromLatin1(name) << geometry
+                               << QString::fromLatin1(caption) << pointSize << bold;
+        };
+        row("set-up window", true, "SetupPage", {227, 110, 870, 500}, "Tessarin V2.1", 8, false);
+        row("set-up panel", true, "Panel1", {296, 8, 249, 41}, "VARNOK CONTEST ENTRY UTILITY ", 10,
+            true);
+        row("set-up EXIT", true, "Button3", {776, 0, 75, 25}, "EXIT", 8, false);
+        row("BEGIN", true, "Button4", {416, 416, 75, 25}, "BEGIN", 8, false);
+        row("contest title label", true, "Label2", {64, 136, 0, 0}, "ContestTitle", 10, true);
+        row("grid square label", true, "Label9", {496, 304, 0, 0}, "Grid Square Sent", 10, true);
+        row("contest title", true, "Edit20", {224, 128, 121, 21}, "", 8, false);
+        row("address", true, "Edit24", {568, 136, 273, 21}, "", 8, false);
+        row("grid square sent", true, "Edit27", {640, 304, 121, 21}, "", 8, false);
+    }
+    void layoutIsData() {
+        QFETCH(bool, onSetupPage);
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        QFETCH(int, pointSize);
+        QFETCH(bool, bold);
+
+        QWidget& page = onSetupPage ? static_cast<QWidget&>(pages_->setup) : pages_->entry;
+        QWidget* widget = page.objectName() == name ? &page : page.findChild<QWidget*>(name);
+        QVERIFY2(widget, qPrintable(name));
+        const QRect actual =
+            widget->isWindow() ? QRect(widget->pos(), widget->size()) : widget->geometry();
+        if (geometry.isEmpty())
+            QCOMPARE(actual.topLeft(), geometry.topLeft());
+        else
+            QCOMPARE(actual, geometry);
+
+        QString shown;
+        if (widget->isWindow())
+            shown = widget->windowTitle();
+        else if (const auto* label = qobject_cast<QLabel*>(widget))
+            shown = label->text();
+        else if (const auto* pressable = qobject_cast<QAbstractButton*>(widget))
+            shown = pressable->text();
+        QCOMPARE(shown, caption);
+        QCOMPARE(widget->font().pointSize(), pointSize);
+        QCOMPARE(widget->font().bold(), bold);
+        if (const auto* label = qobject_cast<QLabel*>(widget)) {
+            const int inked = label->fontMetrics().horizontalAdvance(caption.trimmed());
+            QVERIFY2(inked <= label->contentsRect().width(), "caption cut off");
+        }
+        if (const auto* radio = qobject_cast<QRadioButton*>(widget))
+            QVERIFY2(radio->sizeHint().width() <= radio->width(), "caption cut off");
+    }
+    void everyFieldIsNamedForScreenReaders_data() {
+        QTest::addColumn<bool>("onSetupPage");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("accessibleName");
+        QTest::addColumn<QString>("label");
+
+        QTest::newRow("contest title") << true << "Edit20"
+                                       << "ContestTitle"
+                                       << "Label2";
+        QTest::newRow("e-mail") << true << "Edit25"
+                                << "Email"
+                                << "Label6";
+        QTest::newRow("grid square sent") << true << "Edit27"
+                                          << "Grid Square Sent"
+                                          << "Label9";
+        QTest::newRow("frequency") << false << "Edit3"
+                                   << "FREQ"
+                                   << "Label3";
+        QTest::newRow("next serial") << false << "Edit1"
+                                     << "SER NO"
+                                     << "Label11";
+        QTest::newRow("received") << false << "Edit6"
+                                  << "RCVD"
+                                  << "Label6";
+        QTest::newRow("previous station") << false << "Edit12"
+                                          << "PREVIOUS QSO STATION"
+                                          << "";
+        QTest::newRow("previous serial") << false << "Edit2"
+                                         << "PREVIOUS QSO SER NO"
+                                         << "";
+    }
+    void everyFieldIsNamedForScreenReaders() {
+        QFETCH(bool, onSetupPage);
+        QFETCH(QString, name);
+        QFETCH(QString, accessibleName);
+        QFETCH(QString, label);
+
+        QWidget& page = onSetupPage ? static_cast<QWidget&>(pages_->setup) : pages_->entry;
+        const auto* field = page.findChild<QLineEdit*>(name);
+        QVERIFY(field);
+        QCOMPARE(field->accessibleName(), accessibleName);
+        if (!label.isEmpty())
+            QCOMPARE(page.findChild<QLabel*>(label)->buddy(), field);
+        for (const QLineEdit* any : page.findChildren<QLineEdit*>())
+            QVERIFY2(!any->accessibleName().isEmpty(), qPrintable(any->objectName()));
+    }
+    void tabOrder_data() {
+        QTest::addColumn<bool>("onSetupPage");
+        QTest::addColumn<bool>("retrospective");
+        QTest::addColumn<QStringList>("order"); // from the first, round to the first again
+
+        QTest::newRow("set-up page")
+            << true << false
+            << QStringList{"Button3", "Edit20", "Edit21", "Edit22",  "Edit23", "Edit24",
+                           "Edit25",  "Edit26", "Edit27", "Button4", "Button3"};
+        const QStringList afterTypedTime = {"Edit3",  "Edit4",   "Edit5",   "Edit6",    "Edit7",
+                                            "Edit8",  "Button1", "Button2", "Edit9",    "Edit10",
+                                            "Edit11", "Edit12",  "Edit13",  "Edit14",   "Edit15",
+                                            "Edit16", "Button4", "Button3", "ListBox2", "Edit2"};
+        QTest::newRow("entry page, real-time entry")
+            << false << false << afterTypedTime + QStringList{"RadioButton1", "Edit3"};
+        QTest::newRow("entry page, retrospective entry")
+            << false << true
+            << QStringList{"Edit17", "Edit18"} + afterTypedTime +
+                   QStringList{"RadioButton2", "Edit17"};
+    }
+    void tabOrder() {
+        QFETCH(bool, onSetupPage);
+        QFETCH(bool, retrospective);
+        QFETCH(QStringList, order);
+
+        // A field that holds text, to see that Tab selects all of it.
+        if (onSetupPage) {
+            pages_->typeInto(pages_->setupEdit("Edit21"), QStringLiteral("E71W"));
+        } else {
+            QVERIFY(pages_->begin());
+            if (retrospective)
+                pages_->click(pages_->entry, "RadioButton2");
+        }
+        QWidget& page = onSetupPage ? static_cast<QWidget&>(pages_->setup) : pages_->entry;
+        QWidget* first = page.findChild<QWidget*>(order.first());
+        first->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+
+        QStringList visited{order.first()};
+        for (qsizetype step = 1; step < order.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            QVERIFY(now);
+            visited << now->objectName();
+            // Entering an edit with Tab selects its whole text.
+            if (const auto* field = qobject_cast<QLineEdit*>(now))
+                QCOMPARE(field->selectedText(), field->text());
+        }
+        QCOMPARE(visited, order);
+    }
+    void beginTakesHeaderAndStartsLog() {
+        QVERIFY(pages_->setup.isVisible());
+        QVERIFY(!pages_->entry.isVisible());
+        QCOMPARE(QApplication::focusWidget(), pages_->setupEdit("Edit20"));
+
+        const QStringList header = {"VHF Day of Radio", "E71W",       "SINGLE OP 144",
+                                    "Žarko Grüße",      "Main St. 5", "e71w@example.org",
+                                    "20160507",         "JN93GT"};
+        QVERIFY(pages_->begin(header));
+
+        for (std::size_t i = 0; i < tessarin::EntrantHeader::kValueCount; ++i)
+            QCOMPARE(pages_->log.header().values[i],
+                     header[static_cast<qsizetype>(i)].toUtf8().toStdString());
+        QVERIFY(!pages_->setup.isVisible());
+        QVERIFY(pages_->entry.isVisible());
+        QCOMPARE(pages_->text("Edit5"), QStringLiteral("59"));
+        QCOMPARE(pages_->text("Edit1"), QStringLiteral("001"));
+        QCOMPARE(pages_->list()->count(), 0);
+        QVERIFY(child<QRadioButton>(pages_->entry, "RadioButton1")->isChecked());
+        QVERIFY(!child<QRadioButton>(pages_->entry, "RadioButton2")->isChecked());
+        QVERIFY(!pages_->edit("Edit17")->isVisible());
+        QVERIFY(!pages_->edit("Edit18")->isVisible());
+        QCOMPARE(pages_->heading(), QStringLiteral("REAL TIME ENTRY"));
+        QTRY_COMPARE(QApplication::focusWidget(), pages_->edit("Edit3"));
+    }
+    void setupPageEndsTheProgram_data() {
+        QTest::addColumn<bool>("byFrame");
+        QTest::newRow("EXIT") << false;
+        QTest::newRow("close box of the set-up page") << true;
+    }
+    void setupPageEndsTheProgram() {
+        QFETCH(bool, byFrame);
+        QTimer::singleShot(0, &pages_->setup, [this, byFrame] {
+            if (byFrame)
+                pages_->setup.close();
+            else
+                pages_->click(pages_->setup, "Button3");
+        });
+        QTimer stillRunning;
+        stillRunning.setSingleShot(true);
+        connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        stillRunning.start(kDialogWaitMs);
+        QCOMPARE(QApplication::exec(), 0);
+    }
+};
+
+int main(int argc, char* argv[]) {
+    // The real widgets, on no screen, with a fixed time zone and locale.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("TZ", "UTC");
+    qputenv("LC_ALL", "C.UTF-8");
+    QApplication application(argc, argv);
+    SetupPageTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "setup_page_test.moc"

@@ -1,0 +1,68 @@
+// The entry page: one contact per row, the previous contact, the list of the log's contacts and
+// the buttons that enter, test, save and leave. The rules live in the open log; this page reads
+// the typed row, hands it over and shows what comes back.
+#pragma once
+
+#include "open_log.h"
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class EntryPage;
+}
+
+namespace tessarin {
+
+class EntryPage : public QWidget {
+    Q_OBJECT
+public:
+    EntryPage(OpenLog& log, const QString& programTitle, QWidget* parent = nullptr);
+    ~EntryPage() override;
+
+    // Real-time contacts are stamped from this clock; the system clock unless replaced.
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+
+public Q_SLOTS:
+    // BEGIN: shows and activates the page with a new, empty log. The focus goes to FREQ the
+    // first time, later back to the field of this page that last had it.
+    void startLog();
+
+    void chooseRealTimeEntry();
+    void chooseRetrospectiveEntry();
+    void enterContact();
+    void testForDuplicate();
+    void saveLog();
+    // EXIT: asks first while the log is not saved, then signals that the page is done.
+    void leave();
+
+Q_SIGNALS:
+    void left();
+
+protected:
+    // Closing the page by its frame is its EXIT, so the program is never left without a window.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    TypedRow typedRow() const;
+    void offerModeChoice();
+    void showMode(EntryMode mode);
+    void showCommitted(const EntryOutcome& outcome);
+    void showMessage(const QString& text);
+    bool askToLeave();
+    void run(const std::function<void()>& handler);
+
+    std::unique_ptr<Ui::EntryPage> ui_;
+    OpenLog& log_;
+    QString programTitle_;
+    Clock clock_;
+};
+
+// The line the contacts list shows for a contact: time, station padded to eight characters,
+// report and serial, exchange and square. The list shows each field separator, and any TAB
+// inside a field, as one space.
+QString ContactListLine(const Contact& contact);
+
+} // namespace tessarin

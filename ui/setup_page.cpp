@@ -1,0 +1,55 @@
+#include "setup_page.h"
+
+#include "ui_setup_page.h"
+#include "widget_text.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <array>
+
+namespace tessarin {
+
+namespace {
+
+std::array<QLineEdit*, EntrantHeader::kValueCount> headerFields(Ui::SetupPage& ui) {
+    return {ui.Edit20, ui.Edit21, ui.Edit22, ui.Edit23, ui.Edit24, ui.Edit25, ui.Edit26, ui.Edit27};
+}
+
+} // namespace
+
+SetupPage::SetupPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::SetupPage>()) {
+    ui_->setupUi(this);
+    move(property("windowPosition").toPoint());
+    connect(ui_->Button3, &QPushButton::clicked, this, &QCoreApplication::quit);
+    connect(ui_->Button4, &QPushButton::clicked, this, &SetupPage::beginPressed);
+}
+
+SetupPage::~SetupPage() = default;
+
+EntrantHeader SetupPage::header() const {
+    EntrantHeader header;
+    const auto fields = headerFields(*ui_);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        header.values[i] = CoreText(fields[i]->text());
+    return header;
+}
+
+void SetupPage::showHeader(const EntrantHeader& header) {
+    const auto fields = headerFields(*ui_);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i]->setText(WidgetText(header.values[i]));
+}
+
+void SetupPage::showPage() {
+    show();
+    activateWindow();
+    ui_->Edit20->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void SetupPage::closeEvent(QCloseEvent* event) {
+    // The main window: closing it ends the program from either page.
+    event->accept();
+    QCoreApplication::quit();
+}
+
+} // namespace tessarin

@@ -1,0 +1,39 @@
+// The set-up page, the program's main window: the operator types the eight values that head
+// the entry and presses BEGIN. EXIT, or closing the window, ends the program.
+#pragma once
+
+#include "contest_data.h"
+
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class SetupPage;
+}
+
+namespace tessarin {
+
+class SetupPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit SetupPage(QWidget* parent = nullptr);
+    ~SetupPage() override;
+
+    // The eight header fields as typed.
+    EntrantHeader header() const;
+    void showHeader(const EntrantHeader& header);
+
+    // Shows the page, brings it to the front and puts the focus in the first header field.
+    void showPage();
+
+Q_SIGNALS:
+    void beginPressed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::SetupPage> ui_;
+};
+
+} // namespace tessarin
