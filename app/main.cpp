@@ -1,5 +1,6 @@
 // Start-up: the set-up page is the main window and is shown; the entry page waits hidden until
 // BEGIN. The two pages meet only here.
+#include "desktop_integration.h"
 #include "entry_page.h"
 #include "error_report.h"
 #include "open_log.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     // Only the program's name reaches the toolkit: no command-line option changes anything.
     int toolkitArgc = argc > 0 ? 1 : 0;
     QApplication application(toolkitArgc, argv);
+    tessarin::IntegrateWithDesktop(application);
     const QString programTitle =
         tessarin::WidgetText(tessarin::ProgramTitle(argc > 0 ? argv[0] : ""));
 
