@@ -1,5 +1,6 @@
 // Start-up: the set-up page is the main window and is shown; the entry page waits hidden until
 // BEGIN. The two pages meet only here.
+#include "command_line.h"
 #include "desktop_integration.h"
 #include "entry_page.h"
 #include "error_report.h"
@@ -10,10 +11,14 @@
 #include "widget_text.h"
 
 #include <QApplication>
+#include <iostream>
 
 int main(int argc, char* argv[]) {
+    // --help and --version answer without a display; a bad option is refused.
+    if (const auto status = tessarin::HandleCommandLine(argc, argv, std::cout, std::cerr))
+        return *status;
     tessarin::IgnoreFileSizeSignal();
-    // Only the program's name reaches the toolkit: no command-line option changes anything.
+    // Only the program's name reaches the toolkit: no other word changes anything.
     int toolkitArgc = argc > 0 ? 1 : 0;
     QApplication application(toolkitArgc, argv);
     tessarin::IntegrateWithDesktop(application);

@@ -1,6 +1,8 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch DESTDIR with the package's prefix and checks that exactly
-# the program, its menu entry and its icon land where desktops look for them, and that the
-# menu entry names the installed program and icon.
+# the program, its menu entry, its icon, its manual page, the copyright file and the changelog
+# land where desktops and Debian look for them, and that the menu entry is valid and names the
+# installed program and icon.
 #
 # cmake -D BUILD_DIR=<build dir> -D STAGING_DIR=<scratch dir> -P check_install_layout.cmake
 
@@ -12,11 +14,8 @@ foreach(required BUILD_DIR STAGING_DIR)
     endif()
 endforeach()
 
+include(${CMAKE_CURRENT_LIST_DIR}/installed_files.cmake)
 set(prefix /usr)
-set(expected_files
-    bin/tessarin
-    share/applications/tessarin.desktop
-    share/icons/hicolor/scalable/apps/tessarin.svg)
 
 file(REMOVE_RECURSE "${STAGING_DIR}")
 execute_process(
@@ -32,11 +31,9 @@ endif()
 set(root "${STAGING_DIR}${prefix}")
 file(GLOB_RECURSE installed RELATIVE "${root}" LIST_DIRECTORIES false "${STAGING_DIR}/*")
 list(SORT installed)
-set(sorted_expected ${expected_files})
-list(SORT sorted_expected)
-if(NOT installed STREQUAL sorted_expected)
+if(NOT installed STREQUAL TESSARIN_INSTALLED_FILES)
     message(FATAL_ERROR "installed files differ from the expected layout\n"
-                        "  expected: ${sorted_expected}\n  installed: ${installed}")
+                        "  expected: ${TESSARIN_INSTALLED_FILES}\n  installed: ${installed}")
 endif()
 
 # The executable bits must survive the install, or the menu entry cannot start the program.
@@ -67,15 +64,19 @@ foreach(wanted "Type=Application" "Exec=tessarin" "Icon=tessarin" "Terminal=fals
 endforeach()
 
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
-if(DESKTOP_FILE_VALIDATE)
-    execute_process(
-        COMMAND ${DESKTOP_FILE_VALIDATE} "${root}/share/applications/tessarin.desktop"
-        RESULT_VARIABLE validate_result
-        OUTPUT_VARIABLE validate_output
-        ERROR_VARIABLE validate_output)
-    if(NOT validate_result EQUAL 0)
-        message(FATAL_ERROR "desktop-file-validate rejects tessarin.desktop:\n${validate_output}")
-    endif()
+if(NOT DESKTOP_FILE_VALIDATE)
+    message(FATAL_ERROR "desktop-file-validate is not installed; tools/ensure-packages.sh "
+                        "installs it (Debian package desktop-file-utils)")
+endif()
+execute_process(
+    COMMAND ${DESKTOP_FILE_VALIDATE} "${root}/share/applications/tessarin.desktop"
+    RESULT_VARIABLE validate_result
+    OUTPUT_VARIABLE validate_output
+    ERROR_VARIABLE validate_output)
+# Warnings leave the status at 0, so read the report too. Hints may stay: the one it gives
+# suggests filing the program under Network or Audio beside HamRadio, and it uses neither.
+if(NOT validate_result EQUAL 0 OR validate_output MATCHES "(error|warning): ")
+    message(FATAL_ERROR "desktop-file-validate rejects tessarin.desktop:\n${validate_output}")
 endif()
 
 file(REMOVE_RECURSE "${STAGING_DIR}")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Read by cpack when it builds a package. Without dpkg-shlibdeps CPack would quietly produce
 # a .deb that declares no dependencies at all, which installs but cannot start on a machine
 # without Qt; refuse instead, and say what to install.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs, from Debian's packages, whatever the build and the tests need and is not yet there.
 # Sourced by run.sh and test.sh; quick when everything is present.
 set -euo pipefail
@@ -8,6 +9,12 @@ TESSARIN_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools
     libbenchmark-dev
     fonts-dejavu-core
+    # Run-time dependencies the package declares: the program's font, Qt's translations of
+    # its standard buttons and the SVG icon engine that draws its icon; installed here too so
+    # the program runs from the build as it will from the package.
+    fonts-liberation qt6-translations-l10n libqt6svg6
+    # The package tests: building the .deb, checking it and its menu entry.
+    dpkg-dev file lintian desktop-file-utils
 )
 
 tessarin_missing_packages() {

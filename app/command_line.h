@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+
+namespace tessarin {
+
+// Reads the command line before any window exists, so that --help and --version work without
+// a display.
+//
+// Returns the exit status when the program must end at once:
+// - "--help": the usage on `out`, 0;
+// - "--version": the name, version and licence on `out`, 0;
+// - any other argument starting with "-" (Qt's own options such as "-platform" included, since
+//   no argument is handed to Qt): a one-line error and the usage on `err`, 2.
+// The first of these arguments decides. Returns std::nullopt when the window is to open: no
+// argument at all, or only words that are not options ("-" alone, and anything after "--",
+// counts as a word). Words are ignored.
+std::optional<int> HandleCommandLine(int argc, const char* const* argv, std::ostream& out,
+                                     std::ostream& err);
+
+} // namespace tessarin

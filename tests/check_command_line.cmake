@@ -1,0 +1,62 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs the real program with no display at all (no DISPLAY, no WAYLAND_DISPLAY, no
+# QT_QPA_PLATFORM): --help and --version must answer on standard output and exit 0, and an
+# option the program does not know must be refused on standard error with status 2, all before
+# any window is made.
+#
+# cmake -D PROGRAM=<tessarin> -D VERSION=<project version> -P check_command_line.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+foreach(required PROGRAM VERSION)
+    if(NOT DEFINED ${required})
+        message(FATAL_ERROR "${required} is not set")
+    endif()
+endforeach()
+
+set(failures "")
+
+# run(<expected status> <stdout regex> <stderr regex> <arguments...>)
+# An empty regex stands for an empty stream.
+function(run expected_status out_pattern err_pattern)
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                --unset=QT_QPA_PLATFORM "${PROGRAM}" ${ARGN}
+        RESULT_VARIABLE status
+        OUTPUT_VARIABLE out
+        ERROR_VARIABLE err
+        TIMEOUT 30)
+    set(problems "")
+    if(NOT status STREQUAL expected_status)
+        list(APPEND problems "exit status '${status}', expected ${expected_status}")
+    endif()
+    foreach(stream out err)
+        set(pattern "${${stream}_pattern}")
+        if(pattern STREQUAL "" AND NOT "${${stream}}" STREQUAL "")
+            list(APPEND problems "std${stream} is not empty")
+        elseif(NOT pattern STREQUAL "" AND NOT "${${stream}}" MATCHES "${pattern}")
+            list(APPEND problems "std${stream} does not match '${pattern}'")
+        endif()
+    endforeach()
+    if(problems)
+        string(JOIN " " command ${ARGN})
+        string(JOIN "\n    " problems ${problems})
+        string(APPEND failures "tessarin ${command}:\n    ${problems}\n"
+                               "  stdout: ${out}\n  stderr: ${err}\n")
+        set(failures "${failures}" PARENT_SCOPE)
+    endif()
+endfunction()
+
+set(usage "Usage: tessarin \\[--help \\| --version\\]\n")
+string(REPLACE "." "\\." version_pattern "${VERSION}")
+
+run(0 "^${usage}.*--version" "" --help)
+run(0 "^tessarin ${version_pattern}\n.*GPL-3\\.0-or-later" "" --version)
+run(2 "" "^tessarin: unrecognized option '--bogus'\n${usage}" --bogus)
+# Qt's own options would choose a platform and open the window; they must be refused instead.
+run(2 "" "^tessarin: unrecognized option '-platform'\n${usage}" -platform offscreen)
+
+if(failures)
+    message(FATAL_ERROR "${failures}")
+endif()
+message(STATUS "--help, --version and a bad option answer without a display")
