@@ -84,6 +84,24 @@ void setLastWritten(const fs::path& path, std::time_t when) {
     ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
+// A copy as the format documents it: one contact, with a TAB and a backslash in its notes, and
+// a change of mode. The check values are CRC-32 as zip computes it.
+const QByteArray
+    kDocumentedCopy("tessarin recovery copy\t1\n"
+                    "state\tall-contacts\t7913479c\n"
+                    "contest-title\tVHF\t5e81784d\n"
+                    "call-sign-sent\tG4ABC\tcbacafca\n"
+                    "category\tSO\t54225fb1\n"
+                    "name\tAnn\t32e218ff\n"
+                    "address\tLeeds\tdd3e3ce7\n"
+                    "e-mail\ta@b.c\td2e4d664\n"
+                    "date\t2019\tdf3e5d85\n"
+                    "square-sent\tIO93\t4dcdc06c\n"
+                    "mode\treal-time\td2541a23\n"
+                    "contact\t05/03/2019\t09:07\t144.300\tG4ABC\t59\t001\t59001\tIO91\ta\\tb\\\\c"
+                    "\t3200f50f\n"
+                    "mode\tretrospective\t5269359e\n");
+
 // A new folder for the test function and data row under way.
 fs::path freshDirectory(const fs::path& root) {
     std::string name = QTest::currentTestFunction();
@@ -426,23 +444,7 @@ void RecoveryCopyTest::theCopyIsPlainTextOfTheDocumentedFormat() {
     QCOMPARE(copy.append(contact), CopyWrite::Written);
     QCOMPARE(copy.recordMode(EntryMode::Retrospective), CopyWrite::Written);
 
-    // The check values are CRC-32 as zip computes it.
-    QCOMPARE(
-        readBytes(firstCopy(directory)),
-        QByteArray("tessarin recovery copy\t1\n"
-                   "state\tall-contacts\t7913479c\n"
-                   "contest-title\tVHF\t5e81784d\n"
-                   "call-sign-sent\tG4ABC\tcbacafca\n"
-                   "category\tSO\t54225fb1\n"
-                   "name\tAnn\t32e218ff\n"
-                   "address\tLeeds\tdd3e3ce7\n"
-                   "e-mail\ta@b.c\td2e4d664\n"
-                   "date\t2019\tdf3e5d85\n"
-                   "square-sent\tIO93\t4dcdc06c\n"
-                   "mode\treal-time\td2541a23\n"
-                   "contact\t05/03/2019\t09:07\t144.300\tG4ABC\t59\t001\t59001\tIO91\ta\\tb\\\\c"
-                   "\t3200f50f\n"
-                   "mode\tretrospective\t5269359e\n"));
+    QCOMPARE(readBytes(firstCopy(directory)), kDocumentedCopy);
     QCOMPARE(copy.path(), firstCopy(directory));
     QCOMPARE(namesIn(directory), std::vector<std::string>{"conlog-recovery.txt"});
 }
@@ -574,10 +576,8 @@ void RecoveryCopyTest::anUnreadableFileIsSetAsideAndReported_data() {
     QTest::newRow("zeros") << QByteArray(512, '\0') << "it is not a recovery copy";
     QTest::newRow("newer format") << QByteArray("tessarin recovery copy\t2\nstate\tx\t0\n")
                                   << "it was written in a newer format";
-    QTest::newRow("damaged header") << QByteArray("tessarin recovery copy\t1\n"
-                                                  "state\tall-contacts\t7913479c\n"
-                                                  "contest-title\tVHX\t5e81784d\n")
-                                    << "its beginning is damaged";
+    QTest::newRow("damaged header")
+        << QByteArray(kDocumentedCopy).replace("\tVHF\t", "\tVHX\t") << "its beginning is damaged";
     QTest::newRow("beginning cut short")
         << QByteArray("tessarin recovery copy\t1\nstate\tall-") << "its beginning is damaged";
 }
