@@ -1,5 +1,6 @@
 #include "recovery_copy_format.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -248,7 +249,10 @@ Contact contactOf(Record& record) {
 }
 
 // The contacts and mode changes after the beginning, up to the first record that is not whole.
-void readBody(LineReader& lines, RecoveredLog& log) {
+void readBody(std::string_view text, LineReader& lines, RecoveredLog& log) {
+    // Growing step by step would move every contact read so far, again and again.
+    log.contacts.reserve(
+        static_cast<std::size_t>(std::count(text.begin(), text.end(), kRecordEnd)));
     for (;;) {
         log.completeLength = lines.position();
         std::optional<Record> record = lines.nextRecord();
@@ -332,7 +336,7 @@ CopyReading ReadRecoveryText(std::string_view text) {
         return unreadable("its beginning is damaged");
     log.someMissing = *someMissing;
     log.mode = *mode;
-    readBody(lines, log);
+    readBody(text, lines, log);
     log.droppedBytes = text.size() - log.completeLength;
     return reading;
 }

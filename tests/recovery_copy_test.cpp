@@ -688,8 +688,17 @@ void RecoveryCopyTest::aCopyThatCannotBeStartedIsReportedOnce() {
 
     Protection seen;
     if (cause == FailureCause::ReadOnlyFolder) {
-        fs::permissions(root_, fs::perms::others_exec, fs::perm_options::add);
-        seen = logWithCopyAsNobody(directory, kContacts);
+        fs::permissions(directory, fs::perms::owner_read | fs::perms::owner_exec |
+                                       fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+        // Root writes into any folder: the program then runs as "nobody".
+        if (::geteuid() == 0) {
+            fs::permissions(root_, fs::perms::others_exec, fs::perm_options::add);
+            seen = logWithCopyAsNobody(directory, kContacts);
+        } else {
+            RecoveryCopy copy(directory);
+            seen = logWithCopy(copy, kContacts, "");
+        }
     } else {
         RecoveryCopy copy(directory);
         const bool limitsFiles = cause == FailureCause::FileSizeLimit;
