@@ -21,8 +21,16 @@ namespace fs = std::filesystem;
 // Enough names for every program that could sensibly run in one folder at once.
 constexpr int kMaxCopyNumber = 99;
 constexpr int kMaxSetAsideNumber = 999;
+// Far beyond any contest log (10,000 contacts take under 1 MB): a bigger file under the copy's
+// name is something else, and is not read into memory.
+constexpr off_t kMaxCopyBytes = 64 * 1024 * 1024;
 constexpr std::string_view kCopyStem = "conlog-recovery";
 constexpr std::string_view kCopyExtension = ".txt";
+
+// The empty path means the working directory, as "." does.
+fs::path folder(const fs::path& directory) {
+    return directory.empty() ? fs::path(".") : directory;
+}
 
 std::string numberedName(std::string_view stem, int number) {
     std::string name(stem);
@@ -278,6 +286,7 @@ struct TakenOver {
 // and the locking its owner may have removed it or set it aside.
 std::optional<TakenOver> takeOver(const fs::path& path) {
     TakenOver copy;
+    // Not through a symbolic link, and without waiting on a FIFO that someone put there.
     copy.file.reset(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK));
     struct stat held {};
     struct stat named {};
@@ -286,13 +295,17 @@ std::optional<TakenOver> takeOver(const fs::path& path) {
         ::stat(path.c_str(), &named) != 0 || !sameFile(held, named))
         return std::nullopt;
 
+    copy.lastWritten = held.st_mtime;
+    if (held.st_size > kMaxCopyBytes) {
+        copy.reading.whyUnreadable = "it is far too large for a recovery copy";
+        return copy;
+    }
     std::string text;
     text.reserve(static_cast<std::size_t>(held.st_size));
     if (const int error = readAll(copy.file.get(), text); error != 0)
         copy.reading.whyUnreadable = std::string("it cannot be read: ") + std::strerror(error);
     else
         copy.reading = ReadRecoveryText(text);
-    copy.lastWritten = held.st_mtime;
     return copy;
 }
 
@@ -300,7 +313,7 @@ std::optional<TakenOver> takeOver(const fs::path& path) {
 
 std::vector<FoundCopy> TakeOverLeftCopies(const std::filesystem::path& directory) {
     std::vector<FoundCopy> found;
-    for (const auto& [number, path] : copiesIn(directory)) {
+    for (const auto& [number, path] : copiesIn(folder(directory))) {
         if (std::optional<TakenOver> copy = takeOver(path))
             found.push_back(FoundCopy(path, std::move(copy->file), std::move(copy->reading),
                                       copy->lastWritten));
@@ -308,7 +321,8 @@ std::vector<FoundCopy> TakeOverLeftCopies(const std::filesystem::path& directory
     return found;
 }
 
-RecoveryCopy::RecoveryCopy(std::filesystem::path directory) : directory_(std::move(directory)) {}
+RecoveryCopy::RecoveryCopy(const std::filesystem::path& directory)
+    : directory_(folder(directory)) {}
 
 RecoveryCopy::~RecoveryCopy() = default;
 

@@ -116,7 +116,7 @@ std::vector<FoundCopy> TakeOverLeftCopies(const std::filesystem::path& directory
 // once as CopyWrite::FirstFailure, and the copy is not written again for that log.
 class RecoveryCopy {
 public:
-    explicit RecoveryCopy(std::filesystem::path directory = ".");
+    explicit RecoveryCopy(const std::filesystem::path& directory = ".");
     RecoveryCopy(const RecoveryCopy&) = delete;
     RecoveryCopy& operator=(const RecoveryCopy&) = delete;
     // Releases the copy where it lies: leaving a log on purpose is remove().

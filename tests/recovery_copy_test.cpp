@@ -410,6 +410,7 @@ private slots:
     void aResumedCopyGoesOnAfterItsLastCompleteContact();
     void anUnreadableFileIsSetAsideAndReported_data();
     void anUnreadableFileIsSetAsideAndReported();
+    void aFileFarTooLargeIsNotRead();
     void settingAsideNeverOverwrites();
     void aCopyHeldByARunningProgramIsLeftAlone();
     void removeTakesTheCopyAwayAndNothingElse();
@@ -601,6 +602,18 @@ void RecoveryCopyTest::anUnreadableFileIsSetAsideAndReported() {
     QCOMPARE(namesIn(directory), std::vector<std::string>{"conlog-recovery-20190305-090700.txt"});
     QCOMPARE(readBytes(outcome.keptAs), bytes);
     QVERIFY(TakeOverLeftCopies(directory).empty());
+}
+
+void RecoveryCopyTest::aFileFarTooLargeIsNotRead() {
+    const fs::path directory = freshDirectory(root_);
+    writeBytes(firstCopy(directory), kDocumentedCopy);
+    fs::resize_file(firstCopy(directory), 65 * 1024 * 1024); // sparse: no room taken
+
+    std::vector<FoundCopy> found = TakeOverLeftCopies(directory);
+    QCOMPARE(found.size(), 1U);
+    QVERIFY(!found[0].isReadable());
+    QCOMPARE(found[0].whyUnreadable(), "it is far too large for a recovery copy");
+    QVERIFY(found[0].setAside().succeeded());
 }
 
 void RecoveryCopyTest::settingAsideNeverOverwrites() {
