@@ -1,0 +1,161 @@
+// The recovery copy: while a log is open, every committed contact is also on the disk, in
+// "conlog-recovery.txt" beside "conlog.txt", so that a crash, a kill or a power cut loses none of
+// them. "conlog.txt" itself is never touched here. Plain C++ with no Qt.
+//
+// Format (version 1). Plain text, one record per line, every line ending in LF:
+//
+//   tessarin recovery copy<TAB>1
+//   state<TAB>all-contacts<TAB>1b2c3d4e
+//   contest-title<TAB>VHF Contest<TAB>5a6b7c8d
+//   call-sign-sent ... category ... name ... address ... e-mail ... date ... square-sent
+//   mode<TAB>real-time<TAB>...                      (or retrospective)
+//   contact<TAB>date<TAB>time<TAB>frequency<TAB>station<TAB>report<TAB>serial<TAB>received
+//          <TAB>square<TAB>notes<TAB>check          (one line per committed contact)
+//   mode<TAB>retrospective<TAB>...                  (whenever the operator changes the mode)
+//
+// - The first line names the format and its version and has no check value.
+// - Every other record is its kind, then each value followed by a TAB, then the check value:
+//   the CRC-32 (as in zip and PNG) of everything before it on the line, the TAB before it
+//   included, as eight lower-case hexadecimal digits. A record that fails its check, or lacks
+//   its LF, was cut short (or the file was damaged) and ends the reading.
+// - Values are the bytes as typed (UTF-8 text normally) with five escapes: backslash as "\\",
+//   TAB as "\t", LF as "\n", CR as "\r" and the zero byte as "\0". No other byte is changed.
+// - The beginning (format line, state, the eight header values in the order of the set-up page,
+//   mode) is written whole and flushed before the copy gets its name, so a copy under its name
+//   always has it. After it come contacts in the order they were committed, each with all nine
+//   fields as stored, and a mode record each time the mode changes; the last one counts. In
+//   retrospective entry the last contact's typed date is the date to carry on with.
+// - The state record says "all-contacts" until writing the copy fails; it is then rewritten in
+//   place as "some-missing", with the same length, so the copy is never taken for complete. A
+//   state line of the right length whose check fails is taken as "some-missing" too.
+//
+// Names: the first copy of a folder is "conlog-recovery.txt"; while a running program holds it,
+// another one uses "conlog-recovery-2.txt", "-3" and so on. Each copy is locked (flock, on its
+// open descriptor) for as long as its log is open, and nothing here opens, reads, renames or
+// removes a locked copy. A copy set aside is renamed "conlog-recovery-YYYYMMDD-HHMMSS.txt"
+// after the local time it was last written, with "-2", "-3" ... added when that name is taken.
+#pragma once
+
+#include "contest_data.h"
+#include "open_log.h"
+#include "recovery_copy_format.h"
+#include "unique_descriptor.h"
+
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessarin {
+
+inline constexpr std::string_view kRecoveryCopyName = "conlog-recovery.txt";
+
+// Why the copy could not be written: the system's error number and its text.
+struct CopyFailure {
+    int systemError = 0;
+    std::string text() const;
+};
+
+// What one write to the copy did. Operations on the copy never throw.
+enum class CopyWrite {
+    Written,      // durably on the disk (written and flushed) before the call returned
+    FirstFailure, // not written, and the first failure of this log: say so once; see failure()
+    NotProtected, // not written: an earlier failure stopped the copy, or no copy is open
+};
+
+struct SetAsideOutcome {
+    std::filesystem::path keptAs; // the copy's new name, when it was set aside
+    int systemError = 0;          // why it could not be renamed; it then keeps its name
+
+    bool succeeded() const { return systemError == 0; }
+};
+
+// A copy left by a run that did not end normally, taken over: locked by this program and read.
+// Going out of scope releases it where it lies; nothing removes it unless it is resumed and its
+// log is later left on purpose.
+class FoundCopy {
+public:
+    FoundCopy(FoundCopy&&) noexcept = default;
+    FoundCopy& operator=(FoundCopy&&) noexcept = default;
+
+    const std::filesystem::path& path() const { return path_; }
+    bool isReadable() const { return reading_.isReadable(); }
+    // Why it cannot be read, for the operator ("it is not a recovery copy").
+    const std::string& whyUnreadable() const { return reading_.whyUnreadable; }
+    // The log it holds, when readable: header, mode, contacts, and what was missing or dropped.
+    const RecoveredLog& log() const { return reading_.log; }
+    // When the copy was written last (its modification time).
+    std::time_t lastWritten() const { return lastWritten_; }
+
+    // Keeps the copy under a new, dated name that start-up does not look at, and releases it.
+    // Never overwrites a file. Once set aside, it is no longer held.
+    SetAsideOutcome setAside();
+
+private:
+    friend class RecoveryCopy;
+    friend std::vector<FoundCopy> TakeOverLeftCopies(const std::filesystem::path& directory);
+    FoundCopy(std::filesystem::path path, UniqueDescriptor file, CopyReading reading,
+              std::time_t lastWritten);
+
+    std::filesystem::path path_;
+    UniqueDescriptor file_;
+    CopyReading reading_;
+    std::time_t lastWritten_ = 0;
+};
+
+// Every copy in the folder that no running program holds ("conlog-recovery.txt" and its
+// numbered names, not the dated ones), locked for this program and read, in the order of their
+// numbers. A copy that cannot be opened for writing or is held by another program is left alone
+// and not listed.
+std::vector<FoundCopy> TakeOverLeftCopies(const std::filesystem::path& directory = ".");
+
+// The recovery copy of the open log, kept by the entry page for as long as the log is open.
+// A failure never throws and never stops the log in memory: the first one of a log is reported
+// once as CopyWrite::FirstFailure, and the copy is not written again for that log.
+class RecoveryCopy {
+public:
+    explicit RecoveryCopy(const std::filesystem::path& directory = ".");
+    RecoveryCopy(const RecoveryCopy&) = delete;
+    RecoveryCopy& operator=(const RecoveryCopy&) = delete;
+    // Releases the copy where it lies: leaving a log on purpose is remove().
+    ~RecoveryCopy();
+
+    // A new copy for a new log, under the first free name. A copy still held is released
+    // first, where it lies.
+    CopyWrite start(const EntrantHeader& header, EntryMode mode);
+    // Carries on with a found copy whose log was reopened: its tail cut short, if any, is cut
+    // off, and later contacts follow its last complete one. An unreadable copy is refused.
+    CopyWrite resume(FoundCopy&& found);
+
+    // Both return only once the record is on the disk, or the copy has stopped.
+    CopyWrite append(const Contact& contact);
+    CopyWrite recordMode(EntryMode mode);
+
+    // The log is left on purpose or the program ends normally: the copy goes. False when it
+    // could not be removed (it then stays, released, and a later start-up finds it).
+    bool remove();
+    // Closes and unlocks the copy, keeping it on the disk.
+    void release();
+
+    // True while every contact of the open log is in the copy.
+    bool isProtecting() const { return file_.isOpen() && !failure_; }
+    // The first failure of the current log, if there was one.
+    const std::optional<CopyFailure>& failure() const { return failure_; }
+    // The copy's name while one is held.
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    CopyWrite writeRecord(const std::string& record);
+    CopyWrite stop(int systemError);
+    bool markSomeMissing() const;
+
+    std::filesystem::path directory_;
+    std::filesystem::path path_;
+    UniqueDescriptor file_;
+    std::size_t length_ = 0; // the end of the last record written whole
+    std::optional<CopyFailure> failure_;
+};
+
+} // namespace tessarin

@@ -1,0 +1,344 @@
+#include "recovery_copy_format.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace tessarin {
+
+namespace {
+
+constexpr char kSeparator = '\t';
+constexpr char kRecordEnd = '\n';
+constexpr char kEscape = '\\';
+constexpr std::size_t kCheckDigits = 8;
+
+constexpr std::string_view kStateKind = "state";
+constexpr std::string_view kAllContacts = "all-contacts";
+constexpr std::string_view kSomeMissing = "some-missing"; // as long as kAllContacts
+constexpr std::string_view kModeKind = "mode";
+constexpr std::string_view kContactKind = "contact";
+constexpr std::size_t kContactFields = 9;
+constexpr std::array<std::string_view, EntrantHeader::kValueCount> kHeaderKinds = {
+    "contest-title", "call-sign-sent", "category", "name",
+    "address",       "e-mail",         "date",     "square-sent"};
+
+constexpr std::string_view modeName(EntryMode mode) {
+    return mode == EntryMode::RealTime ? "real-time" : "retrospective";
+}
+
+std::optional<EntryMode> modeNamed(std::string_view name) {
+    for (const EntryMode mode : {EntryMode::RealTime, EntryMode::Retrospective}) {
+        if (name == modeName(mode))
+            return mode;
+    }
+    return std::nullopt;
+}
+
+constexpr std::array<std::uint32_t, 256> crcTable() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t byte = 0; byte < table.size(); ++byte) {
+        std::uint32_t value = byte;
+        for (int bit = 0; bit < 8; ++bit)
+            value = (value & 1U) != 0 ? 0xEDB88320U ^ (value >> 1) : value >> 1;
+        table[byte] = value;
+    }
+    return table;
+}
+
+// Every byte that would break a record (separator, record end, the escape itself) or is easy
+// to mistake when read by eye (CR, NUL) stands as a backslash and a letter.
+char escapeLetter(char byte) {
+    switch (byte) {
+    case '\t':
+        return 't';
+    case '\n':
+        return 'n';
+    case '\r':
+        return 'r';
+    case '\0':
+        return '0';
+    case kEscape:
+        return kEscape;
+    default:
+        return 0;
+    }
+}
+
+std::optional<char> unescapedByte(char letter) {
+    switch (letter) {
+    case 't':
+        return '\t';
+    case 'n':
+        return '\n';
+    case 'r':
+        return '\r';
+    case '0':
+        return '\0';
+    case kEscape:
+        return kEscape;
+    default:
+        return std::nullopt;
+    }
+}
+
+void appendEscaped(std::string& record, std::string_view value) {
+    for (const char byte : value) {
+        if (const char letter = escapeLetter(byte); letter != 0)
+            record.append(1, kEscape).append(1, letter);
+        else
+            record.append(1, byte);
+    }
+}
+
+std::optional<std::string> unescaped(std::string_view field) {
+    std::string value;
+    value.reserve(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != kEscape) {
+            value += field[i];
+            continue;
+        }
+        if (++i == field.size())
+            return std::nullopt;
+        const std::optional<char> byte = unescapedByte(field[i]);
+        if (!byte)
+            return std::nullopt;
+        value += *byte;
+    }
+    return value;
+}
+
+void appendCheck(std::string& record, std::size_t recordStart) {
+    static constexpr std::string_view kHexDigits = "0123456789abcdef";
+    const std::uint32_t check = Crc32(std::string_view(record).substr(recordStart));
+    for (int shift = 28; shift >= 0; shift -= 4)
+        record.append(1, kHexDigits[(check >> shift) & 0xFU]);
+    record.append(1, kRecordEnd);
+}
+
+// Appends one record: its kind and values, each followed by a separator, then the check value
+// of all of that and the record end.
+void appendRecord(std::string& text, std::string_view kind,
+                  std::initializer_list<std::string_view> values) {
+    const std::size_t start = text.size();
+    text.append(kind).append(1, kSeparator);
+    for (const std::string_view value : values) {
+        appendEscaped(text, value);
+        text.append(1, kSeparator);
+    }
+    appendCheck(text, start);
+}
+
+std::optional<std::uint32_t> checkValue(std::string_view digits) {
+    if (digits.size() != kCheckDigits)
+        return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char digit : digits) {
+        value <<= 4;
+        if (digit >= '0' && digit <= '9')
+            value |= static_cast<std::uint32_t>(digit - '0');
+        else if (digit >= 'a' && digit <= 'f')
+            value |= static_cast<std::uint32_t>(digit - 'a' + 10);
+        else
+            return std::nullopt;
+    }
+    return value;
+}
+
+struct Record {
+    std::string kind;
+    std::vector<std::string> values;
+};
+
+// A line (without its record end) whose check value matches, split and unescaped.
+std::optional<Record> parsedRecord(std::string_view line) {
+    const std::size_t checkStart = line.rfind(kSeparator) + 1; // npos + 1 == 0: no separator
+    if (checkStart == 0)
+        return std::nullopt;
+    const std::optional<std::uint32_t> check = checkValue(line.substr(checkStart));
+    const std::string_view checked = line.substr(0, checkStart);
+    if (!check || *check != Crc32(checked))
+        return std::nullopt;
+
+    Record record;
+    std::string_view rest = checked.substr(0, checked.size() - 1);
+    const std::size_t kindEnd = rest.find(kSeparator);
+    if (kindEnd == std::string_view::npos)
+        return std::nullopt;
+    record.kind = rest.substr(0, kindEnd);
+    rest.remove_prefix(kindEnd + 1);
+    for (;;) {
+        const std::size_t end = rest.find(kSeparator);
+        std::optional<std::string> value = unescaped(rest.substr(0, end));
+        if (!value)
+            return std::nullopt;
+        record.values.push_back(std::move(*value));
+        if (end == std::string_view::npos)
+            return record;
+        rest.remove_prefix(end + 1);
+    }
+}
+
+// Walks the copy one complete line at a time; a last line without its record end is not one.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text, std::size_t start) : text_(text), position_(start) {}
+
+    std::optional<std::string_view> next() {
+        const std::size_t end = text_.find(kRecordEnd, position_);
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view line = text_.substr(position_, end - position_);
+        position_ = end + 1;
+        return line;
+    }
+    std::optional<Record> nextRecord() {
+        const std::optional<std::string_view> line = next();
+        return line ? parsedRecord(*line) : std::nullopt;
+    }
+    std::size_t position() const { return position_; }
+
+private:
+    std::string_view text_;
+    std::size_t position_;
+};
+
+bool isRecord(const std::optional<Record>& record, std::string_view kind, std::size_t values) {
+    return record && record->kind == kind && record->values.size() == values;
+}
+
+// The state record, or, when it was cut short while being rewritten, a line of its length
+// that starts like it: the rewrite only ever marks a copy as missing contacts.
+std::optional<bool> readSomeMissing(LineReader& lines) {
+    const std::optional<std::string_view> line = lines.next();
+    if (!line)
+        return std::nullopt;
+    const std::optional<Record> record = parsedRecord(*line);
+    if (isRecord(record, kStateKind, 1)) {
+        if (record->values[0] == kAllContacts)
+            return false;
+        if (record->values[0] == kSomeMissing)
+            return true;
+        return std::nullopt;
+    }
+    const bool markCutShort = line->size() + 1 == RecoveryStateRecord(true).size() &&
+                              line->starts_with(std::string(kStateKind) + kSeparator);
+    return markCutShort ? std::optional<bool>(true) : std::nullopt;
+}
+
+bool readHeader(LineReader& lines, EntrantHeader& header) {
+    for (std::size_t i = 0; i < header.values.size(); ++i) {
+        std::optional<Record> record = lines.nextRecord();
+        if (!isRecord(record, kHeaderKinds[i], 1))
+            return false;
+        header.values[i] = std::move(record->values[0]);
+    }
+    return true;
+}
+
+std::optional<EntryMode> modeOf(const std::optional<Record>& record) {
+    return isRecord(record, kModeKind, 1) ? modeNamed(record->values[0]) : std::nullopt;
+}
+
+Contact contactOf(Record& record) {
+    std::vector<std::string>& v = record.values;
+    return Contact{std::move(v[0]), std::move(v[1]), std::move(v[2]),
+                   std::move(v[3]), std::move(v[4]), std::move(v[5]),
+                   std::move(v[6]), std::move(v[7]), std::move(v[8])};
+}
+
+// The contacts and mode changes after the beginning, up to the first record that is not whole.
+void readBody(std::string_view text, LineReader& lines, RecoveredLog& log) {
+    // Growing step by step would move every contact read so far, again and again.
+    log.contacts.reserve(
+        static_cast<std::size_t>(std::count(text.begin(), text.end(), kRecordEnd)));
+    for (;;) {
+        log.completeLength = lines.position();
+        std::optional<Record> record = lines.nextRecord();
+        if (isRecord(record, kContactKind, kContactFields)) {
+            log.contacts.push_back(contactOf(*record));
+        } else if (const std::optional<EntryMode> mode = modeOf(record)) {
+            log.mode = *mode;
+        } else {
+            return;
+        }
+    }
+}
+
+CopyReading unreadable(std::string reason) {
+    CopyReading reading;
+    reading.whyUnreadable = std::move(reason);
+    return reading;
+}
+
+} // namespace
+
+std::uint32_t Crc32(std::string_view bytes) {
+    static constexpr std::array<std::uint32_t, 256> kTable = crcTable();
+    std::uint32_t crc = 0xFFFFFFFFU;
+    for (const char byte : bytes)
+        crc = kTable[(crc ^ static_cast<unsigned char>(byte)) & 0xFFU] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFU;
+}
+
+std::string RecoveryStartText(const EntrantHeader& header, EntryMode mode) {
+    std::string text(kRecoveryFormatLine);
+    text += RecoveryStateRecord(true);
+    for (std::size_t i = 0; i < header.values.size(); ++i)
+        appendRecord(text, kHeaderKinds[i], {header.values[i]});
+    text += RecoveryModeRecord(mode);
+    return text;
+}
+
+std::size_t RecoveryStateOffset() {
+    return kRecoveryFormatLine.size();
+}
+
+std::string RecoveryStateRecord(bool allContacts) {
+    std::string record;
+    appendRecord(record, kStateKind, {allContacts ? kAllContacts : kSomeMissing});
+    return record;
+}
+
+std::string RecoveryContactRecord(const Contact& contact) {
+    std::string record;
+    record.reserve(128);
+    appendRecord(record, kContactKind,
+                 {contact.date, contact.time, contact.frequency, contact.station, contact.report,
+                  contact.serial, contact.received, contact.square, contact.notes});
+    return record;
+}
+
+std::string RecoveryModeRecord(EntryMode mode) {
+    std::string record;
+    appendRecord(record, kModeKind, {modeName(mode)});
+    return record;
+}
+
+CopyReading ReadRecoveryText(std::string_view text) {
+    if (text.empty())
+        return unreadable("it is empty");
+    if (!text.starts_with(kRecoveryFormatLine)) {
+        const std::string_view formatName =
+            kRecoveryFormatLine.substr(0, kRecoveryFormatLine.find(kSeparator) + 1);
+        return unreadable(text.starts_with(formatName) ? "it was written in a newer format"
+                                                       : "it is not a recovery copy");
+    }
+
+    CopyReading reading;
+    RecoveredLog& log = reading.log;
+    LineReader lines(text, kRecoveryFormatLine.size());
+    const std::optional<bool> someMissing = readSomeMissing(lines);
+    const bool headerRead = someMissing && readHeader(lines, log.header);
+    const std::optional<EntryMode> mode = headerRead ? modeOf(lines.nextRecord()) : std::nullopt;
+    if (!mode)
+        return unreadable("its beginning is damaged");
+    log.someMissing = *someMissing;
+    log.mode = *mode;
+    readBody(text, lines, log);
+    log.droppedBytes = text.size() - log.completeLength;
+    return reading;
+}
+
+} // namespace tessarin
