@@ -6,6 +6,7 @@
 #include "error_report.h"
 #include "open_log.h"
 #include "program_title.h"
+#include "recovery_offer.h"
 #include "safe_replace.h"
 #include "setup_page.h"
 #include "widget_text.h"
@@ -42,5 +43,14 @@ int main(int argc, char* argv[]) {
     });
 
     setupPage.showPage();
-    return QApplication::exec();
+    // A log that a crash, a kill or a power cut left open is offered before anything else.
+    if (std::optional<tessarin::FoundCopy> left =
+            tessarin::OfferLeftCopies(&setupPage, programTitle)) {
+        setupPage.showHeader(left->log().header);
+        entryPage.reopenLog(std::move(*left));
+        setupPage.hide();
+    }
+    const int status = QApplication::exec();
+    entryPage.endProgram();
+    return status;
 }

@@ -40,6 +40,10 @@ public:
         });
         setup.showPage();
     }
+    // As the program ends: the open log's recovery copy goes.
+    ~ProgramPages() { entry.endProgram(); }
+    ProgramPages(const ProgramPages&) = delete;
+    ProgramPages& operator=(const ProgramPages&) = delete;
 
     QLineEdit* setupEdit(const char* name) { return child<QLineEdit>(setup, name); }
     QLineEdit* edit(const char* name) { return child<QLineEdit>(entry, name); }
@@ -67,6 +71,8 @@ public:
 
     // Types the header field after field with Tab, as the operator does, and presses BEGIN.
     bool begin(const QStringList& header = {}) {
+        if (!QTest::qWaitForWindowActive(&setup))
+            return false;
         for (const QString& value : header) {
             typeText(QApplication::focusWidget(), value);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

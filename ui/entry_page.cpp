@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace tessarin {
 
@@ -22,6 +23,9 @@ const QString kLeaveQuestionCaption = QStringLiteral("morlent");
 const QString kRealTimeHeading = QStringLiteral("REAL TIME ENTRY");
 const QString kRetrospectiveHeading = QStringLiteral("RETROSPECTIVE ENTRY");
 const QString kDefaultReport = QStringLiteral("59");
+const std::string kUnprotectedMessage =
+    "This log is not protected against a crash until it is saved with FINISHED: the recovery "
+    "copy cannot be written (";
 
 // The previous-contact row shows the stamp as it stands in the file, separator included.
 QString withSeparator(const std::string& field) {
@@ -81,6 +85,7 @@ void EntryPage::startLog() {
         show();
         activateWindow();
         log_.start();
+        const CopyWrite copied = recovery_.start(log_.header(), log_.mode());
         ui_->ListBox2->clear();
         putText(ui_->Edit5, kDefaultReport);
         putText(ui_->Edit1, WidgetText(log_.nextSerial()));
@@ -89,6 +94,10 @@ void EntryPage::startLog() {
                               ? lastFocus
                               : ui_->Edit3;
         target->setFocus(Qt::ActiveWindowFocusReason);
+        // Told once BEGIN has brought the page up, over the page the log is typed on.
+        if (copied == CopyWrite::FirstFailure)
+            QTimer::singleShot(
+                0, this, [this] { run([this] { tellIfUnprotected(CopyWrite::FirstFailure); }); });
     });
 }
 
@@ -111,6 +120,7 @@ void EntryPage::chooseRealTimeEntry() {
     run([this] {
         log_.chooseMode(EntryMode::RealTime);
         showMode(EntryMode::RealTime);
+        tellIfUnprotected(recovery_.recordMode(EntryMode::RealTime));
     });
 }
 
@@ -118,6 +128,7 @@ void EntryPage::chooseRetrospectiveEntry() {
     run([this] {
         log_.chooseMode(EntryMode::Retrospective);
         showMode(EntryMode::Retrospective);
+        tellIfUnprotected(recovery_.recordMode(EntryMode::Retrospective));
     });
 }
 
@@ -142,8 +153,47 @@ void EntryPage::enterContact() {
             showMessage(kDuplicateMessage);
             return;
         }
+        // On the disk before ENTER CONTACT returns; a refused duplicate never is.
+        const CopyWrite copied = recovery_.append(outcome.contact);
         showCommitted(outcome);
+        tellIfUnprotected(copied);
     });
+}
+
+void EntryPage::reopenLog(FoundCopy&& copy) {
+    run([this, &copy] {
+        const RecoveredLog& recovered = copy.log();
+        log_.reopen(recovered.header, recovered.mode, recovered.contacts);
+        show();
+        activateWindow();
+        ui_->ListBox2->clear();
+        for (const Contact& contact : recovered.contacts)
+            ui_->ListBox2->addItem(ContactListLine(contact));
+        ui_->RadioButton1->setVisible(recovered.contacts.empty());
+        ui_->RadioButton2->setVisible(recovered.contacts.empty());
+        ui_->RadioButton1->setChecked(recovered.mode == EntryMode::RealTime);
+        ui_->RadioButton2->setChecked(recovered.mode == EntryMode::Retrospective);
+        showMode(recovered.mode);
+        putText(ui_->Edit5, kDefaultReport);
+        putText(ui_->Edit1, WidgetText(log_.nextSerial()));
+        if (!recovered.contacts.empty()) {
+            const Contact& last = recovered.contacts.back();
+            showCommitted({false, last, log_.nextSerial()});
+            putText(ui_->Edit3, WidgetText(last.frequency));
+            // The typed date stays for the next contact, as after any commit.
+            if (recovered.mode == EntryMode::Retrospective)
+                putText(ui_->Edit17, WidgetText(last.date));
+        } else {
+            focusWithTextSelected(ui_->Edit3);
+        }
+        tellIfUnprotected(recovery_.resume(std::move(copy)));
+    });
+}
+
+void EntryPage::tellIfUnprotected(CopyWrite write) {
+    if (write != CopyWrite::FirstFailure || !recovery_.failure())
+        return;
+    showMessage(WidgetText(kUnprotectedMessage + recovery_.failure()->text() + ")."));
 }
 
 void EntryPage::showCommitted(const EntryOutcome& outcome) {
@@ -186,6 +236,8 @@ void EntryPage::leave() {
     run([this] {
         if (!log_.isSaved() && !askToLeave())
             return;
+        // Left on purpose: the recovery copy is no longer needed.
+        recovery_.remove();
         Q_EMIT left();
     });
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "open_log.h"
+#include "recovery_copy.h"
 
 #include <QString>
 #include <QWidget>
@@ -24,6 +25,13 @@ public:
 
     // Real-time contacts are stamped from this clock; the system clock unless replaced.
     void setClock(Clock clock) { clock_ = std::move(clock); }
+
+    // Shows and activates the page with the log of a recovery copy, as it was when that run
+    // ended: its contacts listed, the last one in the previous-contact row, its entry mode.
+    // The log counts as unsaved, and its contacts go on into the same copy.
+    void reopenLog(FoundCopy&& copy);
+    // The program ends normally: the recovery copy of an open log goes with it.
+    void endProgram() { recovery_.remove(); }
 
 public Q_SLOTS:
     // BEGIN: shows and activates the page with a new, empty log. The focus goes to FREQ the
@@ -52,12 +60,14 @@ private:
     void showCommitted(const EntryOutcome& outcome);
     void showMessage(const QString& text);
     bool askToLeave();
+    void tellIfUnprotected(CopyWrite write);
     void run(const std::function<void()>& handler);
 
     std::unique_ptr<Ui::EntryPage> ui_;
     OpenLog& log_;
     QString programTitle_;
     Clock clock_;
+    RecoveryCopy recovery_;
 };
 
 // The line the contacts list shows for a contact: time, station padded to eight characters,

@@ -72,7 +72,10 @@ void restoreFocus(const QPointer<QWidget>& hadFocus) {
 } // namespace
 
 int ExecKeepingFocus(QDialog& dialog) {
-    const QPointer<QWidget> hadFocus = QApplication::focusWidget();
+    QPointer<QWidget> hadFocus = QApplication::focusWidget();
+    // Opened before its page was active (right after BEGIN): the page gets the activation.
+    if (!hadFocus && dialog.parentWidget())
+        hadFocus = dialog.parentWidget()->window();
     const int result = dialog.exec();
     restoreFocus(hadFocus);
     return result;

@@ -1,0 +1,185 @@
+// The recovery copy on the real pages: it follows the open log contact by contact, goes when the
+// log is left on purpose, is offered at start-up and reopens the log as it was, is kept when
+// declined, and a copy that cannot be written is reported once while logging goes on.
+#include "file_fixtures.h"
+#include "program_pages.h"
+#include "recovery_offer.h"
+#include "safe_replace.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+#include <sys/resource.h>
+
+using namespace tessarin;
+using namespace tessarin::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kCopy = "conlog-recovery.txt";
+
+// The contact records in the copy's text.
+int contactRecords() {
+    int count = 0;
+    for (const QByteArray& line : readBytes(kCopy).split('\n'))
+        count += line.startsWith("contact\t") ? 1 : 0;
+    return count;
+}
+
+// A copy left by an earlier run that ended without closing its log.
+void leaveCopyBehind(EntryMode mode, const std::vector<Contact>& contacts) {
+    RecoveryCopy copy;
+    QCOMPARE(copy.start({{"VHF Contest", "E71W"}}, mode), CopyWrite::Written);
+    for (const Contact& contact : contacts)
+        QCOMPARE(copy.append(contact), CopyWrite::Written);
+    copy.release();
+}
+
+const Contact kFirst{"070516", "1403", "144300", "YT0B", "59", "001", "0002", "KN04GL", "first"};
+const Contact kSecond{"070516", "1407", "144300", "YU4ZZ", "57", "002", "0007", "JN94US", ""};
+
+} // namespace
+
+class RecoveryPageTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir workDir_;
+    QString startDir_;
+
+private Q_SLOTS:
+    void initTestCase() {
+        IgnoreFileSizeSignal();
+        QVERIFY(workDir_.isValid());
+        startDir_ = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(workDir_.path()));
+    }
+    void cleanupTestCase() { QDir::setCurrent(startDir_); }
+    void init() {
+        for (const fs::directory_entry& entry : fs::directory_iterator("."))
+            fs::remove_all(entry.path());
+    }
+
+    void copyFollowsTheOpenLog() {
+        ProgramPages pages;
+        QVERIFY(pages.begin({"VHF Contest"}));
+        QVERIFY(fs::exists(kCopy));
+        QCOMPARE(contactRecords(), 0);
+        ENTER(pages, {"144300", "YT0B", {}, "0002", "KN04GL", {}, {}, {}});
+        ENTER(pages, {"144300", "YU4ZZ", {}, "0007", "JN94US", {}, {}, {}});
+        QCOMPARE(contactRecords(), 2);
+
+        // A refused duplicate never reaches the copy.
+        pages.typeInto(pages.edit("Edit4"), QStringLiteral("YT0B"));
+        ANSWER_DIALOG(duplicate, pressKey(Qt::Key_Return),
+                      [&] { pages.click(pages.entry, "Button2"); });
+        QCOMPARE(contactRecords(), 2);
+
+        // A save leaves it: the log is still open.
+        ANSWER_DIALOG(saved, pressKey(Qt::Key_Return),
+                      [&] { pages.click(pages.entry, "Button4"); });
+        QVERIFY(fs::exists(kCopy));
+        QVERIFY(fs::exists("conlog.txt"));
+
+        // Leaving on purpose removes it.
+        pages.click(pages.entry, "Button1");
+        QVERIFY(QTest::qWaitForWindowActive(&pages.setup));
+        QVERIFY(!fs::exists(kCopy));
+        QCOMPARE(pages.logFile().count("\r\n"), 12);
+    }
+
+    void offeredCopyReopensTheLogAsItWas() {
+        leaveCopyBehind(EntryMode::Retrospective, {kFirst, kSecond});
+        ProgramPages pages;
+        std::optional<FoundCopy> chosen;
+        ANSWER_DIALOG(offer, pressKey(Qt::Key_Return),
+                      [&] { chosen = OfferLeftCopies(&pages.setup, kTitle); });
+        QCOMPARE(offer.caption, kTitle);
+        QCOMPARE(offer.defaultButton, QStringLiteral("Yes"));
+        QCOMPARE(offer.buttons, (QStringList{"No", "Yes"}));
+        QVERIFY2(offer.text.contains(QStringLiteral("of \"VHF Contest\" with 2 contacts")),
+                 qPrintable(offer.text));
+        QVERIFY2(offer.text.contains(QStringLiteral("on 070516 at 1407")), qPrintable(offer.text));
+        QVERIFY(chosen);
+
+        // As start-up does with the chosen copy.
+        pages.setup.showHeader(chosen->log().header);
+        pages.entry.reopenLog(std::move(*chosen));
+        pages.setup.hide();
+        QVERIFY(QTest::qWaitForWindowActive(&pages.entry));
+
+        QCOMPARE(pages.setupEdit("Edit20")->text(), QStringLiteral("VHF Contest"));
+        QCOMPARE(pages.list()->count(), 2);
+        QCOMPARE(pages.list()->item(1)->text(), ContactListLine(kSecond));
+        QCOMPARE(pages.text("Edit12"), QStringLiteral("YU4ZZ"));
+        QCOMPARE(pages.text("Edit2"), QStringLiteral("002"));
+        QCOMPARE(pages.text("Edit1"), QStringLiteral("003"));
+        QCOMPARE(pages.text("Edit17"), QStringLiteral("070516"));
+        QVERIFY(!pages.radio("RadioButton1")->isVisible());
+        QVERIFY(pages.edit("Edit18")->isVisible());
+        QCOMPARE(pages.heading(), QStringLiteral("RETROSPECTIVE ENTRY"));
+        QVERIFY(!pages.log.isSaved());
+
+        // The log goes on: the duplicate rule knows the recovered stations, serials continue,
+        // and the copy takes the new contact after the recovered ones.
+        pages.typeInto(pages.edit("Edit4"), QStringLiteral("YT0B"));
+        ANSWER_DIALOG(duplicate, pressKey(Qt::Key_Return),
+                      [&] { pages.click(pages.entry, "Button2"); });
+        QCOMPARE(duplicate.text, QStringLiteral("DUPLICATE CONTACT"));
+        ENTER(pages, {"144300", "9A1N", {}, "0024", "JN85LI", {}, {}, "1410"});
+        QCOMPARE(pages.text("Edit2"), QStringLiteral("003"));
+        QCOMPARE(contactRecords(), 3);
+    }
+
+    void declinedCopyIsKeptUnderADatedName() {
+        leaveCopyBehind(EntryMode::RealTime, {kFirst});
+        ProgramPages pages;
+        std::optional<FoundCopy> chosen;
+        const auto offer = [&] { chosen = OfferLeftCopies(&pages.setup, kTitle); };
+        // No to the question, then OK to the message that says where the copy went.
+        QTimer::singleShot(0, [] {});
+        ANSWER_DIALOG(question, clickButton("No"), [&] {
+            const SeenDialog kept = answerDialog(pressKey(Qt::Key_Return), offer);
+            QVERIFY2(kept.text.contains(QStringLiteral("kept as conlog-recovery-")),
+                     qPrintable(kept.text));
+        });
+        QVERIFY(!chosen);
+        QVERIFY(!fs::exists(kCopy));
+        int dated = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator("."))
+            dated += entry.path().filename().string().starts_with("conlog-recovery-") ? 1 : 0;
+        QCOMPARE(dated, 1);
+    }
+
+    void unwritableCopyIsReportedOnceAndLoggingGoesOn() {
+        ProgramPages pages;
+        {
+            // Not even the copy's first record fits.
+            const LoweredLimit limit(RLIMIT_FSIZE, 8);
+            QVERIFY(limit.applied());
+            ANSWER_DIALOG(warning, pressKey(Qt::Key_Return), [&] {
+                pages.click(pages.setup, "Button4");
+                QTest::qWait(200);
+            });
+            QVERIFY2(warning.text.startsWith(QStringLiteral(
+                         "This log is not protected against a crash until it is saved")),
+                     qPrintable(warning.text));
+            QVERIFY(QTest::qWaitForWindowActive(&pages.entry));
+            ENTER(pages, {"144300", "YT0B", {}, "0002", "KN04GL", {}, {}, {}});
+            ENTER(pages, {"144300", "YU4ZZ", {}, "0007", "JN94US", {}, {}, {}});
+        }
+        QCOMPARE(pages.log.contacts().size(), std::size_t{2});
+        QCOMPARE(pages.text("Edit1"), QStringLiteral("003"));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("TZ", "UTC");
+    qputenv("LC_ALL", "C.UTF-8");
+    QApplication application(argc, argv);
+    RecoveryPageTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "recovery_page_test.moc"

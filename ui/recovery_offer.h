@@ -1,0 +1,22 @@
+// The offer at start-up: a log that a crash, a kill or a power cut left open is offered for
+// reopening; a copy the operator declines, or one that cannot be read, is kept under a dated
+// name and the operator is told where. Nothing is deleted without the operator's word.
+#pragma once
+
+#include "recovery_copy.h"
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace tessarin {
+
+// Asks, over `page`, about each copy left in the working directory; returns the one the
+// operator chose to reopen, if any.
+std::optional<FoundCopy> OfferLeftCopies(QWidget* page, const QString& programTitle);
+
+// The question for one readable copy: how many contacts, of which contest, when the last.
+QString ReopenQuestion(const RecoveredLog& log);
+
+} // namespace tessarin
