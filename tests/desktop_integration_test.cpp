@@ -4,7 +4,10 @@
 #include "dialog_answers.h"
 #include "program_pages.h"
 
+#include <QFontInfo>
 #include <QMessageBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 using namespace tessarin;
 using namespace tessarin::testing;
@@ -21,6 +24,45 @@ private Q_SLOTS:
         ProgramPages pages;
         QCOMPARE(pages.setup.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
         QCOMPARE(pages.entry.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    }
+
+    void typicalValuesFitTheirFields_data() {
+        QTest::addColumn<bool>("onSetupPage");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("retrospective DATE") << false << "Edit17"
+                                            << "07-05-2024";
+        QTest::newRow("TIME") << false << "Edit18"
+                              << "23:59";
+        QTest::newRow("FREQ") << false << "Edit3"
+                              << "1296.200";
+        QTest::newRow("SQUARE") << false << "Edit7"
+                                << "JN88GR";
+        QTest::newRow("previous DATE") << false << "Edit9"
+                                       << "07-05-2024";
+        QTest::newRow("Callsign Sent") << true << "Edit21"
+                                       << "OE3ABC/P";
+    }
+
+    // Measured with the font the pages really draw in, inside the text area the style leaves.
+    void typicalValuesFitTheirFields() {
+        QFETCH(bool, onSetupPage);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        ProgramPages pages;
+        QLineEdit* edit =
+            onSetupPage ? pages.setupEdit(qPrintable(field)) : pages.edit(qPrintable(field));
+        QCOMPARE(QFontInfo(edit->font()).family(), QString::fromLatin1(kPageFontFamily));
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+        const QRect textArea =
+            edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        constexpr int kLineEditSideMargins = 2 * 2; // QLineEdit's own margin on either side
+        const int room = textArea.width() - kLineEditSideMargins;
+        const int needed = edit->fontMetrics().horizontalAdvance(value);
+        QVERIFY2(needed <= room,
+                 qPrintable(QStringLiteral("%1 px needed, %2 px room").arg(needed).arg(room)));
     }
 
     void standardButtonsFollowTheLanguageAndOwnTextsStay() {
