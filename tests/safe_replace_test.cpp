@@ -1,9 +1,11 @@
 // The safe replace attacked with real files, real users and real limits: who may replace which
 // file, links, a folder the user cannot write, the temporary file while a save writes it and
-// after a save was killed, the identity of the file written, and the step each real failure is
-// reported under.
+// after a save was killed, the identity of the file written, the working folder deleted and made
+// again, the descriptor reserve, and the step each real failure is reported under.
+#include "descriptor_reserve.h"
 #include "file_fixtures.h"
 #include "safe_replace.h"
+#include "working_folder.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -200,6 +202,8 @@ private slots:
     void temporaryOfARunningSaveIsKept();
     void identityTellsWhetherTheFileChanged_data();
     void identityTellsWhetherTheFileChanged();
+    void workingFolderMadeAgainIsFound();
+    void descriptorReserveLendsItsDescriptors();
     void failuresNameTheirStep_data();
     void failuresNameTheirStep();
     void renameFailureNamesTheRenameStep();
@@ -537,6 +541,53 @@ void SafeReplaceTest::identityTellsWhetherTheFileChanged() {
     }
 
     QCOMPARE(IsSameFile(log, written), same);
+}
+
+// The folder the program started in is deleted and made again: the save finds the new one.
+void SafeReplaceTest::workingFolderMadeAgainIsFound() {
+    const Scratch scratch;
+    const fs::path started = scratch.folder("contest", 0755);
+    const WorkingDirectory inStarted(started);
+    WorkingFolder workingFolder;
+    QCOMPARE(workingFolder.pathFor("conlog.txt"), fs::path("conlog.txt"));
+
+    fs::remove(started);
+    QCOMPARE(saveErrorOf(workingFolder.pathFor("conlog.txt"), kNewText.toStdString()), ENOENT);
+
+    fs::create_directory(started);
+    QCOMPARE(saveErrorOf("conlog.txt", kNewText.toStdString()), ENOENT); // the process is still
+                                                                         // in the deleted folder
+    QCOMPARE(saveErrorOf(workingFolder.pathFor("conlog.txt"), kNewText.toStdString()), 0);
+    QCOMPARE(readBytes(started / "conlog.txt"), kNewText);
+    QCOMPARE(fs::current_path(), started);
+    QCOMPARE(workingFolder.pathFor("conlog.txt"), fs::path("conlog.txt"));
+}
+
+// At the descriptor limit the reserve's descriptors are the only ones to be had.
+void SafeReplaceTest::descriptorReserveLendsItsDescriptors() {
+    const auto openNull = [] { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); };
+    DescriptorReserve reserve(2);
+    QCOMPARE(reserve.held(), 2);
+    const LoweredLimit limit(RLIMIT_NOFILE, lowestFreeDescriptor());
+    QVERIFY(limit.applied());
+    QCOMPARE(openNull(), -1);
+    QCOMPARE(errno, EMFILE);
+
+    reserve.release();
+    QCOMPARE(reserve.held(), 0);
+    const int first = openNull();
+    const int second = openNull();
+    QVERIFY(first >= 0 && second >= 0);
+    QCOMPARE(openNull(), -1);
+    ::close(second);
+
+    // While the report still holds a descriptor, the reserve cannot fill up, and says so.
+    QVERIFY(!reserve.restore());
+    QCOMPARE(reserve.held(), 1);
+    ::close(first);
+    QVERIFY(reserve.restore());
+    QCOMPARE(reserve.held(), 2);
+    QCOMPARE(openNull(), -1);
 }
 
 void SafeReplaceTest::failuresNameTheirStep_data() {
