@@ -1,6 +1,7 @@
 // Start-up: the set-up page is the main window and is shown; the entry page waits hidden until
 // BEGIN. The two pages meet only here.
 #include "command_line.h"
+#include "descriptor_reserve.h"
 #include "desktop_integration.h"
 #include "entry_page.h"
 #include "error_report.h"
@@ -19,6 +20,9 @@ int main(int argc, char* argv[]) {
     if (const auto status = tessarin::HandleCommandLine(argc, argv, std::cout, std::cerr))
         return *status;
     tessarin::IgnoreFileSizeSignal();
+    // Taken while descriptors are plenty, so that running out of them can still be reported.
+    tessarin::DescriptorReserve reserve;
+    tessarin::KeepDescriptorsForReports(&reserve);
     // Only the program's name reaches the toolkit: no other word changes anything.
     int toolkitArgc = argc > 0 ? 1 : 0;
     QApplication application(toolkitArgc, argv);

@@ -1,139 +1,132 @@
 #include "safe_replace.h"
 
+#include "file_descriptor.h"
+#include "temporary_file.h"
+
 #include <array>
 #include <cerrno>
-#include <chrono>
+#include <charconv>
+#include <climits>
 #include <csignal>
-#include <cstdint>
-#include <cstring>
 #include <fcntl.h>
-#include <random>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace tessarin {
 
 namespace {
 
-[[noreturn]] void failWith(int systemError) {
-    throw FileWriteError(systemError);
+namespace fs = std::filesystem;
+
+[[noreturn]] void fail(int systemError, SaveStep step) {
+    throw FileWriteError(systemError, step);
 }
 
-[[noreturn]] void failWithErrno() {
-    failWith(errno);
+[[noreturn]] void failWithErrno(SaveStep step) {
+    fail(errno, step);
 }
 
-// Owns one open descriptor; a descriptor is never left open, whatever path a save takes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-
-    int get() const { return fd_; }
-
-    // Closes now and reports what close() says, since a deferred write error may surface here.
-    // EINTR is not a failure: Linux has released the descriptor, and the data is already synced.
-    int closeChecked() {
-        const int result = ::close(std::exchange(fd_, -1));
-        return result == 0 || errno == EINTR ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
-
-// Removes the temporary file unless it has become the log file.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(std::filesystem::path path) : path_(std::move(path)) {}
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        if (!kept_)
-            ::unlink(path_.c_str());
-    }
-
-    const std::filesystem::path& path() const { return path_; }
-    void keep() { kept_ = true; }
-
-private:
-    std::filesystem::path path_;
-    bool kept_ = false;
-};
-
-// Unpredictable enough to avoid clashes; O_EXCL guarantees uniqueness. Seeded without
-// std::random_device, which may need a descriptor that a save at the descriptor limit lacks.
-std::string randomSuffix() {
-    static constexpr std::string_view kAlphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::mt19937_64 generator(
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-        (static_cast<std::uint64_t>(::getpid()) << 32));
-    std::uniform_int_distribution<std::size_t> pick(0, kAlphabet.size() - 1);
-    std::string suffix(6, ' ');
-    for (char& letter : suffix)
-        letter = kAlphabet[pick(generator)];
-    return suffix;
-}
-
-struct CreatedFile {
-    int fd;
-    std::filesystem::path path;
-};
-
-// A new, uniquely named file beside the target, like mkstemp, but created with the ordinary
-// 0666 so that the umask (and any default ACL) shapes its permissions as for any new file.
-CreatedFile createTemporaryBeside(const std::filesystem::path& target) {
-    constexpr int kAttempts = 100;
-    const std::filesystem::path directory = target.parent_path();
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        std::string name = ".";
-        name.append(target.filename().string()).append(".").append(randomSuffix());
-        std::filesystem::path candidate = directory / name;
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            return {fd, std::move(candidate)};
-        if (errno != EEXIST && errno != EINTR)
-            failWithErrno();
-    }
-    failWith(EEXIST);
-}
-
-// The state of the file about to be replaced; refuses what must not be replaced.
-struct ExistingFile {
+// The file a save replaces: the one its name leads to once links are followed.
+struct SaveTarget {
+    fs::path path;
     bool exists = false;
     struct stat status {};
 };
 
-ExistingFile inspectTarget(const std::filesystem::path& target) {
-    ExistingFile existing;
-    if (::stat(target.c_str(), &existing.status) != 0) {
-        if (errno != ENOENT)
-            failWithErrno();
-        return existing;
-    }
-    existing.exists = true;
-    if (S_ISDIR(existing.status.st_mode))
-        failWith(EISDIR);
-    // The mode bits, not access(): a read-only log stays protected from root as well.
-    if ((existing.status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        failWith(EACCES);
-    return existing;
+fs::path withDirectory(const fs::path& path) {
+    return path.has_parent_path() ? path : fs::path(".") / path;
 }
 
-// The replacement takes the place of the old file with its permissions and, where allowed,
-// its owner; neither is worth failing a save for.
-void adoptAttributes(int fd, const ExistingFile& existing) {
-    if (!existing.exists)
-        return;
-    [[maybe_unused]] const int owned = ::fchown(fd, existing.status.st_uid, existing.status.st_gid);
-    [[maybe_unused]] const int moded = ::fchmod(fd, existing.status.st_mode & 07777);
+// The rule the kernel applies to links in shared folders: a link laid by another user could
+// send the log over any file this user may write.
+bool mayFollow(const struct stat& link) {
+    return link.st_uid == ::geteuid() || link.st_uid == 0;
+}
+
+fs::path linkTarget(const fs::path& link) {
+    std::array<char, PATH_MAX> buffer{};
+    const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
+    if (length < 0)
+        failWithErrno(SaveStep::Open);
+    if (static_cast<std::size_t>(length) == buffer.size())
+        fail(ENAMETOOLONG, SaveStep::Open);
+    const fs::path text(std::string(buffer.data(), static_cast<std::size_t>(length)));
+    return text.is_absolute() ? text : link.parent_path() / text;
+}
+
+SaveTarget followLinks(fs::path path) {
+    constexpr int kMostLinks = 40; // as the kernel: more is taken for a loop
+    for (int followed = 0;; ++followed) {
+        SaveTarget target{path};
+        if (::lstat(path.c_str(), &target.status) != 0) {
+            if (errno != ENOENT)
+                failWithErrno(SaveStep::Open);
+            return target;
+        }
+        if (!S_ISLNK(target.status.st_mode)) {
+            target.exists = true;
+            return target;
+        }
+        if (followed == kMostLinks)
+            fail(ELOOP, SaveStep::Open);
+        if (!mayFollow(target.status))
+            fail(EACCES, SaveStep::Open);
+        path = linkTarget(path);
+    }
+}
+
+void refuseWhatMustNotBeReplaced(const SaveTarget& target) {
+    const mode_t mode = target.status.st_mode;
+    if (S_ISDIR(mode))
+        fail(EISDIR, SaveStep::Open);
+    // A link may lead to a device or a pipe; renaming a log file over it would destroy it.
+    if (!S_ISREG(mode))
+        fail(EACCES, SaveStep::Open);
+    // The mode bits, not only access(): a read-only log stays protected from root as well.
+    if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        fail(EACCES, SaveStep::Open);
+    // The folder decides whether a rename may replace the file; whether this user may change
+    // the file is decided by the same rules as opening it for writing (owner, ACLs, read-only
+    // mounts, immutable files).
+    if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0)
+        failWithErrno(SaveStep::Open);
+}
+
+SaveTarget inspectTarget(const fs::path& path) {
+    SaveTarget target = followLinks(withDirectory(path));
+    if (target.exists)
+        refuseWhatMustNotBeReplaced(target);
+    return target;
+}
+
+// Read without changing it: umask() can only be asked by setting it, which would race with
+// another thread creating a file.
+mode_t currentUmask() {
+    constexpr std::string_view kLabel = "Umask:\t";
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        unsigned mask = 0;
+        if (line.starts_with(kLabel) &&
+            std::from_chars(line.data() + kLabel.size(), line.data() + line.size(), mask, 8).ec ==
+                std::errc())
+            return static_cast<mode_t>(mask);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// The old file's permissions, or those of any new file; never set-user-ID, set-group-ID or
+// sticky, which a log must not carry even if the file it replaces did.
+mode_t finalMode(const SaveTarget& target) {
+    constexpr mode_t kPermissions = 0777;
+    if (target.exists)
+        return target.status.st_mode & kPermissions;
+    return 0666 & ~currentUmask() & kPermissions;
 }
 
 void writeAll(int fd, std::string_view bytes) {
@@ -142,11 +135,11 @@ void writeAll(int fd, std::string_view bytes) {
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            failWithErrno();
+            failWithErrno(SaveStep::Write);
         }
         // A write that takes nothing would never finish the file.
         if (written == 0)
-            failWith(EIO);
+            fail(EIO, SaveStep::Write);
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
 }
@@ -154,46 +147,98 @@ void writeAll(int fd, std::string_view bytes) {
 void syncToDisk(int fd) {
     while (::fsync(fd) != 0) {
         if (errno != EINTR)
-            failWithErrno();
+            failWithErrno(SaveStep::Sync);
     }
+}
+
+// A file that cannot be described is taken for changed by whoever compares it later, which
+// errs on the safe side; it is no reason to fail a save that has succeeded.
+FileIdentity identityOf(int fd) {
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 ? FileIdentity::Of(status) : FileIdentity{};
 }
 
 // Makes the rename itself durable. The file is already complete and in place, so a directory
 // that cannot be synced (some file systems refuse) does not fail the save.
-void syncDirectory(const std::filesystem::path& directory) {
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    Descriptor guard(fd);
-    [[maybe_unused]] const int synced = ::fsync(fd);
+void syncDirectory(const fs::path& directory) {
+    const Descriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.isOpen()) {
+        [[maybe_unused]] const int synced = ::fsync(folder.get());
+    }
 }
 
-std::filesystem::path withDirectory(const std::filesystem::path& path) {
-    return path.has_parent_path() ? path : std::filesystem::path(".") / path;
+FileIdentity replaceThroughTemporary(TemporaryFile& temporary, const SaveTarget& target,
+                                     mode_t mode, std::string_view text) {
+    // Taking the old owner is allowed to root only, and not worth failing a save for.
+    if (target.exists) {
+        [[maybe_unused]] const int owned =
+            ::fchown(temporary.fd(), target.status.st_uid, target.status.st_gid);
+    }
+    writeAll(temporary.fd(), text);
+    // Only the complete text may be opened by those whom the old file let in.
+    [[maybe_unused]] const int moded = ::fchmod(temporary.fd(), mode);
+    syncToDisk(temporary.fd());
+    const FileIdentity written = identityOf(temporary.fd());
+    if (const int closeError = temporary.closeChecked(); closeError != 0)
+        fail(closeError, SaveStep::Close);
+    if (::rename(temporary.path().c_str(), target.path.c_str()) != 0)
+        failWithErrno(SaveStep::Rename);
+    temporary.keep();
+    syncDirectory(target.path.parent_path());
+    return written;
+}
+
+// Writing in place cannot keep the old text whole through a failure, so what would certainly
+// fail part-way is refused before its first byte: a text beyond the file-size limit, or one
+// the file system has no room for.
+void makeRoom(int fd, std::string_view text) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        text.size() > limit.rlim_cur)
+        fail(EFBIG, SaveStep::Write);
+    const auto size = static_cast<off_t>(text.size());
+    if (size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT))
+        failWithErrno(SaveStep::Write);
+}
+
+FileIdentity writeInPlace(const SaveTarget& target, std::string_view text) {
+    Descriptor file(
+        ::open(target.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.isOpen())
+        failWithErrno(SaveStep::Open);
+    struct stat opened {};
+    if (::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
+        fail(EACCES, SaveStep::Open);
+    makeRoom(file.get(), text);
+    writeAll(file.get(), text);
+    if (::ftruncate(file.get(), static_cast<off_t>(text.size())) != 0)
+        failWithErrno(SaveStep::Write);
+    syncToDisk(file.get());
+    const FileIdentity written = identityOf(file.get());
+    if (const int closeError = file.closeChecked(); closeError != 0)
+        fail(closeError, SaveStep::Close);
+    return written;
 }
 
 } // namespace
 
-FileWriteError::FileWriteError(int systemError)
-    : std::runtime_error(std::strerror(systemError)), systemError_(systemError) {}
+FileIdentity ReplaceFileSafely(const fs::path& path, std::string_view text) {
+    const SaveTarget target = inspectTarget(path);
+    const mode_t mode = finalMode(target);
+    RemoveAbandonedTemporaries(target.path);
 
-void ReplaceFileSafely(const std::filesystem::path& path, std::string_view text) {
-    const std::filesystem::path target = withDirectory(path);
-    const ExistingFile existing = inspectTarget(target);
-
-    CreatedFile created = createTemporaryBeside(target);
-    TemporaryFile temporary(std::move(created.path));
-    Descriptor file(created.fd);
-
-    adoptAttributes(file.get(), existing);
-    writeAll(file.get(), text);
-    syncToDisk(file.get());
-    if (const int closeError = file.closeChecked(); closeError != 0)
-        failWith(closeError);
-    if (::rename(temporary.path().c_str(), target.c_str()) != 0)
-        failWithErrno();
-    temporary.keep();
-    syncDirectory(target.parent_path());
+    std::optional<TemporaryFile> temporary;
+    try {
+        temporary.emplace(target.path);
+    } catch (const FileWriteError& error) {
+        // The folder is closed to this user but the file was found writable: writing it in
+        // place is then the only way to save at all.
+        if (!target.exists || error.systemError() != EACCES)
+            throw;
+        return writeInPlace(target, text);
+    }
+    return replaceThroughTemporary(*temporary, target, mode, text);
 }
 
 void IgnoreFileSizeSignal() {

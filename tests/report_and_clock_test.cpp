@@ -36,10 +36,26 @@ private Q_SLOTS:
         QTest::newRow("EIO is not access denied though both are 5") << EIO << "I/O error 5.";
     }
 
+    // Only opening or creating the file can say its name is invalid.
+    void reportFollowsTheFailedStep_data() {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("EINVAL while opening") << int(SaveStep::Open) << "Invalid filename.";
+        QTest::newRow("EINVAL from the sync") << int(SaveStep::Sync) << "I/O error 22.";
+        QTest::newRow("EINVAL from the write") << int(SaveStep::Write) << "I/O error 22.";
+        QTest::newRow("EINVAL from the rename") << int(SaveStep::Rename) << "I/O error 22.";
+    }
+
+    void reportFollowsTheFailedStep() {
+        QFETCH(int, step);
+        QFETCH(QString, report);
+        QCOMPARE(ErrorReportMessage(FileWriteError(EINVAL, SaveStep(step))), report);
+    }
+
     void saveFailureReports() {
         QFETCH(int, systemError);
         QFETCH(QString, report);
-        QCOMPARE(ErrorReportMessage(FileWriteError(systemError)), report);
+        QCOMPARE(ErrorReportMessage(FileWriteError(systemError, SaveStep::Open)), report);
     }
 
     void fullStopRule_data() {
@@ -80,7 +96,7 @@ private Q_SLOTS:
         ANSWER_DIALOG(seen, clickButton("OK"), [&] {
             tessarin::RunHandler(kTitle, [systemError] {
                 if (systemError != 0)
-                    throw tessarin::FileWriteError(systemError);
+                    throw tessarin::FileWriteError(systemError, tessarin::SaveStep::Open);
                 throw std::runtime_error("Printer on fire");
             });
             tessarin::RunHandler(kTitle, [&] { ranAfter = true; });

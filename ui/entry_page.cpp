@@ -225,7 +225,8 @@ void EntryPage::testForDuplicate() {
 
 void EntryPage::saveLog() {
     run([this] {
-        ReplaceFileSafely(std::string(kLogFileName), LogFileText(log_.header(), log_.contacts()));
+        const std::filesystem::path file = folder_.pathFor(std::string(kLogFileName));
+        savedFile_ = ReplaceFileSafely(file, LogFileText(log_.header(), log_.contacts()));
         // Only a log that is completely on disk counts as saved.
         log_.markSaved();
         showMessage(kSavedMessage);
@@ -234,6 +235,10 @@ void EntryPage::saveLog() {
 
 void EntryPage::leave() {
     run([this] {
+        // Another program may have saved over this log's file since: then it is not saved.
+        if (log_.isSaved() &&
+            !(savedFile_ && IsSameFile(folder_.pathFor(std::string(kLogFileName)), *savedFile_)))
+            log_.markUnsaved();
         if (!log_.isSaved() && !askToLeave())
             return;
         // Left on purpose: the recovery copy is no longer needed.

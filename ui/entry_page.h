@@ -3,13 +3,16 @@
 // the typed row, hands it over and shows what comes back.
 #pragma once
 
+#include "file_identity.h"
 #include "open_log.h"
 #include "recovery_copy.h"
+#include "working_folder.h"
 
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class EntryPage;
@@ -68,6 +71,9 @@ private:
     QString programTitle_;
     Clock clock_;
     RecoveryCopy recovery_;
+    // The folder the program started in, and the file the last save of this log wrote there.
+    WorkingFolder folder_;
+    std::optional<FileIdentity> savedFile_;
 };
 
 // The line the contacts list shows for a contact: time, station padded to eight characters,

@@ -1,5 +1,6 @@
 #include "error_report.h"
 
+#include "descriptor_reserve.h"
 #include "message_dialog.h"
 #include "safe_replace.h"
 #include "widget_text.h"
@@ -16,7 +17,8 @@ namespace {
 // The report's texts for the system errors a save can meet. The numbers of the table the texts
 // come from (2 to 5) coincide with unrelated system numbers (ESRCH, EINTR, EIO), so an unlisted
 // error is reported by its own number, never looked up by it.
-std::string saveFailureText(int systemError) {
+std::string saveFailureText(const FileWriteError& failure) {
+    const int systemError = failure.systemError();
     switch (systemError) {
     case ENOENT:
         return "File not found";
@@ -24,7 +26,10 @@ std::string saveFailureText(int systemError) {
     case ENOTDIR:
     case ELOOP:
     case EINVAL:
-        return "Invalid filename";
+        // A name is only invalid while it is being opened; EINVAL from a sync is no name fault.
+        if (failure.whileOpening())
+            return "Invalid filename";
+        break;
     case EMFILE:
     case ENFILE:
         return "Too many open files";
@@ -36,9 +41,28 @@ std::string saveFailureText(int systemError) {
     case ETXTBSY:
         return "File access denied";
     default:
-        return "I/O error " + std::to_string(systemError);
+        break;
     }
+    return "I/O error " + std::to_string(systemError);
 }
+
+DescriptorReserve* descriptorReserve = nullptr;
+
+// Drawing the report takes descriptors of its own; at the descriptor limit they come from the
+// reserve, which is taken back once the report is closed.
+class ReserveLentForTheReport {
+public:
+    ReserveLentForTheReport() {
+        if (descriptorReserve)
+            descriptorReserve->release();
+    }
+    ReserveLentForTheReport(const ReserveLentForTheReport&) = delete;
+    ReserveLentForTheReport& operator=(const ReserveLentForTheReport&) = delete;
+    ~ReserveLentForTheReport() {
+        if (descriptorReserve)
+            descriptorReserve->restore();
+    }
+};
 
 } // namespace
 
@@ -51,11 +75,16 @@ QString WithClosingFullStop(std::string_view text) {
 
 QString ErrorReportMessage(const std::exception& failure) {
     if (const auto* saveFailure = dynamic_cast<const FileWriteError*>(&failure))
-        return WithClosingFullStop(saveFailureText(saveFailure->systemError()));
+        return WithClosingFullStop(saveFailureText(*saveFailure));
     return WithClosingFullStop(failure.what());
 }
 
+void KeepDescriptorsForReports(DescriptorReserve* reserve) {
+    descriptorReserve = reserve;
+}
+
 void ShowErrorReport(const QString& text, const QString& programTitle) {
+    const ReserveLentForTheReport lent;
     QMessageBox report(QMessageBox::Critical, programTitle, text, QMessageBox::Ok,
                        QApplication::activeWindow());
     report.setWindowModality(Qt::ApplicationModal);
@@ -63,6 +92,9 @@ void ShowErrorReport(const QString& text, const QString& programTitle) {
 }
 
 void RunHandler(const QString& programTitle, const std::function<void()>& handler) noexcept {
+    // A reserve that could not be taken back after a report is filled again at the next event.
+    if (descriptorReserve)
+        descriptorReserve->restore();
     QString report;
     try {
         handler();

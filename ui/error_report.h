@@ -9,6 +9,12 @@
 
 namespace tessarin {
 
+class DescriptorReserve;
+
+// Descriptors kept from start-up, lent to every error report, so that a save that failed for
+// want of descriptors can still be reported. The reserve must outlive its use; null ends it.
+void KeepDescriptorsForReports(DescriptorReserve* reserve);
+
 // The report's text for a failure, full stop included ("File access denied."): a failed save
 // by the table of its system error, anything else by its own description.
 QString ErrorReportMessage(const std::exception& failure);

@@ -1,0 +1,10 @@
+#include "file_write_error.h"
+
+#include <cstring>
+
+namespace tessarin {
+
+FileWriteError::FileWriteError(int systemError, SaveStep step)
+    : std::runtime_error(std::strerror(systemError)), systemError_(systemError), step_(step) {}
+
+} // namespace tessarin

@@ -1,0 +1,45 @@
+// The temporary file a save writes beside the file it replaces, named ".<name>.XXXXXX".
+//
+// While a save writes its temporary file it holds an open-file-description write lock on it.
+// A temporary file of that pattern that nobody holds locked was left by a save that was killed,
+// and the next save in that folder removes it; one that a running save (of this or another
+// program) holds is never touched.
+#pragma once
+
+#include "file_descriptor.h"
+
+#include <filesystem>
+
+namespace tessarin {
+
+class TemporaryFile {
+public:
+    // Creates an empty temporary file beside `target`, readable and writable by its owner only,
+    // and locks it. Throws FileWriteError (SaveStep::Open) when it cannot be created.
+    explicit TemporaryFile(const std::filesystem::path& target);
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    // Removes the file unless it was kept, and only then gives up the lock.
+    ~TemporaryFile();
+
+    int fd() const { return file_.get(); }
+    const std::filesystem::path& path() const { return path_; }
+
+    // Closes the descriptor the text was written through and reports its error; the lock stays
+    // held on a second descriptor until the file has been renamed or removed.
+    int closeChecked() { return file_.closeChecked(); }
+    // The file has been renamed into place: nothing to remove.
+    void keep() { kept_ = true; }
+
+private:
+    std::filesystem::path path_;
+    Descriptor file_;
+    Descriptor lockHolder_;
+    bool kept_ = false;
+};
+
+// Removes the temporary files that earlier saves of `target` left in its folder and that no
+// running save holds. Failures are ignored: a leftover is untidy, never a reason to fail a save.
+void RemoveAbandonedTemporaries(const std::filesystem::path& target);
+
+} // namespace tessarin
