@@ -16,6 +16,8 @@ class EntryPage;
 
 namespace tessarin {
 
+class StationField;
+
 class EntryPage : public QWidget {
     Q_OBJECT
 public:
@@ -58,6 +60,8 @@ private:
     OpenLog& log_;
     QString programTitle_;
     Clock clock_;
+    // Owned by the STATION field.
+    StationField* station_ = nullptr;
 };
 
 // The line the contacts list shows for a contact: time, station padded to eight characters,
