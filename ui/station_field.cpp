@@ -67,7 +67,8 @@ void StationField::contactLogged(const QString& station, const QString& serial,
     loggedNews_ =
         QStringLiteral("Logged: %1 serial %2. Next serial %3.").arg(station, serial, nextSerial);
     describe();
-    // Screen readers do not all speak a changed description; a notification they do speak.
+    // Not every screen reader speaks a changed description (Qt 6.4 on Linux sends the change
+    // without the new text, and Orca cannot say it); a notification that appears they speak.
     announcement_->announce(loggedNews_);
 }
 
