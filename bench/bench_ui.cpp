@@ -4,6 +4,7 @@
 #include "open_log.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -65,6 +66,26 @@ void BM_DupTestOnPage(benchmark::State& state) {
         program.entryPage.testForDuplicate();
 }
 BENCHMARK(BM_DupTestOnPage)->Arg(10)->Arg(1000)->Arg(10000);
+
+// Two key strokes in STATION, a letter and Backspace, each followed by the worked-before lookup
+// and the repaint of the field. From a worked call the mark goes and comes back on every stroke;
+// from a call not worked it stays away.
+void BM_KeystrokesInStation(benchmark::State& state, const char* call) {
+    Program program;
+    program.fill(static_cast<int>(state.range(0)));
+    auto* station = program.entryPage.findChild<QLineEdit*>(QStringLiteral("Edit4"));
+    station->setText(QString::fromLatin1(call));
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("Z"));
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    for (auto _ : state) {
+        QApplication::sendEvent(station, &letter);
+        QApplication::processEvents();
+        QApplication::sendEvent(station, &backspace);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK_CAPTURE(BM_KeystrokesInStation, mark_toggles, "S1")->Arg(10)->Arg(1000)->Arg(10000);
+BENCHMARK_CAPTURE(BM_KeystrokesInStation, no_mark, "ZZ9ZZZ")->Arg(10)->Arg(1000)->Arg(10000);
 
 } // namespace
 

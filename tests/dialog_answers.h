@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -29,7 +30,25 @@ struct SeenDialog {
     QString defaultButton;
     Qt::WindowModality modality = Qt::NonModal;
     QPoint centre;
+    // What a screen reader is given: the dialog's role and name, and the texts in it.
+    QAccessible::Role role = QAccessible::NoRole;
+    QString accessibleName;
+    QStringList accessibleTexts;
 };
+
+inline void describeForScreenReaders(QWidget* dialog, SeenDialog& seen) {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(dialog);
+    if (!window)
+        return;
+    seen.role = window->role();
+    seen.accessibleName = window->text(QAccessible::Name);
+    for (int i = 0; i < window->childCount(); ++i) {
+        const QAccessibleInterface* child = window->child(i);
+        if (child && child->role() == QAccessible::StaticText &&
+            !child->text(QAccessible::Name).isEmpty())
+            seen.accessibleTexts << child->text(QAccessible::Name);
+    }
+}
 
 // How the operator answers a dialog: a key, a click on the button with this caption, or the
 // close box of its frame.
@@ -76,6 +95,7 @@ inline SeenDialog describe(QWidget* dialog) {
             seen.defaultButton = withoutMnemonic(push->text());
     }
     seen.buttons.sort();
+    describeForScreenReaders(dialog, seen);
     return seen;
 }
 

@@ -318,8 +318,9 @@ private Q_SLOTS:
         QCOMPARE(pages_->text("Edit18"), QStringLiteral("1410"));
         QCOMPARE(pages_->text("Edit12"), QStringLiteral("YU4ZZ"));
         QCOMPARE(pages_->log.contacts().size(), std::size_t{2});
-        // The click gave ENTER CONTACT the focus, and the closed message gives it back there.
-        QTRY_COMPARE(QApplication::focusWidget(), pages_->button(pages_->entry, "Button2"));
+        // The call is what needs mending: the cursor waits in STATION with the call selected.
+        QTRY_COMPARE(QApplication::focusWidget(), pages_->edit("Edit4"));
+        QCOMPARE(pages_->edit("Edit4")->selectedText(), QStringLiteral("YT0B"));
 
         // The next contact takes the serial the refused one would have had.
         pages_->typeInto(pages_->edit("Edit4"), QStringLiteral("YU7ZX"));

@@ -1,10 +1,13 @@
 #include "entry_page.h"
 
+#include "accessible_text.h"
+#include "entry_keys.h"
 #include "error_report.h"
 #include "locale_clock.h"
 #include "log_file_format.h"
 #include "message_dialog.h"
 #include "safe_replace.h"
+#include "station_field.h"
 #include "ui_entry_page.h"
 #include "widget_text.h"
 
@@ -71,6 +74,20 @@ EntryPage::EntryPage(OpenLog& log, const QString& programTitle, QWidget* parent)
     connect(ui_->Button2, &QPushButton::clicked, this, &EntryPage::enterContact);
     connect(ui_->Button3, &QPushButton::clicked, this, &EntryPage::testForDuplicate);
     connect(ui_->Button4, &QPushButton::clicked, this, &EntryPage::saveLog);
+
+    // Ways in for the keyboard and for screen readers; the buttons and the tab order stay.
+    PressOnReturnIn({ui_->Edit17, ui_->Edit18, ui_->Edit3, ui_->Edit4, ui_->Edit5, ui_->Edit6,
+                     ui_->Edit7, ui_->Edit8},
+                    ui_->Button2);
+    ui_->Button2->setToolTip(QStringLiteral("Return in any field of the row"));
+    PressFocusedButtonsOnReturn(*this);
+    AddShortcut(ui_->Button3, QKeySequence(Qt::CTRL | Qt::Key_D));
+    AddShortcut(ui_->Button4, QKeySequence(Qt::CTRL | Qt::Key_S));
+    DescribeEntryFields(*this);
+    ui_->ListBox2->setAccessibleName(QStringLiteral("contacts logged"));
+    station_ = new StationField(*ui_->Edit4, [this](const QString& station) {
+        return log_.isDuplicate(CoreText(station));
+    });
 }
 
 EntryPage::~EntryPage() = default;
@@ -86,6 +103,7 @@ void EntryPage::startLog() {
         activateWindow();
         log_.start();
         const CopyWrite copied = recovery_.start(log_.header(), log_.mode());
+        station_->logStarted();
         ui_->ListBox2->clear();
         putText(ui_->Edit5, kDefaultReport);
         putText(ui_->Edit1, WidgetText(log_.nextSerial()));
@@ -149,8 +167,9 @@ void EntryPage::enterContact() {
         // addItem does not scroll; the operator's view of the list stays where it was.
         ui_->ListBox2->addItem(ContactListLine(outcome.contact));
         if (outcome.refusedAsDuplicate) {
-            // The row stays as typed for the operator to mend.
+            // The row stays as typed for the operator to mend; the call is what needs mending.
             showMessage(kDuplicateMessage);
+            focusWithTextSelected(ui_->Edit4);
             return;
         }
         // On the disk before ENTER CONTACT returns; a refused duplicate never is.
@@ -164,6 +183,7 @@ void EntryPage::reopenLog(FoundCopy&& copy) {
     run([this, &copy] {
         const RecoveredLog& recovered = copy.log();
         log_.reopen(recovered.header, recovered.mode, recovered.contacts);
+        station_->logStarted();
         show();
         activateWindow();
         ui_->ListBox2->clear();
@@ -213,6 +233,9 @@ void EntryPage::showCommitted(const EntryOutcome& outcome) {
     putText(ui_->Edit5, kDefaultReport);
     for (QLineEdit* cleared : {ui_->Edit4, ui_->Edit6, ui_->Edit7, ui_->Edit8, ui_->Edit18})
         cleared->clear();
+    // Told before the focus moves, so that a screen reader reads it with the field.
+    station_->contactLogged(WidgetText(contact.station), WidgetText(contact.serial),
+                            WidgetText(outcome.nextSerial));
     focusWithTextSelected(log_.mode() == EntryMode::RealTime ? ui_->Edit4 : ui_->Edit18);
 }
 

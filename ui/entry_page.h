@@ -20,6 +20,8 @@ class EntryPage;
 
 namespace tessarin {
 
+class StationField;
+
 class EntryPage : public QWidget {
     Q_OBJECT
 public:
@@ -74,6 +76,8 @@ private:
     // The folder the program started in, and the file the last save of this log wrote there.
     WorkingFolder folder_;
     std::optional<FileIdentity> savedFile_;
+    // Owned by the STATION field.
+    StationField* station_ = nullptr;
 };
 
 // The line the contacts list shows for a contact: time, station padded to eight characters,

@@ -1,5 +1,7 @@
 #include "message_dialog.h"
 
+#include "accessible_text.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +18,9 @@ MessageDialog::MessageDialog(const QString& text, const QString& caption, QWidge
                           Qt::WindowCloseButtonHint) {
     setWindowTitle(caption);
     setWindowModality(Qt::ApplicationModal);
+    // An alert, like a standard message box: screen readers read its text as it opens. (A
+    // description of the same text would be read a second time.)
+    InstallAccessibleRoles();
 
     auto* message = new QLabel(text, this);
     message->setObjectName(QStringLiteral("Message"));

@@ -1,5 +1,6 @@
 #include "setup_page.h"
 
+#include "entry_keys.h"
 #include "ui_setup_page.h"
 #include "widget_text.h"
 
@@ -22,6 +23,7 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     move(property("windowPosition").toPoint());
     connect(ui_->Button3, &QPushButton::clicked, this, &QCoreApplication::quit);
     connect(ui_->Button4, &QPushButton::clicked, this, &SetupPage::beginPressed);
+    PressFocusedButtonsOnReturn(*this);
 }
 
 SetupPage::~SetupPage() = default;

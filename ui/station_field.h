@@ -1,0 +1,49 @@
+// The STATION field while a call is typed: whether that station is already in the log, shown on
+// the field and told in its accessible description, and after each committed contact what was
+// logged and the next serial, so that an operator with a screen reader hears them without
+// leaving the field. It only looks the station up; ENTER CONTACT decides as before.
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPalette>
+#include <QString>
+#include <functional>
+
+class QLineEdit;
+
+namespace tessarin {
+
+class Announcement;
+
+class StationField : public QObject {
+public:
+    // isWorked applies the log's duplicate rule to a station as typed. Lives as long as the
+    // field, which owns it.
+    StationField(QLineEdit& field, std::function<bool(const QString&)> isWorked);
+
+    bool showsWorkedBefore() const { return workedBefore_; }
+
+    // A new log: no station in it is worked and nothing is logged yet.
+    void logStarted();
+    // A contact was committed: the description tells it until the next one.
+    void contactLogged(const QString& station, const QString& serial, const QString& nextSerial);
+
+private:
+    void checkStation();
+    void showMark(bool workedBefore);
+    void describe();
+
+    QLineEdit& field_;
+    std::function<bool(const QString&)> isWorked_;
+    // The field's own colours, given back when the mark goes.
+    QPalette unmarkedPalette_;
+    bool workedBefore_ = false;
+    QString loggedNews_;
+    Announcement* announcement_;
+};
+
+// The contrast ratio of two colours as accessibility guidelines define it, 1 to 21.
+double ContrastRatio(const QColor& first, const QColor& second);
+
+} // namespace tessarin
