@@ -5,9 +5,12 @@
 #include "program_pages.h"
 
 #include <QFontInfo>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTranslator>
 
 using namespace tessarin;
 using namespace tessarin::testing;
@@ -63,6 +66,23 @@ private Q_SLOTS:
         const int needed = edit->fontMetrics().horizontalAdvance(value);
         QVERIFY2(needed <= room,
                  qPrintable(QStringLiteral("%1 px needed, %2 px room").arg(needed).arg(room)));
+    }
+
+    // The program's own message dialog takes the toolkit's translation of OK too.
+    void messageButtonFollowsTheLanguage() {
+        QTranslator korean;
+        QVERIFY(korean.load(QLocale(QLocale::Korean), QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        QApplication::installTranslator(&korean);
+        const auto removed = qScopeGuard([&] { QApplication::removeTranslator(&korean); });
+        ProgramPages pages;
+        QVERIFY(pages.begin());
+        ENTER(pages, {"144300", "DL1ABC", {}, "001", "JO62", {}, {}, {}});
+        pages.typeInto(pages.edit("Edit4"), QStringLiteral("DL1ABC"));
+        ANSWER_DIALOG(message, pressKey(Qt::Key_Return),
+                      [&] { pages.click(pages.entry, "Button3"); });
+        QCOMPARE(message.buttons, QStringList{QStringLiteral("확인")});
+        QCOMPARE(message.text, QStringLiteral("DUPLICATE CONTACT"));
     }
 
     void standardButtonsFollowTheLanguageAndOwnTextsStay() {

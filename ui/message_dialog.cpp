@@ -27,7 +27,8 @@ MessageDialog::MessageDialog(const QString& text, const QString& caption, QWidge
     message->setTextFormat(Qt::PlainText);
 
     // Enter (default button), Space (focused button), Esc and the close box (reject) all close.
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    // The toolkit's own OK, so that it follows the desktop's language like Yes and No do.
+    auto* ok = new QPushButton(QCoreApplication::translate("QPlatformTheme", "OK"), this);
     ok->setObjectName(QStringLiteral("OK"));
     ok->setDefault(true);
     ok->setFocus();
