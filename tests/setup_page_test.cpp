@@ -1,5 +1,6 @@
 // The set-up page on its real widgets, driven as an operator drives it: its layout, its tab
 // order, BEGIN and the two ways of ending the program. Runs on the offscreen platform.
+#include "offscreen_screen.h"
 #include "program_pages.h"
 
 #include <QDir>
@@ -246,8 +247,9 @@ private Q_SLOTS:
 };
 
 int main(int argc, char* argv[]) {
-    // The real widgets, on no screen, with a fixed time zone and locale.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The real widgets, on a desktop of 1280 x 1024 that shows no window, with a fixed time zone
+    // and locale.
+    RunOnOffscreenScreen(1280, 1024);
     qputenv("TZ", "UTC");
     qputenv("LC_ALL", "C.UTF-8");
     QApplication application(argc, argv);

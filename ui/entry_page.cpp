@@ -1,6 +1,7 @@
 #include "entry_page.h"
 
 #include "error_report.h"
+#include "field_text.h"
 #include "locale_clock.h"
 #include "log_file_format.h"
 #include "message_dialog.h"
@@ -54,6 +55,7 @@ EntryPage::EntryPage(OpenLog& log, const QString& programTitle, QWidget* parent)
       programTitle_(programTitle), clock_(ReadSystemClock) {
     ui_->setupUi(this);
     move(property("windowPosition").toPoint());
+    KeepFieldsOnOneLine(*this);
 
     QListWidget* list = ui_->ListBox2;
     // Lines fill a column top to bottom, then the next one (not a designer property).

@@ -1,5 +1,6 @@
 #include "setup_page.h"
 
+#include "field_text.h"
 #include "ui_setup_page.h"
 #include "widget_text.h"
 
@@ -20,6 +21,7 @@ std::array<QLineEdit*, EntrantHeader::kValueCount> headerFields(Ui::SetupPage& u
 SetupPage::SetupPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::SetupPage>()) {
     ui_->setupUi(this);
     move(property("windowPosition").toPoint());
+    KeepFieldsOnOneLine(*this);
     connect(ui_->Button3, &QPushButton::clicked, this, &QCoreApplication::quit);
     connect(ui_->Button4, &QPushButton::clicked, this, &SetupPage::beginPressed);
 }
