@@ -463,8 +463,46 @@ private Q_SLOTS:
         QVERIFY(!pages_->log.isSaved());
         // The previous row still shows the last contact of the earlier log.
         QCOMPARE(pages_->text("Edit12"), QStringLiteral("YT0B"));
-        // The focus is back on the control that had it when the page was left.
-        QTRY_COMPARE(QApplication::focusWidget(), pages_->button(pages_->entry, "Button1"));
+        // EXIT had the focus when the page was left; a Space would ask to leave the new log.
+        QTRY_COMPARE(QApplication::focusWidget(), pages_->edit("Edit3"));
+    }
+    void laterBeginSelectsTheFocusedField_data() {
+        QTest::addColumn<bool>("byFrame");
+        QTest::addColumn<QString>("focused"); // when the page was left
+        QTest::addColumn<QString>("refocused");
+        QTest::newRow("left by EXIT: FREQ") << false << "Edit3"
+                                            << "Edit3";
+        QTest::newRow("left by the close box from FREQ") << true << "Edit3"
+                                                         << "Edit3";
+        QTest::newRow("left by the close box from NOTES") << true << "Edit8"
+                                                          << "Edit8";
+    }
+    // What the operator types first in the new log replaces what the field held.
+    void laterBeginSelectsTheFocusedField() {
+        QFETCH(bool, byFrame);
+        QFETCH(QString, focused);
+        QFETCH(QString, refocused);
+        QVERIFY(pages_->begin());
+        ENTER(*pages_, {"144300", "YT0B", {}, "0002", "KN04GL", "tnx", {}, {}});
+        pages_->typeInto(pages_->edit("Edit8"), QStringLiteral("tnx"));
+        QLineEdit* hadFocus = pages_->edit(qPrintable(focused));
+        QTest::mouseClick(hadFocus, Qt::LeftButton);
+        const auto leave = [this, byFrame] {
+            if (byFrame)
+                pages_->entry.close();
+            else
+                pages_->click(pages_->entry, "Button1");
+        };
+        ANSWER_DIALOG(question, pressKey(Qt::Key_Return), leave);
+        QVERIFY(QTest::qWaitForWindowActive(&pages_->setup));
+
+        QVERIFY(pages_->begin());
+        QLineEdit* field = pages_->edit(qPrintable(refocused));
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QVERIFY(!field->text().isEmpty());
+        QCOMPARE(field->selectedText(), field->text());
+        typeText(field, QStringLiteral("144310"));
+        QCOMPARE(field->text(), QStringLiteral("144310"));
     }
     void saveFailureIsReported() {
         {

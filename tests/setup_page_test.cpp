@@ -225,6 +225,18 @@ private Q_SLOTS:
         QCOMPARE(pages_->heading(), QStringLiteral("REAL TIME ENTRY"));
         QTRY_COMPARE(QApplication::focusWidget(), pages_->edit("Edit3"));
     }
+    // Back from the entry page, what the operator types replaces the contest title.
+    void titleIsSelectedWhenThePageComesBack() {
+        QVERIFY(pages_->begin({"Contest one"}));
+        ENTER(*pages_, {"144300", "YT0B", {}, "0002", "KN04GL", {}, {}, {}});
+        QVERIFY(pages_->leaveWithYes());
+
+        QLineEdit* title = pages_->setupEdit("Edit20");
+        QTRY_COMPARE(QApplication::focusWidget(), title);
+        QCOMPARE(title->selectedText(), QStringLiteral("Contest one"));
+        typeText(title, QStringLiteral("Contest two"));
+        QCOMPARE(title->text(), QStringLiteral("Contest two"));
+    }
     void setupPageEndsTheProgram_data() {
         QTest::addColumn<bool>("byFrame");
         QTest::newRow("EXIT") << false;

@@ -87,10 +87,14 @@ void EntryPage::startLog() {
         putText(ui_->Edit5, kDefaultReport);
         putText(ui_->Edit1, WidgetText(log_.nextSerial()));
         offerModeChoice();
-        QWidget* target = lastFocus && lastFocus->isVisibleTo(this) && lastFocus->isEnabled()
-                              ? lastFocus
-                              : ui_->Edit3;
-        target->setFocus(Qt::ActiveWindowFocusReason);
+        // Back to the field that last had the focus, but never to a button: after EXIT it is
+        // EXIT, and the first Space of the new log would ask to leave it.
+        auto* lastField = qobject_cast<QLineEdit*>(lastFocus);
+        QLineEdit* target = lastField && lastField->isVisibleTo(this) && lastField->isEnabled()
+                                ? lastField
+                                : ui_->Edit3;
+        // Selected whole, so what the operator types first replaces what the field held.
+        focusWithTextSelected(target);
     });
 }
 

@@ -46,6 +46,8 @@ void SetupPage::showPage() {
     show();
     activateWindow();
     ui_->Edit20->setFocus(Qt::ActiveWindowFocusReason);
+    // Selected whole, as a field entered with Tab is: typing replaces the earlier title.
+    ui_->Edit20->selectAll();
 }
 
 void SetupPage::closeEvent(QCloseEvent* event) {
