@@ -1,5 +1,6 @@
 // The entry page on its real widgets, driven as an operator drives it: typed keys, clicks on
 // the buttons and answers to the dialogs. Runs on the offscreen platform.
+#include "caption_ink.h"
 #include "offscreen_screen.h"
 #include "program_pages.h"
 
@@ -123,10 +124,8 @@ private Q_SLOTS:
         QCOMPARE(shown, caption);
         QCOMPARE(widget->font().pointSize(), pointSize);
         QCOMPARE(widget->font().bold(), bold);
-        if (const auto* label = qobject_cast<QLabel*>(widget)) {
-            const int inked = label->fontMetrics().horizontalAdvance(caption.trimmed());
-            QVERIFY2(inked <= label->contentsRect().width(), "caption cut off");
-        }
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            QVERIFY2(ShowsWholeCaption(*label), "caption cut off");
         if (const auto* radio = qobject_cast<QRadioButton*>(widget))
             QVERIFY2(radio->sizeHint().width() <= radio->width(), "caption cut off");
     }

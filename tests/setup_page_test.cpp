@@ -1,5 +1,6 @@
 // The set-up page on its real widgets, driven as an operator drives it: its layout, its tab
 // order, BEGIN and the two ways of ending the program. Runs on the offscreen platform.
+#include "caption_ink.h"
 #include "offscreen_screen.h"
 #include "program_pages.h"
 
@@ -97,10 +98,8 @@ private Q_SLOTS:
         QCOMPARE(shown, caption);
         QCOMPARE(widget->font().pointSize(), pointSize);
         QCOMPARE(widget->font().bold(), bold);
-        if (const auto* label = qobject_cast<QLabel*>(widget)) {
-            const int inked = label->fontMetrics().horizontalAdvance(caption.trimmed());
-            QVERIFY2(inked <= label->contentsRect().width(), "caption cut off");
-        }
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            QVERIFY2(ShowsWholeCaption(*label), "caption cut off");
         if (const auto* radio = qobject_cast<QRadioButton*>(widget))
             QVERIFY2(radio->sizeHint().width() <= radio->width(), "caption cut off");
     }

@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <algorithm>
 #include <array>
 
 namespace tessarin {
@@ -16,12 +17,22 @@ std::array<QLineEdit*, EntrantHeader::kValueCount> headerFields(Ui::SetupPage& u
     return {ui.Edit20, ui.Edit21, ui.Edit22, ui.Edit23, ui.Edit24, ui.Edit25, ui.Edit26, ui.Edit27};
 }
 
+// QLabel indents the text of a framed label by half an "x", which pushed the end of the panel's
+// caption past its frame. The visible caption is centred in the frame instead, as far as the
+// room allows; the trailing space of the caption is not ink and is not counted.
+void centreCaption(QLabel& panel) {
+    const int room = panel.contentsRect().width() -
+                     panel.fontMetrics().horizontalAdvance(panel.text().trimmed());
+    panel.setIndent(std::max(0, room / 2));
+}
+
 } // namespace
 
 SetupPage::SetupPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::SetupPage>()) {
     ui_->setupUi(this);
     move(property("windowPosition").toPoint());
     KeepFieldsOnOneLine(*this);
+    centreCaption(*ui_->Panel1);
     connect(ui_->Button3, &QPushButton::clicked, this, &QCoreApplication::quit);
     connect(ui_->Button4, &QPushButton::clicked, this, &SetupPage::beginPressed);
 }
