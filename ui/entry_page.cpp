@@ -5,6 +5,7 @@
 #include "locale_clock.h"
 #include "log_file_format.h"
 #include "message_dialog.h"
+#include "page_palette.h"
 #include "safe_replace.h"
 #include "ui_entry_page.h"
 #include "widget_text.h"
@@ -56,6 +57,7 @@ EntryPage::EntryPage(OpenLog& log, const QString& programTitle, QWidget* parent)
     ui_->setupUi(this);
     move(property("windowPosition").toPoint());
     KeepFieldsOnOneLine(*this);
+    KeepLayoutColours(*this);
 
     QListWidget* list = ui_->ListBox2;
     // Lines fill a column top to bottom, then the next one (not a designer property).

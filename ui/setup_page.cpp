@@ -1,6 +1,7 @@
 #include "setup_page.h"
 
 #include "field_text.h"
+#include "page_palette.h"
 #include "ui_setup_page.h"
 #include "widget_text.h"
 
@@ -32,6 +33,7 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     ui_->setupUi(this);
     move(property("windowPosition").toPoint());
     KeepFieldsOnOneLine(*this);
+    KeepLayoutColours(*this);
     centreCaption(*ui_->Panel1);
     connect(ui_->Button3, &QPushButton::clicked, this, &QCoreApplication::quit);
     connect(ui_->Button4, &QPushButton::clicked, this, &SetupPage::beginPressed);
