@@ -6,6 +6,7 @@
 #include "log_file_format.h"
 #include "message_dialog.h"
 #include "page_palette.h"
+#include "page_placement.h"
 #include "safe_replace.h"
 #include "ui_entry_page.h"
 #include "widget_text.h"
@@ -55,7 +56,7 @@ EntryPage::EntryPage(OpenLog& log, const QString& programTitle, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::EntryPage>()), log_(log),
       programTitle_(programTitle), clock_(ReadSystemClock) {
     ui_->setupUi(this);
-    move(property("windowPosition").toPoint());
+    PlaceOnScreen(*this, property("windowPosition").toPoint());
     KeepFieldsOnOneLine(*this);
     KeepLayoutColours(*this);
 

@@ -2,6 +2,7 @@
 
 #include "field_text.h"
 #include "page_palette.h"
+#include "page_placement.h"
 #include "ui_setup_page.h"
 #include "widget_text.h"
 
@@ -31,7 +32,7 @@ void centreCaption(QLabel& panel) {
 
 SetupPage::SetupPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::SetupPage>()) {
     ui_->setupUi(this);
-    move(property("windowPosition").toPoint());
+    PlaceOnScreen(*this, property("windowPosition").toPoint());
     KeepFieldsOnOneLine(*this);
     KeepLayoutColours(*this);
     centreCaption(*ui_->Panel1);
