@@ -60,12 +60,6 @@ EntryPage::EntryPage(OpenLog& log, const QString& programTitle, QWidget* parent)
     KeepFieldsOnOneLine(*this);
     KeepLayoutColours(*this);
 
-    QListWidget* list = ui_->ListBox2;
-    // Lines fill a column top to bottom, then the next one (not a designer property).
-    list->setWrapping(true);
-    // The column width is part of the layout; the row height follows the list's font.
-    list->setGridSize(QSize(list->gridSize().width(), list->fontMetrics().height()));
-
     connect(ui_->RadioButton1, &QRadioButton::clicked, this, &EntryPage::chooseRealTimeEntry);
     connect(ui_->RadioButton2, &QRadioButton::clicked, this, &EntryPage::chooseRetrospectiveEntry);
     connect(ui_->Button1, &QPushButton::clicked, this, &EntryPage::leave);
@@ -144,8 +138,8 @@ void EntryPage::enterContact() {
         ui_->RadioButton2->setVisible(false);
 
         const EntryOutcome outcome = log_.enter(typedRow(), clock_);
-        // addItem does not scroll; the operator's view of the list stays where it was.
-        ui_->ListBox2->addItem(ContactListLine(outcome.contact));
+        // The operator's view of the list stays where it was.
+        ui_->ListBox2->addLine(ContactListLine(outcome.contact));
         if (outcome.refusedAsDuplicate) {
             // The row stays as typed for the operator to mend.
             showMessage(kDuplicateMessage);
