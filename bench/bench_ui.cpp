@@ -1,18 +1,26 @@
-// The entry page at scale: ENTER CONTACT through the real page, with the list laid out and
-// painted after each contact as the event loop does, at 10, 1,000 and 10,000 contacts.
+// The entry page at scale: ENTER CONTACT through the real page, with everything the event loop
+// does after each contact (the list's and the fields' repaint), at 10 to 100,000 contacts.
 #include "entry_page.h"
 #include "open_log.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <string>
 
 namespace {
+
+// Runs the event loop until it has nothing left to do, as it does between two contacts: one
+// pass can leave work that the first pass posts (a repaint after a layout, a flush).
+void RunUntilIdle() {
+    QCoreApplication::sendPostedEvents();
+    while (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
+        QCoreApplication::sendPostedEvents();
+}
 
 struct Program {
     tessarin::OpenLog log;
@@ -37,7 +45,7 @@ struct Program {
     void fill(int contacts) {
         while (nextCall < contacts)
             enterNewContact();
-        QApplication::processEvents();
+        RunUntilIdle();
     }
 };
 
@@ -46,8 +54,8 @@ void BM_EnterContactOnPage(benchmark::State& state) {
     program.fill(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         program.enterNewContact();
-        // The relayout and repaint of the list that follow each contact in the event loop.
-        QApplication::processEvents();
+        // The repaint that follows each contact in the event loop.
+        RunUntilIdle();
     }
     state.counters["contacts_at_end"] = program.nextCall;
 }
@@ -55,8 +63,9 @@ BENCHMARK(BM_EnterContactOnPage)
     ->Arg(10)
     ->Arg(1000)
     ->Arg(10000)
+    ->Arg(100000)
     ->Iterations(100)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_DupTestOnPage(benchmark::State& state) {
     Program program;
@@ -65,7 +74,7 @@ void BM_DupTestOnPage(benchmark::State& state) {
     for (auto _ : state)
         program.entryPage.testForDuplicate();
 }
-BENCHMARK(BM_DupTestOnPage)->Arg(10)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_DupTestOnPage)->Arg(10)->Arg(1000)->Arg(10000)->Arg(100000);
 
 // Two key strokes in STATION, a letter and Backspace, each followed by the worked-before lookup
 // and the repaint of the field. From a worked call the mark goes and comes back on every stroke;

@@ -9,7 +9,9 @@
 namespace tessarin {
 
 // The station padded with spaces to eight characters; a longer text is kept whole. Case is
-// kept. The same padded form stands in the log file's contact line.
+// kept. The same padded form stands in the log file's contact line. Characters are the code
+// points of the UTF-8 text, so that the columns after the station line up whatever letters it
+// has; a byte that is not part of a well-formed UTF-8 sequence counts as one character.
 std::string StationKey(std::string_view station);
 
 // The keys of the stations committed to the log, so that a lookup costs the same at any size.

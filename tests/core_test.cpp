@@ -67,8 +67,34 @@ void CoreTest::stationKey_data() {
     QTest::newRow("eight characters unchanged") << QByteArray("DL1ABC/P") << QByteArray("DL1ABC/P");
     QTest::newRow("ten characters not cut") << QByteArray("YO2LZA/MM1") << QByteArray("YO2LZA/MM1");
     QTest::newRow("case kept") << QByteArray("lz1jh") << QByteArray("lz1jh   ");
-    QTest::newRow("lengths count bytes")
-        << QByteArray("\xc3\x96Z1") << QByteArray("\xc3\x96Z1    ");
+    // A letter beyond ASCII is one character however many bytes it takes in UTF-8.
+    QTest::newRow("lengths count characters, not bytes")
+        << QByteArray("\xc3\x96Z1") << QByteArray("\xc3\x96Z1     ");
+    QTest::newRow("eight characters in ten bytes unchanged") << QByteArray("\xc3\x96Z1\xc3\x84"
+                                                                           "BCDE")
+                                                             << QByteArray("\xc3\x96Z1\xc3\x84"
+                                                                           "BCDE");
+    QTest::newRow("three- and four-byte characters count one each")
+        << QByteArray("\xe2\x82\xac\xf0\x9f\x98\x80")
+        << QByteArray("\xe2\x82\xac\xf0\x9f\x98\x80      ");
+    // Bytes that are not UTF-8 (a code-page letter, a cut or overlong sequence, an encoded
+    // surrogate) each count as one character.
+    QTest::newRow("code-page byte counts one") << QByteArray("Z\xe9") << QByteArray("Z\xe9      ");
+    QTest::newRow("stray continuation byte counts one") << QByteArray("\x80"
+                                                                      "A")
+                                                        << QByteArray("\x80"
+                                                                      "A      ");
+    QTest::newRow("cut sequence counts one per byte") << QByteArray("\xe2\x82"
+                                                                    "A")
+                                                      << QByteArray("\xe2\x82"
+                                                                    "A     ");
+    QTest::newRow("lead byte at the end counts one")
+        << QByteArray("AB\xc3") << QByteArray("AB\xc3     ");
+    QTest::newRow("overlong sequence counts one per byte")
+        << QByteArray("\xc0\xaf") << QByteArray("\xc0\xaf      ");
+    QTest::newRow("encoded surrogate counts one per byte")
+        << QByteArray("\xed\xa0\x80") << QByteArray("\xed\xa0\x80     ");
+    QTest::newRow("nine invalid bytes not cut") << QByteArray(9, '\xff') << QByteArray(9, '\xff');
 }
 
 void CoreTest::stationKey() {
@@ -86,6 +112,8 @@ void CoreTest::duplicateRule_data() {
     QTest::newRow("other letter case is not") << QStringList{"LZ1JH"} << "lz1jh" << false;
     QTest::newRow("trailing spaces within eight match")
         << QStringList{"LZ1JH"} << "LZ1JH  " << true;
+    QTest::newRow("trailing spaces within eight characters match beyond ASCII too")
+        << QStringList{"\u00d6Z1\u00c4B"} << "\u00d6Z1\u00c4B  " << true;
     QTest::newRow("two empty stations") << QStringList{""} << "" << true;
     QTest::newRow("spaces only match an empty station") << QStringList{""} << "    " << true;
     QTest::newRow("long station matches only itself")

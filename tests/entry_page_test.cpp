@@ -1,5 +1,7 @@
 // The entry page on its real widgets, driven as an operator drives it: typed keys, clicks on
 // the buttons and answers to the dialogs. Runs on the offscreen platform.
+#include "caption_ink.h"
+#include "offscreen_screen.h"
 #include "program_pages.h"
 
 #include <QDir>
@@ -51,14 +53,10 @@ private Q_SLOTS:
 
     void pageLooks() {
         QCOMPARE(pages_->edit("Edit1")->focusPolicy(), Qt::ClickFocus);
-        const QListWidget* contacts = pages_->list();
-        QCOMPARE(contacts->flow(), QListView::TopToBottom);
-        QVERIFY(contacts->isWrapping());
-        QCOMPARE(contacts->gridSize().width(), 304);
-        QCOMPARE(contacts->gridSize().height(), contacts->fontMetrics().height());
-        QVERIFY(contacts->uniformItemSizes());
-        QCOMPARE(contacts->selectionMode(), QAbstractItemView::SingleSelection);
-        QVERIFY(!contacts->isSortingEnabled());
+        const ContactList* contacts = pages_->list();
+        QCOMPARE(contacts->columnCount(), 3);
+        // The row height follows the list's font.
+        QCOMPARE(contacts->lineHeight(), contacts->fontMetrics().height());
     }
 
     void layoutIsData_data() {
@@ -122,10 +120,8 @@ private Q_SLOTS:
         QCOMPARE(shown, caption);
         QCOMPARE(widget->font().pointSize(), pointSize);
         QCOMPARE(widget->font().bold(), bold);
-        if (const auto* label = qobject_cast<QLabel*>(widget)) {
-            const int inked = label->fontMetrics().horizontalAdvance(caption.trimmed());
-            QVERIFY2(inked <= label->contentsRect().width(), "caption cut off");
-        }
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            QVERIFY2(ShowsWholeCaption(*label), "caption cut off");
         if (const auto* radio = qobject_cast<QRadioButton*>(widget))
             QVERIFY2(radio->sizeHint().width() <= radio->width(), "caption cut off");
     }
@@ -243,7 +239,7 @@ private Q_SLOTS:
                 before.date() != after.date());
         QVERIFY(time <= after.time());
 
-        const QString line = pages_->list()->item(0)->text();
+        const QString line = pages_->list()->line(0);
         QCOMPARE(line, stamped.chopped(1) + QStringLiteral("   YT0B     57001   0002   KN04GL "));
         QCOMPARE(pages_->text("Edit11"), QStringLiteral("144300"));
         QCOMPARE(pages_->text("Edit3"), QStringLiteral("144300"));
@@ -263,7 +259,7 @@ private Q_SLOTS:
 
         ENTER(*pages_, {"144300", "YU4ZZ", {}, "0007", "JN94US", {}, {}, {}});
         QCOMPARE(pages_->list()->count(), 2);
-        QVERIFY(pages_->list()->item(1)->text().contains(QStringLiteral("YU4ZZ    59002 ")));
+        QVERIFY(pages_->list()->line(1).contains(QStringLiteral("YU4ZZ    59002 ")));
         QCOMPARE(pages_->text("Edit1"), QStringLiteral("003"));
         QCOMPARE(pages_->log.contacts().size(), std::size_t{2});
     }
@@ -280,8 +276,7 @@ private Q_SLOTS:
         pages_->click(pages_->entry, "RadioButton2");
 
         ENTER(*pages_, yt0b());
-        QCOMPARE(pages_->list()->item(0)->text(),
-                 QStringLiteral("1403   YT0B     59001   0002   KN04GL "));
+        QCOMPARE(pages_->list()->line(0), QStringLiteral("1403   YT0B     59001   0002   KN04GL "));
         QCOMPARE(pages_->text("Edit9"), QStringLiteral("070516\t"));
         QCOMPARE(pages_->text("Edit10"), QStringLiteral("1403\t"));
         QCOMPARE(pages_->text("Edit17"), QStringLiteral("070516"));
@@ -310,8 +305,7 @@ private Q_SLOTS:
         QVERIFY((seen.centre - screenCentre).manhattanLength() <= 2);
 
         QCOMPARE(pages_->list()->count(), 3);
-        QVERIFY(
-            pages_->list()->item(2)->text().startsWith(QStringLiteral("1410   YT0B     55003 ")));
+        QVERIFY(pages_->list()->line(2).startsWith(QStringLiteral("1410   YT0B     55003 ")));
         QCOMPARE(pages_->text("Edit1"), QStringLiteral("003"));
         QCOMPARE(pages_->text("Edit4"), QStringLiteral("YT0B"));
         QCOMPARE(pages_->text("Edit6"), QStringLiteral("0031"));
@@ -463,8 +457,46 @@ private Q_SLOTS:
         QVERIFY(!pages_->log.isSaved());
         // The previous row still shows the last contact of the earlier log.
         QCOMPARE(pages_->text("Edit12"), QStringLiteral("YT0B"));
-        // The focus is back on the control that had it when the page was left.
-        QTRY_COMPARE(QApplication::focusWidget(), pages_->button(pages_->entry, "Button1"));
+        // EXIT had the focus when the page was left; a Space would ask to leave the new log.
+        QTRY_COMPARE(QApplication::focusWidget(), pages_->edit("Edit3"));
+    }
+    void laterBeginSelectsTheFocusedField_data() {
+        QTest::addColumn<bool>("byFrame");
+        QTest::addColumn<QString>("focused"); // when the page was left
+        QTest::addColumn<QString>("refocused");
+        QTest::newRow("left by EXIT: FREQ") << false << "Edit3"
+                                            << "Edit3";
+        QTest::newRow("left by the close box from FREQ") << true << "Edit3"
+                                                         << "Edit3";
+        QTest::newRow("left by the close box from NOTES") << true << "Edit8"
+                                                          << "Edit8";
+    }
+    // What the operator types first in the new log replaces what the field held.
+    void laterBeginSelectsTheFocusedField() {
+        QFETCH(bool, byFrame);
+        QFETCH(QString, focused);
+        QFETCH(QString, refocused);
+        QVERIFY(pages_->begin());
+        ENTER(*pages_, {"144300", "YT0B", {}, "0002", "KN04GL", "tnx", {}, {}});
+        pages_->typeInto(pages_->edit("Edit8"), QStringLiteral("tnx"));
+        QLineEdit* hadFocus = pages_->edit(qPrintable(focused));
+        QTest::mouseClick(hadFocus, Qt::LeftButton);
+        const auto leave = [this, byFrame] {
+            if (byFrame)
+                pages_->entry.close();
+            else
+                pages_->click(pages_->entry, "Button1");
+        };
+        ANSWER_DIALOG(question, pressKey(Qt::Key_Return), leave);
+        QVERIFY(QTest::qWaitForWindowActive(&pages_->setup));
+
+        QVERIFY(pages_->begin());
+        QLineEdit* field = pages_->edit(qPrintable(refocused));
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QVERIFY(!field->text().isEmpty());
+        QCOMPARE(field->selectedText(), field->text());
+        typeText(field, QStringLiteral("144310"));
+        QCOMPARE(field->text(), QStringLiteral("144310"));
     }
     void saveFailureIsReported() {
         {
@@ -495,33 +527,54 @@ private Q_SLOTS:
         QCOMPARE(question.caption, QStringLiteral("morlent"));
         QCOMPARE(pages_->list()->count(), 1);
     }
+    // The three columns fit the visible width, and each holds as many lines as the visible
+    // height takes: no sideways scroll bar until the three columns are full.
+    void listColumnsFitTheirArea() {
+        QVERIFY(pages_->begin());
+        ContactList* contacts = pages_->list();
+        const int lineHeight = contacts->fontMetrics().height();
+        const int linesThatFit = contacts->contentsRect().height() / lineHeight;
+        for (int i = 0; i < 3 * linesThatFit; ++i)
+            contacts->addLine(QStringLiteral("12:00   STATION  59%1   R   SQ ").arg(i));
+        // The scroll area shows its bar from the event loop.
+        QCoreApplication::processEvents();
+        QVERIFY(!contacts->horizontalScrollBar()->isVisible());
+        QCOMPARE(contacts->linesPerColumn(), linesThatFit);
+        for (int i = 0; i < contacts->count(); ++i)
+            QVERIFY(contacts->viewport()->rect().contains(contacts->lineRect(i)));
+        QCOMPARE(contacts->lineRect(linesThatFit).topLeft(), QPoint(contacts->columnWidth(), 0));
+
+        // One line more: the scroll bar comes, and each column holds what the height above it
+        // takes.
+        contacts->addLine(QStringLiteral("12:00   ONE MORE"));
+        QTRY_VERIFY(contacts->horizontalScrollBar()->isVisible());
+        QCOMPARE(contacts->linesPerColumn(), contacts->viewport()->height() / lineHeight);
+        QVERIFY(contacts->linesPerColumn() < linesThatFit);
+        QCOMPARE(contacts->firstVisibleColumn(), 0);
+    }
     void listShowsColumnsWithoutFollowingNewLines() {
         QVERIFY(pages_->begin());
         constexpr int kLines = 10000;
-        QListWidget* contacts = pages_->list();
+        ContactList* contacts = pages_->list();
         for (int i = 0; i < kLines; ++i)
-            contacts->addItem(QStringLiteral("12:00   STATION  59%1   R   SQ ").arg(i));
+            contacts->addLine(QStringLiteral("12:00   STATION  59%1   R   SQ ").arg(i));
         QCOMPARE(contacts->count(), kLines);
+        QCOMPARE(contacts->line(kLines - 1),
+                 QStringLiteral("12:00   STATION  59%1   R   SQ ").arg(kLines - 1));
         // The lines no longer fit: the list has become sideways-scrolling.
         QTRY_VERIFY(contacts->horizontalScrollBar()->isVisible());
 
-        // Each column holds as many whole rows as fit; Qt may leave the last one empty.
-        int rowsPerColumn = 0;
-        while (contacts->visualItemRect(contacts->item(rowsPerColumn)).x() == 0)
-            ++rowsPerColumn;
-        const int rowHeight = contacts->gridSize().height();
-        const int fittingRows = contacts->viewport()->height() / rowHeight;
-        QVERIFY2(rowsPerColumn == fittingRows || rowsPerColumn == fittingRows - 1,
-                 qPrintable(QString::number(rowsPerColumn)));
-        QCOMPARE(contacts->visualItemRect(contacts->item(0)).topLeft(), QPoint(0, 0));
-        QCOMPARE(contacts->visualItemRect(contacts->item(rowsPerColumn)).topLeft(), QPoint(304, 0));
-        QCOMPARE(contacts->visualItemRect(contacts->item(2 * rowsPerColumn + 1)).topLeft(),
-                 QPoint(608, rowHeight));
+        const int rows = contacts->linesPerColumn();
+        const int width = contacts->columnWidth();
+        const int lineHeight = contacts->lineHeight();
+        QCOMPARE(contacts->lineRect(0).topLeft(), QPoint(0, 0));
+        QCOMPARE(contacts->lineRect(rows - 1).topLeft(), QPoint(0, (rows - 1) * lineHeight));
+        QCOMPARE(contacts->lineRect(rows).topLeft(), QPoint(width, 0));
+        QCOMPARE(contacts->lineRect(2 * rows + 1).topLeft(), QPoint(2 * width, lineHeight));
         // Nothing scrolled towards the newest line: it lies far beyond the right edge.
         QCOMPARE(contacts->horizontalScrollBar()->value(), 0);
         QVERIFY(contacts->horizontalScrollBar()->maximum() > 0);
-        QVERIFY(!contacts->viewport()->rect().intersects(
-            contacts->visualItemRect(contacts->item(kLines - 1))));
+        QVERIFY(!contacts->viewport()->rect().intersects(contacts->lineRect(kLines - 1)));
     }
 
     void listLineShowsEachTabAsOneSpace() {
@@ -533,8 +586,9 @@ private Q_SLOTS:
 };
 
 int main(int argc, char* argv[]) {
-    // The real widgets, on no screen, with a fixed time zone and locale.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The real widgets, on a desktop of 1280 x 1024 that shows no window, with a fixed time zone
+    // and locale.
+    RunOnOffscreenScreen(1280, 1024);
     qputenv("TZ", "UTC");
     qputenv("LC_ALL", "C.UTF-8");
     QApplication application(argc, argv);

@@ -170,6 +170,19 @@ void LogFileTest::savedFileHoldsExactBytes_data() {
     QTest::newRow("two contacts: twelve lines, station padded, report and serial run together")
         << kHeader << TypedContacts{kFirst, kSecond}
         << kHeaderLines + kFirstLine + kSecondLine + "\r\n";
+    const TypedContact umlaut{{},
+                              {},
+                              "144.300",
+                              "\xc3\x96Z1\xc3\x84"
+                              "B",
+                              "59",
+                              "004",
+                              "KP20",
+                              ""};
+    QTest::newRow("station beyond ASCII padded to eight characters, not bytes")
+        << kHeader << TypedContacts{umlaut}
+        << kHeaderLines + "05/03/2019\t09:07\t144.300\t\xc3\x96Z1\xc3\x84"
+                          "B   59001\t004\tKP20\t\r\n\r\n";
     QTest::newRow("refused duplicate is never written")
         << kHeader << TypedContacts{kFirst, kFirst, kSecond}
         << kHeaderLines + kFirstLine + kSecondLine + "\r\n";

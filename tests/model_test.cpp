@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -188,8 +189,12 @@ struct Model {
     std::set<std::string> workedKeys;
     std::optional<std::string> file; // what conlog.txt must hold
 
+    // Padded to eight characters; the model's texts are all well-formed UTF-8, so a character
+    // is a byte that does not continue a sequence.
     static std::string key(const std::string& station) {
-        return station.size() >= 8 ? station : station + std::string(8 - station.size(), ' ');
+        const auto characters = static_cast<std::size_t>(std::count_if(
+            station.begin(), station.end(), [](char byte) { return (byte & 0xC0) != 0x80; }));
+        return characters >= 8 ? station : station + std::string(8 - characters, ' ');
     }
     static std::string serial(std::size_t number) {
         char digits[32];

@@ -2,6 +2,7 @@
 // an operator: typing into fields, pressing buttons, beginning, entering and leaving a log.
 #pragma once
 
+#include "contact_list.h"
 #include "dialog_answers.h"
 #include "entry_page.h"
 #include "error_report.h"
@@ -10,7 +11,6 @@
 
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QRadioButton>
 
 namespace tessarin::testing {
@@ -51,7 +51,7 @@ public:
         return child<QAbstractButton>(page, name);
     }
     QRadioButton* radio(const char* name) { return child<QRadioButton>(entry, name); }
-    QListWidget* list() { return child<QListWidget>(entry, "ListBox2"); }
+    ContactList* list() { return child<ContactList>(entry, "ListBox2"); }
     QString text(const char* name) { return edit(name)->text(); }
     QString heading() { return child<QLabel>(entry, "Label12")->text(); }
 

@@ -110,7 +110,7 @@ private Q_SLOTS:
 
         QCOMPARE(pages.setupEdit("Edit20")->text(), QStringLiteral("VHF Contest"));
         QCOMPARE(pages.list()->count(), 2);
-        QCOMPARE(pages.list()->item(1)->text(), ContactListLine(kSecond));
+        QCOMPARE(pages.list()->line(1), ContactListLine(kSecond));
         QCOMPARE(pages.text("Edit12"), QStringLiteral("YU4ZZ"));
         QCOMPARE(pages.text("Edit2"), QStringLiteral("002"));
         QCOMPARE(pages.text("Edit1"), QStringLiteral("003"));

@@ -1,5 +1,7 @@
 // The set-up page on its real widgets, driven as an operator drives it: its layout, its tab
 // order, BEGIN and the two ways of ending the program. Runs on the offscreen platform.
+#include "caption_ink.h"
+#include "offscreen_screen.h"
 #include "program_pages.h"
 
 #include <QDir>
@@ -96,10 +98,8 @@ private Q_SLOTS:
         QCOMPARE(shown, caption);
         QCOMPARE(widget->font().pointSize(), pointSize);
         QCOMPARE(widget->font().bold(), bold);
-        if (const auto* label = qobject_cast<QLabel*>(widget)) {
-            const int inked = label->fontMetrics().horizontalAdvance(caption.trimmed());
-            QVERIFY2(inked <= label->contentsRect().width(), "caption cut off");
-        }
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            QVERIFY2(ShowsWholeCaption(*label), "caption cut off");
         if (const auto* radio = qobject_cast<QRadioButton*>(widget))
             QVERIFY2(radio->sizeHint().width() <= radio->width(), "caption cut off");
     }
@@ -224,6 +224,18 @@ private Q_SLOTS:
         QCOMPARE(pages_->heading(), QStringLiteral("REAL TIME ENTRY"));
         QTRY_COMPARE(QApplication::focusWidget(), pages_->edit("Edit3"));
     }
+    // Back from the entry page, what the operator types replaces the contest title.
+    void titleIsSelectedWhenThePageComesBack() {
+        QVERIFY(pages_->begin({"Contest one"}));
+        ENTER(*pages_, {"144300", "YT0B", {}, "0002", "KN04GL", {}, {}, {}});
+        QVERIFY(pages_->leaveWithYes());
+
+        QLineEdit* title = pages_->setupEdit("Edit20");
+        QTRY_COMPARE(QApplication::focusWidget(), title);
+        QCOMPARE(title->selectedText(), QStringLiteral("Contest one"));
+        typeText(title, QStringLiteral("Contest two"));
+        QCOMPARE(title->text(), QStringLiteral("Contest two"));
+    }
     void setupPageEndsTheProgram_data() {
         QTest::addColumn<bool>("byFrame");
         QTest::newRow("EXIT") << false;
@@ -246,8 +258,9 @@ private Q_SLOTS:
 };
 
 int main(int argc, char* argv[]) {
-    // The real widgets, on no screen, with a fixed time zone and locale.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The real widgets, on a desktop of 1280 x 1024 that shows no window, with a fixed time zone
+    // and locale.
+    RunOnOffscreenScreen(1280, 1024);
     qputenv("TZ", "UTC");
     qputenv("LC_ALL", "C.UTF-8");
     QApplication application(argc, argv);

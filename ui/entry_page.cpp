@@ -3,9 +3,12 @@
 #include "accessible_text.h"
 #include "entry_keys.h"
 #include "error_report.h"
+#include "field_text.h"
 #include "locale_clock.h"
 #include "log_file_format.h"
 #include "message_dialog.h"
+#include "page_palette.h"
+#include "page_placement.h"
 #include "safe_replace.h"
 #include "station_field.h"
 #include "ui_entry_page.h"
@@ -60,13 +63,9 @@ EntryPage::EntryPage(OpenLog& log, const QString& programTitle, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::EntryPage>()), log_(log),
       programTitle_(programTitle), clock_(ReadSystemClock) {
     ui_->setupUi(this);
-    move(property("windowPosition").toPoint());
-
-    QListWidget* list = ui_->ListBox2;
-    // Lines fill a column top to bottom, then the next one (not a designer property).
-    list->setWrapping(true);
-    // The column width is part of the layout; the row height follows the list's font.
-    list->setGridSize(QSize(list->gridSize().width(), list->fontMetrics().height()));
+    PlaceOnScreen(*this, property("windowPosition").toPoint());
+    KeepFieldsOnOneLine(*this);
+    KeepLayoutColours(*this);
 
     connect(ui_->RadioButton1, &QRadioButton::clicked, this, &EntryPage::chooseRealTimeEntry);
     connect(ui_->RadioButton2, &QRadioButton::clicked, this, &EntryPage::chooseRetrospectiveEntry);
@@ -108,10 +107,14 @@ void EntryPage::startLog() {
         putText(ui_->Edit5, kDefaultReport);
         putText(ui_->Edit1, WidgetText(log_.nextSerial()));
         offerModeChoice();
-        QWidget* target = lastFocus && lastFocus->isVisibleTo(this) && lastFocus->isEnabled()
-                              ? lastFocus
-                              : ui_->Edit3;
-        target->setFocus(Qt::ActiveWindowFocusReason);
+        // Back to the field that last had the focus, but never to a button: after EXIT it is
+        // EXIT, and the first Space of the new log would ask to leave it.
+        auto* lastField = qobject_cast<QLineEdit*>(lastFocus);
+        QLineEdit* target = lastField && lastField->isVisibleTo(this) && lastField->isEnabled()
+                                ? lastField
+                                : ui_->Edit3;
+        // Selected whole, so what the operator types first replaces what the field held.
+        focusWithTextSelected(target);
         // Told once BEGIN has brought the page up, over the page the log is typed on.
         if (copied == CopyWrite::FirstFailure)
             QTimer::singleShot(
@@ -164,8 +167,8 @@ void EntryPage::enterContact() {
         ui_->RadioButton2->setVisible(false);
 
         const EntryOutcome outcome = log_.enter(typedRow(), clock_);
-        // addItem does not scroll; the operator's view of the list stays where it was.
-        ui_->ListBox2->addItem(ContactListLine(outcome.contact));
+        // The operator's view of the list stays where it was.
+        ui_->ListBox2->addLine(ContactListLine(outcome.contact));
         if (outcome.refusedAsDuplicate) {
             // The row stays as typed for the operator to mend; the call is what needs mending.
             showMessage(kDuplicateMessage);
@@ -188,7 +191,7 @@ void EntryPage::reopenLog(FoundCopy&& copy) {
         activateWindow();
         ui_->ListBox2->clear();
         for (const Contact& contact : recovered.contacts)
-            ui_->ListBox2->addItem(ContactListLine(contact));
+            ui_->ListBox2->addLine(ContactListLine(contact));
         ui_->RadioButton1->setVisible(recovered.contacts.empty());
         ui_->RadioButton2->setVisible(recovered.contacts.empty());
         ui_->RadioButton1->setChecked(recovered.mode == EntryMode::RealTime);

@@ -40,7 +40,8 @@ public:
 
 public Q_SLOTS:
     // BEGIN: shows and activates the page with a new, empty log. The focus goes to FREQ the
-    // first time, later back to the field of this page that last had it.
+    // first time, later back to the field of this page that last had it (FREQ when a button
+    // had it), with the field's text selected.
     void startLog();
 
     void chooseRealTimeEntry();

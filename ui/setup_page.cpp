@@ -1,11 +1,15 @@
 #include "setup_page.h"
 
 #include "entry_keys.h"
+#include "field_text.h"
+#include "page_palette.h"
+#include "page_placement.h"
 #include "ui_setup_page.h"
 #include "widget_text.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <algorithm>
 #include <array>
 
 namespace tessarin {
@@ -16,11 +20,23 @@ std::array<QLineEdit*, EntrantHeader::kValueCount> headerFields(Ui::SetupPage& u
     return {ui.Edit20, ui.Edit21, ui.Edit22, ui.Edit23, ui.Edit24, ui.Edit25, ui.Edit26, ui.Edit27};
 }
 
+// QLabel indents the text of a framed label by half an "x", which pushed the end of the panel's
+// caption past its frame. The visible caption is centred in the frame instead, as far as the
+// room allows; the trailing space of the caption is not ink and is not counted.
+void centreCaption(QLabel& panel) {
+    const int room = panel.contentsRect().width() -
+                     panel.fontMetrics().horizontalAdvance(panel.text().trimmed());
+    panel.setIndent(std::max(0, room / 2));
+}
+
 } // namespace
 
 SetupPage::SetupPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::SetupPage>()) {
     ui_->setupUi(this);
-    move(property("windowPosition").toPoint());
+    PlaceOnScreen(*this, property("windowPosition").toPoint());
+    KeepFieldsOnOneLine(*this);
+    KeepLayoutColours(*this);
+    centreCaption(*ui_->Panel1);
     connect(ui_->Button3, &QPushButton::clicked, this, &QCoreApplication::quit);
     connect(ui_->Button4, &QPushButton::clicked, this, &SetupPage::beginPressed);
     PressFocusedButtonsOnReturn(*this);
@@ -46,6 +62,8 @@ void SetupPage::showPage() {
     show();
     activateWindow();
     ui_->Edit20->setFocus(Qt::ActiveWindowFocusReason);
+    // Selected whole, as a field entered with Tab is: typing replaces the earlier title.
+    ui_->Edit20->selectAll();
 }
 
 void SetupPage::closeEvent(QCloseEvent* event) {

@@ -23,7 +23,8 @@ public:
     EntrantHeader header() const;
     void showHeader(const EntrantHeader& header);
 
-    // Shows the page, brings it to the front and puts the focus in the first header field.
+    // Shows the page, brings it to the front and puts the focus in the first header field,
+    // with its text selected.
     void showPage();
 
 Q_SIGNALS:

@@ -1,0 +1,166 @@
+// The contacts list on its own, a real widget of the entry page's size and font: one line
+// selected by mouse or keyboard, sideways scrolling, and a new line repainted only when it
+// shows. Runs on the offscreen platform.
+#include "contact_list.h"
+#include "offscreen_screen.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <memory>
+
+using namespace tessarin;
+using namespace tessarin::testing;
+
+namespace {
+
+// Collects what the list's viewport repaints.
+class PaintWatcher : public QObject {
+public:
+    QRegion painted;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+QString Line(int number) {
+    return QStringLiteral("12:%1   S%2     59%3   0042   JN94US ")
+        .arg(number % 60, 2, 10, QChar(u'0'))
+        .arg(number)
+        .arg(number, 3, 10, QChar(u'0'));
+}
+
+} // namespace
+
+class ContactListTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ContactList> list_;
+    PaintWatcher watcher_;
+
+    void fill(int lines) {
+        for (int i = 0; i < lines; ++i)
+            list_->addLine(Line(list_->count()));
+        // The scroll bar comes and goes from the event loop.
+        QCoreApplication::processEvents();
+    }
+    int linesInView() const { return list_->linesPerColumn() * list_->columnCount(); }
+    QPoint centreOf(int line) const { return list_->lineRect(line).center(); }
+
+private Q_SLOTS:
+    void init() {
+        list_ = std::make_unique<ContactList>();
+        list_->setGeometry(16, 296, 913, 289);
+        QFont bold = list_->font();
+        bold.setBold(true);
+        list_->setFont(bold);
+        list_->setColumnCount(3);
+        list_->show();
+        QVERIFY(QTest::qWaitForWindowActive(list_.get()));
+        list_->viewport()->installEventFilter(&watcher_);
+    }
+
+    void cleanup() { list_.reset(); }
+
+    void oneLineSelectedByMouseAndKeyboard() {
+        fill(200);
+        const int rows = list_->linesPerColumn();
+        QCOMPARE(list_->currentLine(), -1);
+
+        QTest::mouseClick(list_->viewport(), Qt::LeftButton, {}, centreOf(5));
+        QCOMPARE(list_->currentLine(), 5);
+        QTest::mouseClick(list_->viewport(), Qt::LeftButton, {}, centreOf(2 * rows + 3));
+        QCOMPARE(list_->currentLine(), 2 * rows + 3);
+        // Below the last line of a column nothing is hit; the selection stays.
+        QTest::mouseClick(list_->viewport(), Qt::LeftButton, {},
+                          QPoint(10, rows * list_->lineHeight() + 1));
+        QCOMPARE(list_->currentLine(), 2 * rows + 3);
+
+        QCOMPARE(QApplication::focusWidget(), list_.get());
+        QTest::keyClick(list_.get(), Qt::Key_Down);
+        QCOMPARE(list_->currentLine(), 2 * rows + 4);
+        QTest::keyClick(list_.get(), Qt::Key_Left);
+        QCOMPARE(list_->currentLine(), rows + 4);
+        QTest::keyClick(list_.get(), Qt::Key_Up);
+        QCOMPARE(list_->currentLine(), rows + 3);
+        QCOMPARE(list_->firstVisibleColumn(), 0);
+
+        // Moving out of view scrolls the selected line into it, by whole columns.
+        QTest::keyClick(list_.get(), Qt::Key_Right);
+        QTest::keyClick(list_.get(), Qt::Key_Right);
+        QCOMPARE(list_->currentLine(), 3 * rows + 3);
+        QCOMPARE(list_->firstVisibleColumn(), 1);
+        QTest::keyClick(list_.get(), Qt::Key_End);
+        QCOMPARE(list_->currentLine(), 199);
+        QVERIFY(list_->viewport()->rect().contains(list_->lineRect(199)));
+        QTest::keyClick(list_.get(), Qt::Key_Home);
+        QCOMPARE(list_->currentLine(), 0);
+        QCOMPARE(list_->firstVisibleColumn(), 0);
+        QTest::keyClick(list_.get(), Qt::Key_Up);
+        QCOMPARE(list_->currentLine(), 0);
+    }
+
+    // Adding a line repaints the line's place when it shows and nothing when it does not; the
+    // view never moves towards it.
+    void newLineRepaintedOnlyWhereItShows() {
+        fill(3);
+        watcher_.painted = QRegion();
+        watcher_.paints = 0;
+        list_->addLine(Line(3));
+        QTRY_COMPARE(watcher_.paints, 1);
+        QCOMPARE(watcher_.painted, QRegion(list_->lineRect(3)));
+
+        fill(linesInView() * 2);
+        QCOMPARE(list_->firstVisibleColumn(), 0);
+        QTRY_VERIFY(watcher_.paints > 1); // the scroll bar came and the columns got shorter
+        watcher_.paints = 0;
+        for (int i = 0; i < 50; ++i) {
+            list_->addLine(Line(list_->count()));
+            QCoreApplication::processEvents();
+        }
+        QTest::qWait(20);
+        QCOMPARE(watcher_.paints, 0);
+        QCOMPARE(list_->firstVisibleColumn(), 0);
+    }
+
+    void wheelScrollsSideways() {
+        fill(linesInView() * 3);
+        QTRY_VERIFY(list_->horizontalScrollBar()->isVisible());
+        const QPoint at = centreOf(0);
+        QWheelEvent down(at, list_->viewport()->mapToGlobal(at), {}, QPoint(0, -240), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list_->viewport(), &down);
+        QCOMPARE(list_->firstVisibleColumn(), 2);
+        QCOMPARE(list_->lineAt(centreOf(2 * list_->linesPerColumn())), 2 * list_->linesPerColumn());
+    }
+
+    void clearEmptiesAndScrollsBack() {
+        fill(linesInView() * 2);
+        QTest::mouseClick(list_->viewport(), Qt::LeftButton, {}, centreOf(1));
+        list_->horizontalScrollBar()->setValue(2);
+        list_->clear();
+        QCOMPARE(list_->count(), 0);
+        QCOMPARE(list_->currentLine(), -1);
+        QCOMPARE(list_->firstVisibleColumn(), 0);
+        QTRY_VERIFY(!list_->horizontalScrollBar()->isVisible());
+        QCOMPARE(list_->lineAt(QPoint(10, 5)), -1);
+    }
+};
+
+int main(int argc, char* argv[]) {
+    RunOnOffscreenScreen(1280, 1024);
+    QApplication application(argc, argv);
+    ContactListTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "contact_list_test.moc"

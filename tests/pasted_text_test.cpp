@@ -1,0 +1,240 @@
+// Text that reaches the fields of both pages other than key by key (pasted, dropped or put there
+// by the program), on the real widgets: no field ever holds a line break or another control
+// character but TAB, and no field cuts a long text. Runs on the offscreen platform.
+#include "offscreen_screen.h"
+#include "program_pages.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <memory>
+
+using namespace tessarin;
+using namespace tessarin::testing;
+
+namespace {
+
+enum class Way { CtrlV, ShiftInsert, ContextMenu, Drop, SetText };
+
+// Brings the text into the field at its cursor as the operator (or, for SetText, the program)
+// does.
+void bringInto(QLineEdit* field, const QString& text, Way way) {
+    QGuiApplication::clipboard()->setText(text);
+    switch (way) {
+    case Way::CtrlV:
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Way::ShiftInsert:
+        QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case Way::ContextMenu: {
+        const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+        const QList<QAction*> entries = menu->actions();
+        const auto paste = std::find_if(entries.begin(), entries.end(), [](const QAction* entry) {
+            return entry->text().startsWith(QStringLiteral("&Paste"));
+        });
+        if (paste == entries.end())
+            qFatal("the context menu has no Paste");
+        (*paste)->trigger();
+        break;
+    }
+    case Way::Drop: {
+        QMimeData dragged;
+        dragged.setText(text);
+        const QPointF at(field->rect().center()); // into an empty field
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(field, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &drop);
+        break;
+    }
+    case Way::SetText:
+        field->setText(text);
+        break;
+    }
+}
+
+void pasteInto(QLineEdit* field, const QString& text) {
+    QTest::mouseClick(field, Qt::LeftButton);
+    bringInto(field, text, Way::CtrlV);
+}
+
+// ENTER CONTACT on the row as it stands; true unless a dialog appeared.
+bool enterRowAsItStands(ProgramPages& pages) {
+    return !answerDialog(pressKey(Qt::Key_Return), [&pages] {
+                pages.click(pages.entry, "Button2");
+            }).appeared;
+}
+
+QList<QLineEdit*> everyField(ProgramPages& pages) {
+    return pages.setup.findChildren<QLineEdit*>() + pages.entry.findChildren<QLineEdit*>();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Way)
+
+class PastedTextTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir workDir_;
+    QString startDir_;
+    std::unique_ptr<ProgramPages> pages_;
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(workDir_.isValid());
+        startDir_ = QDir::currentPath();
+        // conlog.txt is written to the working directory.
+        QVERIFY(QDir::setCurrent(workDir_.path()));
+    }
+
+    void cleanupTestCase() { QDir::setCurrent(startDir_); }
+
+    void init() {
+        QFile::remove(QStringLiteral("conlog.txt"));
+        pages_ = std::make_unique<ProgramPages>();
+        QVERIFY(QTest::qWaitForWindowActive(&pages_->setup));
+    }
+
+    void cleanup() { pages_.reset(); }
+
+    void pasteKeepsOneLine_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+
+        QTest::newRow("LF becomes a space") << "line1\nline2"
+                                            << "line1 line2";
+        QTest::newRow("CR becomes a space") << "line1\rline2"
+                                            << "line1 line2";
+        QTest::newRow("CR LF becomes one space") << "line1\r\nline2"
+                                                 << "line1 line2";
+        QTest::newRow("LF CR is two line breaks") << "line1\n\rline2"
+                                                  << "line1  line2";
+        QTest::newRow("empty line between gives two spaces") << "a\r\n\r\nb"
+                                                             << "a  b";
+        QTest::newRow("trailing line break") << "G4ABC\r\n"
+                                             << "G4ABC ";
+        QTest::newRow("other line breaks of Unicode")
+            << QStringLiteral("a\u2028b\u2029c\u0085d\ve\ff") << "a b c d e f";
+        QTest::newRow("NUL dropped")
+            << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << "ab";
+        QTest::newRow("escape sequence loses its ESC") << "\x1b[1mbold\x1b[0m"
+                                                       << "[1mbold[0m";
+        QTest::newRow("DEL and C1 controls dropped") << QStringLiteral("a\u007fb\u009bc") << "abc";
+        QTest::newRow("TAB kept") << "59\t001"
+                                  << "59\t001";
+        QTest::newRow("letters beyond ASCII kept")
+            << QStringLiteral("Žarko Grüße 73") << QStringLiteral("Žarko Grüße 73");
+        QTest::newRow("nothing but line breaks") << "\r\n\n"
+                                                 << "  ";
+    }
+    // Pasted with Ctrl+V between two characters already typed: the cursor ends after the
+    // pasted text, as it does after a paste without line breaks.
+    void pasteKeepsOneLine() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        QLineEdit* address = pages_->setupEdit("Edit24");
+        pages_->typeInto(address, QStringLiteral("<>"));
+        address->setCursorPosition(1);
+
+        bringInto(address, pasted, Way::CtrlV);
+        QCOMPARE(address->text(), u'<' + kept + u'>');
+        QCOMPARE(address->cursorPosition(), 1 + kept.size());
+    }
+
+    void everyWayIntoEveryField_data() {
+        QTest::addColumn<Way>("way");
+        QTest::newRow("Ctrl+V") << Way::CtrlV;
+        QTest::newRow("Shift+Insert") << Way::ShiftInsert;
+        QTest::newRow("context menu") << Way::ContextMenu;
+        QTest::newRow("dropped") << Way::Drop;
+        QTest::newRow("put there by the program") << Way::SetText;
+    }
+    void everyWayIntoEveryField() {
+        QFETCH(Way, way);
+        const QString pasted = QStringLiteral("a\r\nb") + QChar(0) + QStringLiteral("c\td\n");
+        const QList<QLineEdit*> fields = everyField(*pages_);
+        QCOMPARE(fields.size(), 8 + 18);
+        for (QLineEdit* field : fields) {
+            field->clear();
+            bringInto(field, pasted, way);
+            QVERIFY2(field->text() == QStringLiteral("a bc\td "),
+                     qPrintable(field->objectName() + ": " +
+                                field->text().toUtf8().toPercentEncoding()));
+        }
+    }
+
+    // A long paste is held whole in every field; a 1 MiB one reaches the file whole.
+    void noFieldCutsLongText() {
+        const QString long40k(40000, u'x');
+        for (QLineEdit* field : everyField(*pages_)) {
+            field->clear();
+            bringInto(field, long40k, Way::CtrlV);
+            QVERIFY2(field->text().size() == long40k.size(), qPrintable(field->objectName()));
+        }
+
+        QVERIFY(pages_->begin());
+        pages_->type({"144300", "G4ABC", {}, "001", "IO91", {}, {}, {}});
+        const QString oneMiB(1 << 20, u'n');
+        pasteInto(pages_->edit("Edit8"), oneMiB);
+        QVERIFY(enterRowAsItStands(*pages_));
+        QCOMPARE(pages_->text("Edit16").size(), oneMiB.size());
+        ANSWER_DIALOG(saved, pressKey(Qt::Key_Return),
+                      [this] { pages_->click(pages_->entry, "Button4"); });
+        QVERIFY(pages_->logFile().contains("\tIO91\t" + oneMiB.toLatin1() + "\r\n"));
+    }
+
+    // The file keeps its eight header lines and one line per contact.
+    void pastedLineBreaksStayOutOfTheFile() {
+        pasteInto(pages_->setupEdit("Edit20"), QStringLiteral("VHF\r\nContest"));
+        pasteInto(pages_->setupEdit("Edit21"), QStringLiteral("G4ABC\n"));
+        QVERIFY(pages_->begin());
+        pages_->click(pages_->entry, "RadioButton2");
+        pages_->type({"144300", "YT0B", {}, "0002", "KN04GL", {}, "070516", "1403"});
+        pasteInto(pages_->edit("Edit8"), QStringLiteral("line1\nline2"));
+        QVERIFY(enterRowAsItStands(*pages_));
+        ANSWER_DIALOG(saved, pressKey(Qt::Key_Return),
+                      [this] { pages_->click(pages_->entry, "Button4"); });
+
+        QCOMPARE(pages_->logFile(),
+                 QByteArray("VHF Contest\r\nG4ABC \r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
+                            "070516\t1403\t144300\tYT0B    59001\t0002\tKN04GL\tline1 line2\r\n"
+                            "\r\n"));
+    }
+
+    // The line break was invisible in the field; it no longer hides a station worked before.
+    void pastedLineBreakDoesNotHideADuplicate() {
+        QVERIFY(pages_->begin());
+        ENTER(*pages_, {"144300", "G4ABC", {}, "001", "IO91", {}, {}, {}});
+        pages_->type({"144300", {}, {}, "002", "IO91", {}, {}, {}});
+        pasteInto(pages_->edit("Edit4"), QStringLiteral("G4ABC\r\n"));
+
+        ANSWER_DIALOG(tested, pressKey(Qt::Key_Return),
+                      [this] { pages_->click(pages_->entry, "Button3"); });
+        QCOMPARE(tested.text, QStringLiteral("DUPLICATE CONTACT"));
+        ANSWER_DIALOG(entered, pressKey(Qt::Key_Return),
+                      [this] { pages_->click(pages_->entry, "Button2"); });
+        QCOMPARE(entered.text, QStringLiteral("DUPLICATE CONTACT"));
+        QCOMPARE(pages_->log.contacts().size(), std::size_t{1});
+    }
+};
+
+int main(int argc, char* argv[]) {
+    // The real widgets, on a desktop of 1280 x 1024 that shows no window, with a fixed time zone
+    // and locale.
+    RunOnOffscreenScreen(1280, 1024);
+    qputenv("TZ", "UTC");
+    qputenv("LC_ALL", "C.UTF-8");
+    QApplication application(argc, argv);
+    PastedTextTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "pasted_text_test.moc"
