@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the set-up page is the main window and is shown; the entry page waits hidden until
 // BEGIN. The two pages meet only here.
 #include "command_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ENTER CONTACT and DUP TEST at 10, 1,000 and 10,000 contacts in the open log.
 #include "log_fixture.h"
 

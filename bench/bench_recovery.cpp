@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery copy on a real disk: one contact appended (written and flushed with fdatasync)
 // with 10, 1,000 and 10,000 contacts already in the copy, and the take-over of such a copy at
 // start-up. The folder is made under $TESSARIN_BENCH_DIR, else /var/tmp; its file system type is

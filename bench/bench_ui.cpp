@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry page at scale: ENTER CONTACT through the real page, with everything the event loop
 // does after each contact (the list's and the fields' repaint), at 10 to 100,000 contacts.
 #include "entry_page.h"

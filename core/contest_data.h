@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contest log core: what the program keeps about one contest entry (the entrant header and the
 // contacts of the open log), the rules for serial numbers, time stamps and duplicates, and the
 // operations of the open log. Plain C++ with no user-interface toolkit.

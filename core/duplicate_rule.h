@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The duplicate rule: a station counts as worked before when its station key equals the key of
 // a station already committed to the log, byte for byte, letter case included.
 #pragma once

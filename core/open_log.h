@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log open on the entry page: starting it, the entry mode, entering a contact (stamp, number,
 // duplicate rule, commit), the duplicate test on demand and whether the log is saved. Takes
 // values and returns outcomes; the page reads its fields and shows what comes back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Descriptors held back for the moment the process runs out of them. A save that fails with
 // "too many open files" must still be able to say so, and showing a message takes descriptors
 // of its own: release the reserve before the report, restore it afterwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One open descriptor with one owner, so that no path through a save leaves a descriptor open.
 #pragma once
 

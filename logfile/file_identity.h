@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which file a path names and in which state: enough to tell whether another program has
 // replaced, extended or rewritten a file since this program wrote it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The failure of a save: the system's error number and the step of the save that met it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery copy: while a log is open, every committed contact is also on the disk, in
 // "conlog-recovery.txt" beside "conlog.txt", so that a crash, a kill or a power cut loses none of
 // them. "conlog.txt" itself is never touched here. Plain C++ with no Qt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of the recovery copy: the records the copy is written in and the reading of a whole
 // copy back into a log. The format itself is described at the top of recovery_copy.h. Pure text
 // work with no files, so that every way a copy can be cut short is easy to try.

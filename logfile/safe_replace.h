@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The safe replace: a file is written beside its final name, synced to disk and renamed over the
 // old file, so that the old file stays whole until the new one is complete.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The temporary file a save writes beside the file it replaces, named ".<name>.XXXXXX".
 //
 // While a save writes its temporary file it holds an open-file-description write lock on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One open file descriptor with a single owner, closed when the owner goes: a lock that lives on
 // the descriptor is then released with it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder the program was started in, which is where the log is saved. The program saves by
 // the bare file name, and that breaks when the folder is deleted while the program runs: the
 // process stays in the deleted folder, even once a folder of that name has been made again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a label shows its whole caption, judged by ink: the label as it paints itself against
 // its text painted with nothing around it. The frame, the margin and the indent all narrow the
 // room a label leaves its text, and what does not fit is cut off at the right without a sign.

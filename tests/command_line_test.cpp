@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line as the program reads it before any window exists. The real program is run
 // with no display by check_command_line.cmake; this covers what cannot be shown that way: the
 // cases where the window is to open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contacts list on its own, a real widget of the entry page's size and font: one line
 // selected by mouse or keyboard, sideways scrolling, and a new line repainted only when it
 // shows. Runs on the offscreen platform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contest data rules and the open log's operations, on values and a scripted clock.
 #include "contest_data.h"
 #include "log_fixture.h"

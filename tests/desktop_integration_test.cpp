@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program on a desktop in another language: its own icon on every window, Qt's translated
 // standard buttons, and its own texts unchanged. Runs on the offscreen platform in German.
 #include "desktop_integration.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers the modal dialogs of the program as the operator does (a key, a click, the close box)
 // and tells what each dialog showed; plus typing key by key and finding a page's controls by
 // their names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry page on its real widgets, driven as an operator drives it: typed keys, clicks on
 // the buttons and answers to the dialogs. Runs on the offscreen platform.
 #include "caption_ink.h"

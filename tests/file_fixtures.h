@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real files, real folders, real users and real resource limits for the tests of saving: reading
 // and writing whole files, a snapshot of a folder tree, the working directory, a lowered limit and
 // the umask, each undone when its guard ends; code run as another user; text that holds a save

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pages driven from the keyboard alone, as a contest operator drives them for hours: Return
 // in the entry row, Return on a focused button, the shortcuts, the cursor after a refused
 // duplicate, and a whole contest logged by key strokes, compared with the same one by mouse.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An open log with a scripted clock: the fixture of the core, log-file and model tests and of
 // the core benchmark. The clock reads 05/03/2019 09:07 unless given other readings.
 #pragma once

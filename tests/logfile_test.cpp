@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log file against real files in a temporary directory: the exact bytes of "conlog.txt",
 // the permissions of the replacement, and real input/output failures, after which the earlier
 // file must be untouched.

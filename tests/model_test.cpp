@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Randomized model test: seeded sequences of operator actions drive the open log and the log
 // file, and after every step the result is checked against a small model kept here, built
 // from the rules directly rather than from the code under test. A failing sequence is shrunk to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's offscreen platform with one screen of a given size and scale, as a desktop would have:
 // its default screen is smaller than the pages' designed places, and a page that would not fit
 // is moved.

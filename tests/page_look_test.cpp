@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both pages on a desktop with a dark theme, on their real widgets: every text stays readable
 // against its background, measured on the painted pixels, and the layout's colours stay. The
 // dark palette is the application's before the pages are made, as a desktop theme sets it.

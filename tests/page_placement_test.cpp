@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both pages on a 1280 x 800 screen scaled to 125 % (the font DPI raised to 120): the designed
 // places would put the entry page's buttons and the set-up page's EXIT off the screen, so the
 // pages are moved, never resized, to lie on it. Runs on the offscreen platform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text that reaches the fields of both pages other than key by key (pasted, dropped or put there
 // by the program), on the real widgets: no field ever holds a line break or another control
 // character but TAB, and no field cuts a long text. Runs on the offscreen platform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both pages of the program over one open log, wired as start-up wires them, with the moves of
 // an operator: typing into fields, pressing buttons, beginning, entering and leaving a log.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery copy against real files: what it holds and how it reads back, a tail cut short,
 // a file that is no copy, the lock between programs in one folder, real write failures, and
 // contacts surviving SIGKILL at random moments of the real entry and save.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery copy on the real pages: it follows the open log contact by contact, goes when the
 // log is left on purpose, is offered at start-up and reopens the log as it was, is kept when
 // declined, and a copy that cannot be written is reported once while logging goes on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's error report and its regional clock: the report's texts for failed saves, the
 // full-stop rule, a handler's failure shown and survived, and the clock under regional settings.
 #include "dialog_answers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The safe replace attacked with real files, real users and real limits: who may replace which
 // file, links, a folder the user cannot write, the temporary file while a save writes it and
 // after a save was killed, the identity of the file written, the working folder deleted and made

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves attacked on the real pages: at the descriptor limit the error report still appears and
 // the program goes on; a log file another program saved over makes EXIT ask again; a working
 // folder deleted and made again is saved into. Runs on a real X server (Xvfb) where one is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the pages give a screen reader, read through QAccessible on the real widgets: the fields
 // described in words, the list's name, the dialogs as alerts with their text, the news of a
 // logged contact; and the worked-before mark on STATION, seen and told.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The set-up page on its real widgets, driven as an operator drives it: its layout, its tab
 // order, BEGIN and the two ways of ending the program. Runs on the offscreen platform.
 #include "caption_ink.h"

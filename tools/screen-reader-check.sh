@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real program under the Orca screen reader on a virtual X server, drives it from the
 # keyboard alone as a blind operator would (a contact logged, a duplicate refused and mended, a
 # DUP TEST, a save, a failed save and EXIT answered No) and prints what Orca says after each

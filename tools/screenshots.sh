@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real program on a virtual X server and drives it as an operator does: types the
 # header of an entry, presses BEGIN, logs a few contacts of a VHF contest and leaves. Saves
 # docs/screenshots/setup-page.png and docs/screenshots/entry-page.png on the way.

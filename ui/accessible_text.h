@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader says about the pages beyond the names of their controls: what each field
 // holds, in words.
 #pragma once

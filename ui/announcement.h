@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A notification for screen readers, not drawn on the page: each announce() shows it anew, and
 // screen readers speak a notification that appears. Used for news that comes without a move of
 // the focus, such as a contact logged while the cursor stays in STATION.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of the log's contacts on the entry page: one line per press of ENTER CONTACT, in
 // columns that fill top to bottom, then the next, scrolling sideways. A log may hold a very large
 // number of contacts, so a line's place is worked out from its number (column = number / lines

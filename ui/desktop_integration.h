@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's place on the desktop: its own icon on every window, Qt's translations of the
 // standard dialog buttons in the user's language, and the font the pages were laid out for.
 #pragma once

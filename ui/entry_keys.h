@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys for an operator who logs for hours with the hands on the keyboard: Return presses what
 // the mouse would, and the page's commands have shortcuts. Nothing here changes what a button
 // does, and no button becomes a default button, so the pages look as they did.

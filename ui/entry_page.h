@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry page: one contact per row, the previous contact, the list of the log's contacts and
 // the buttons that enter, test, save and leave. The rules live in the open log; this page reads
 // the typed row, hands it over and shows what comes back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's general error report: a failure that leaves a user-event handler is shown in a
 // message box and the program carries on. No exception crosses the event loop.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a field of the pages may hold: one line of text of any length. Every value ends up on a
 // line of its own in conlog.txt, so a line break in a field would split that line; a pasted one
 // is invisible in the field, and other control characters garble the file unseen.

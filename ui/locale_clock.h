@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock as the operator's regional settings show it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own message: the text and one OK button, under the program title, centred on
 // the screen, blocking every window of the program while it is open. No icon and no sound.
 #pragma once

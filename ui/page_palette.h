@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pages look as laid out on any desktop. A page that set only some colours of its own (the
 // set-up page its silver background, the entry page its black text) took the others from the
 // desktop's theme, and under a dark theme its text and background met at a contrast below 2:1.

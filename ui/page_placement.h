@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the pages open. Each has a designed place on the desktop, but with the desktop scaled
 // (125 % makes the entry page 1205 x 788 pixels at x = 289) a page there can stand partly off
 // a small screen, its buttons out of reach.

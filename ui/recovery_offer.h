@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The offer at start-up: a log that a crash, a kill or a power cut left open is offered for
 // reopening; a copy the operator declines, or one that cannot be read, is kept under a dated
 // name and the operator is told where. Nothing is deleted without the operator's word.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The set-up page, the program's main window: the operator types the eight values that head
 // the entry and presses BEGIN. EXIT, or closing the window, ends the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The STATION field while a call is typed: whether that station is already in the log, shown on
 // the field and told in its accessible description, and after each committed contact what was
 // logged and the next serial, so that an operator with a screen reader hears them without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text crosses between the widgets and the core as bytes in the locale's 8-bit encoding, so that
 // the bytes of the log file are what the operator typed.
 #pragma once
