@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The entry page at scale: ENTER CONTACT through the real page, with everything the event loop
-// does after each contact (the list's and the fields' repaint), at 10 to 100,000 contacts.
+// does after each contact (the list's and the fields' repaint) and the contact flushed into the
+// recovery copy on a real disk, at 10 to 100,000 contacts.
 #include "entry_page.h"
 #include "open_log.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +32,7 @@ struct Program {
     int nextCall = 0;
 
     Program() { entryPage.startLog(); }
+    ~Program() { entryPage.endProgram(); }
 
     void type(const char* edit, const QString& text) {
         entryPage.findChild<QLineEdit*>(QString::fromLatin1(edit))->setText(text);
@@ -102,6 +106,10 @@ BENCHMARK_CAPTURE(BM_KeystrokesInStation, no_mark, "ZZ9ZZZ")->Arg(10)->Arg(1000)
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // The recovery copy is written to the working directory: put it on a disk, not in memory.
+    QTemporaryDir onDisk(QStringLiteral("/var/tmp/bench_ui-XXXXXX"));
+    if (!onDisk.isValid() || !QDir::setCurrent(onDisk.path()))
+        return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
