@@ -5,8 +5,13 @@
 //   recovery_driver log <folder> <contacts>       BEGIN, retrospective entry, contacts 1..N with
 //                                                 a save every few, FINISHED; never leaves
 //   recovery_driver recover <folder> <contacts>   the start-up offer answered Yes, the reopened
-//                                                 log told, the remaining contacts, FINISHED, EXIT
-//   recovery_driver straight <folder> <contacts>  as "log", then EXIT; each save kept aside
+//                                                 log told, the remaining contacts, FINISHED,
+//                                                 EXIT on both pages
+//   recovery_driver straight <folder> <contacts>  as "log", then EXIT on both pages; each save
+//                                                 kept aside
+//
+// Each acknowledgement is checked against what a power cut would keep (see below): the contact's
+// record, or the saved file, must be synced to the disk before it is acknowledged.
 //
 // It tells its progress on its standard output, one line per event, each line in one write and
 // unbuffered, so that a kill at any moment leaves only whole lines and every line written is one
@@ -28,12 +33,17 @@
 #include "widget_text.h"
 
 #include <QDir>
+#include <QFile>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 using namespace tessarin;
 using namespace tessarin::testing;
@@ -53,6 +63,84 @@ void tell(const std::string& line) {
 [[noreturn]] void fail(const QString& what) {
     tell("error " + what.toStdString());
     std::_Exit(3);
+}
+
+// ---- What a power cut would keep ----
+// A kill keeps everything written, synced or not; a power cut keeps only what was synced. The
+// program's own calls to fsync and fdatasync come through here (the link wraps them), so that
+// the driver can tell whether a file is on the disk whole: at each acknowledgement, and, while
+// a save is under way, at each of the save's syncs.
+
+using FileId = std::pair<dev_t, ino_t>;
+std::map<FileId, off_t> syncedLength;
+
+// "conlog.txt" as it was when FINISHED was pressed (nothing when there was none), while a save
+// is under way.
+std::optional<std::optional<QByteArray>> logFileBeforeSave;
+
+std::optional<QByteArray> logFileNow() {
+    QFile file(QStringLiteral("conlog.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+// The whole length of the file was synced since it last grew; -1 when it was never synced.
+off_t syncedPart(const struct stat& status) {
+    const auto synced = syncedLength.find({status.st_dev, status.st_ino});
+    return synced == syncedLength.end() ? -1 : synced->second;
+}
+
+// A power cut in the middle of a save must leave the old "conlog.txt" or the whole new one.
+void requireLogFileWhole() {
+    if (!logFileBeforeSave || logFileNow() == *logFileBeforeSave)
+        return;
+    struct stat status {};
+    if (::stat("conlog.txt", &status) == 0 && syncedPart(status) == status.st_size)
+        return;
+    fail(QStringLiteral("during a save, conlog.txt was changed before the new text was on the "
+                        "disk whole"));
+}
+
+void noteSynced(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) == 0)
+        syncedLength[{status.st_dev, status.st_ino}] = status.st_size;
+}
+
+} // namespace
+
+extern "C" int __real_fsync(int fd);
+extern "C" int __real_fdatasync(int fd);
+extern "C" int __wrap_fsync(int fd) {
+    requireLogFileWhole();
+    const int result = __real_fsync(fd);
+    if (result == 0)
+        noteSynced(fd);
+    return result;
+}
+extern "C" int __wrap_fdatasync(int fd) {
+    requireLogFileWhole();
+    const int result = __real_fdatasync(fd);
+    if (result == 0)
+        noteSynced(fd);
+    return result;
+}
+
+namespace {
+
+// Fails unless the whole of the file was synced since it last grew.
+void requireSynced(const char* name, const std::string& moment) {
+    struct stat status {};
+    if (::stat(name, &status) != 0)
+        fail(QStringLiteral("%1 is missing at %2").arg(name, QString::fromStdString(moment)));
+    const off_t length = syncedPart(status);
+    if (length != status.st_size)
+        fail(QStringLiteral("at %1, %2 has %3 bytes, but a power cut would keep %4")
+                 .arg(QString::fromStdString(moment), name)
+                 .arg(status.st_size)
+                 .arg(length < 0 ? QStringLiteral("none synced by this run")
+                                 : QString::number(length)));
 }
 
 // What the operator types for contact n: the date only where the paper log turns to the next
@@ -114,9 +202,16 @@ QString answering(const Answer& answer, const std::function<void()>& action) {
     return seen;
 }
 
+// How the operator's run differs between the modes.
+struct Habits {
+    bool keepSaves = false;    // each saved "conlog.txt" is copied aside, for the test to compare
+    bool holdAfterAck = false; // see enter()
+};
+
 class Operator {
 public:
-    Operator(ProgramPages& pages, int contacts) : pages_(pages), contacts_(contacts) {}
+    Operator(ProgramPages& pages, int contacts, Habits habits)
+        : pages_(pages), contacts_(contacts), habits_(habits) {}
 
     void beginRetrospective() {
         if (!pages_.begin(kHeader))
@@ -142,10 +237,12 @@ public:
         save(contacts_);
     }
 
-    void leave() {
+    // EXIT on the entry page, then on the set-up page: the program's normal end.
+    void leaveAndEnd() {
         pages_.click(pages_.entry, "Button1");
         if (!QTest::qWaitForWindowActive(&pages_.setup))
             fail("EXIT did not bring back the set-up page");
+        pages_.click(pages_.setup, "Button3");
     }
 
 private:
@@ -169,10 +266,11 @@ private:
             fail(QStringLiteral("contact %1 is shown as %2 %3")
                      .arg(n)
                      .arg(serial, pages_.text("Edit12")));
+        requireSynced("conlog-recovery.txt", "ack " + serial.toStdString());
         tell("ack " + serial.toStdString());
         // Held still before the event loop turns again, as a busy machine may hold the
         // program: whatever ENTER CONTACT left for later is not yet done when a kill comes.
-        if (holdAfterAck_)
+        if (habits_.holdAfterAck)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
@@ -196,23 +294,22 @@ private:
 
     void save(int n) {
         tell("save " + std::to_string(n));
+        logFileBeforeSave = logFileNow();
         const QString said =
             answering(pressKey(Qt::Key_Return), [this] { pages_.click(pages_.entry, "Button4"); });
+        logFileBeforeSave.reset();
         if (said != QStringLiteral("log is saved in conlog.txt"))
             fail("FINISHED said: " + said);
+        requireSynced("conlog.txt", "saved " + std::to_string(n));
         tell("saved " + std::to_string(n));
-        if (keepSaves_)
+        if (habits_.keepSaves)
             std::filesystem::copy_file("conlog.txt", "saved-" + std::to_string(n) + ".txt",
                                        std::filesystem::copy_options::overwrite_existing);
     }
 
-public:
-    bool keepSaves_ = false;
-    bool holdAfterAck_ = false;
-
-private:
     ProgramPages& pages_;
     int contacts_;
+    Habits habits_;
 };
 
 std::string fieldsOf(const Contact& contact) {
@@ -259,6 +356,10 @@ int reopenAsStartUpDoes(ProgramPages& pages) {
     if (questions != 1 || !question.endsWith(QStringLiteral("Continue with this log?")))
         fail("the offer was not one question: " + question);
     const RecoveredLog& found = chosen->log();
+    if (!found.contacts.empty() &&
+        !question.contains(
+            QStringLiteral("of \"VHF Contest\" with %1 contact").arg(found.contacts.size())))
+        fail("the offer does not name the log it found: " + question);
     tell("offer " + std::to_string(found.droppedBytes) + " " +
          std::to_string(found.someMissing ? 1 : 0) + " " + std::to_string(found.contacts.size()));
 
@@ -278,7 +379,7 @@ int reopenAsStartUpDoes(ProgramPages& pages) {
 }
 
 void run(ProgramPages& pages, const std::string& mode, int contacts, int reopened) {
-    Operator operatorAtKeys(pages, contacts);
+    Operator operatorAtKeys(pages, contacts, {mode == "straight", mode == "log"});
     int from = 1;
     if (mode == "recover") {
         if (reopened < 0) {
@@ -293,15 +394,15 @@ void run(ProgramPages& pages, const std::string& mode, int contacts, int reopene
             from = reopened + 1;
         }
     } else {
-        operatorAtKeys.keepSaves_ = mode == "straight";
-        operatorAtKeys.holdAfterAck_ = mode == "log";
         operatorAtKeys.beginRetrospective();
     }
     operatorAtKeys.enterFrom(from);
-    if (mode != "log") {
-        tellContacts("final", pages.log.contacts().contacts());
-        operatorAtKeys.leave();
+    if (mode == "log") {
+        tell("done");
+        std::_Exit(0); // never leaves the log: the copy stays, as after a crash
     }
+    tellContacts("final", pages.log.contacts().contacts());
+    operatorAtKeys.leaveAndEnd();
     tell("done");
 }
 
@@ -323,12 +424,8 @@ int main(int argc, char* argv[]) {
     ProgramPages pages;
     // Before the event loop, as at the program's start.
     const int reopened = mode == "recover" ? reopenAsStartUpDoes(pages) : -1;
-    // The operator's work runs inside the event loop, as the program's handlers do.
-    QTimer::singleShot(0, [&] {
-        run(pages, mode, contacts, reopened);
-        if (mode == "log")
-            std::_Exit(0); // never leaves the log: the copy stays, as after a crash
-        QApplication::quit();
-    });
+    // The operator's work runs inside the event loop, as the program's handlers do; the
+    // set-up page's EXIT ends it.
+    QTimer::singleShot(0, [&] { run(pages, mode, contacts, reopened); });
     return QApplication::exec();
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -40,7 +41,7 @@ using Moment = std::chrono::steady_clock::time_point;
 constexpr int kContacts = 20;
 constexpr int kSaveEvery = 5;
 // A driver that says nothing for this long is stuck (a dialog nobody answers, say).
-constexpr int kSilenceLimitMs = 60'000;
+constexpr int kSilenceLimitMs = 20'000;
 // "Right after an acknowledgement": within the millisecond the driver holds still after one.
 constexpr long kRightAfterUs = 300;
 
@@ -48,7 +49,7 @@ int roundsToRun() {
     if (const char* rounds = std::getenv("TESSARIN_PAGE_KILL_ROUNDS"))
         return std::max(1, std::atoi(rounds));
 #ifdef TESSARIN_SANITIZE_BUILD
-    return 60;
+    return 120;
 #else
     return 250;
 #endif
@@ -258,6 +259,20 @@ microseconds meanTime(const DriverRun& run, const std::string& from, const std::
         spans.empty() ? 0 : std::accumulate(spans.begin(), spans.end(), 0L) / long(spans.size()));
 }
 
+// Where two lists of contact lines first differ; empty when they do not.
+QString firstDifference(const std::vector<std::string>& got,
+                        const std::vector<std::string>& expected) {
+    for (std::size_t i = 0; i < std::max(got.size(), expected.size()); ++i) {
+        const std::string none = "(none)";
+        const std::string& one = i < got.size() ? got[i] : none;
+        const std::string& other = i < expected.size() ? expected[i] : none;
+        if (one != other)
+            return QString::fromStdString("contact " + std::to_string(i + 1) + " is \"" + one +
+                                          "\", not \"" + other + "\"");
+    }
+    return {};
+}
+
 // ---- How each kill fell ----
 
 struct Tally {
@@ -281,8 +296,8 @@ public:
 
     // The killed run: what it acknowledged, and "conlog.txt" as the kill left it.
     QString checkKilled(const DriverRun& killed) {
-        if (!killed.killed && !killed.exitedCleanly)
-            return "the logging run ended on its own: " + lastWords(killed);
+        if ((!killed.killed && !killed.exitedCleanly) || !killed.words("error").empty())
+            return "the logging run went wrong: " + lastWords(killed);
         const std::vector<std::string> acks = killed.words("ack");
         for (std::size_t i = 0; i < acks.size(); ++i)
             if (acks[i] != serialText(int(i) + 1))
@@ -303,8 +318,11 @@ public:
         } else if (const QString problem = checkReopened(recovery); !problem.isEmpty()) {
             return problem;
         }
-        if (recovery.contactsAfter("final") != reference_.contacts)
-            return "the log carried on to its end differs from the uninterrupted one";
+        if (const QString differs = firstDifference(
+                recovery.contactsAfter("final").value_or(std::vector<std::string>{}),
+                reference_.contacts);
+            !differs.isEmpty())
+            return "the log carried on to its end differs from the uninterrupted one: " + differs;
         if (readBytes(folder_ / "conlog.txt") != reference_.finalLog)
             return "the final conlog.txt differs from the uninterrupted run's";
         for (const fs::directory_entry& entry : fs::directory_iterator(folder_))
@@ -397,8 +415,10 @@ private:
                 return QString("contact %1 reopened though it was never pressed for").arg(count);
             ++tally_.inFlight;
         }
-        if (!std::equal(reopened->begin(), reopened->end(), reference_.contacts.begin()))
-            return "a reopened contact differs from the one entered";
+        const std::vector<std::string> entered(reference_.contacts.begin(),
+                                               reference_.contacts.begin() + count);
+        if (const QString differs = firstDifference(*reopened, entered); !differs.isEmpty())
+            return "the reopened log differs from the one entered: " + differs;
         return {};
     }
 
@@ -442,17 +462,20 @@ class RecoveryKillTest : public QObject {
 
     // Fails with what is needed to look into it; the folders stay.
     QString failure(const QString& problem, int round, const KillPlan& plan,
-                    const DriverRun& killed) {
+                    const std::vector<const DriverRun*>& runs) {
         root_.setAutoRemove(false);
-        std::string said;
-        for (const Line& line : killed.lines)
-            said += line.text + " | ";
-        return QString("round %1 (seed %2, kill %3): %4\nfolder %5\nthe killed run said: %6")
+        QString said;
+        for (const DriverRun* run : runs) {
+            said += QStringLiteral("\na run said:");
+            for (const Line& line : run->lines)
+                said += QString::fromStdString(" | " + line.text);
+        }
+        return QString("round %1 (seed %2, kill %3): %4\nfolder %5%6")
             .arg(round)
             .arg(seedToUse())
             .arg(QString::fromStdString(plan.describe()), problem,
                  QString::fromStdString((root() / ("round-" + std::to_string(round))).string()),
-                 QString::fromStdString(said));
+                 said);
     }
 
 private Q_SLOTS:
@@ -462,7 +485,8 @@ private Q_SLOTS:
         ::prctl(PR_SET_TIMERSLACK, 1UL);
     }
 
-    // Twice, so that the timings are not those of a cold start.
+    // Twice: the typed stamps make both the same, and the timings of the second are not
+    // those of a cold start.
     void uninterruptedRunGivesTheReference() {
         for (int run = 1; run <= 2; ++run) {
             const fs::path folder = root() / ("straight-" + std::to_string(run));
@@ -475,10 +499,14 @@ private Q_SLOTS:
             QVERIFY(contacts);
             QCOMPARE(contacts->size(), std::size_t(kContacts));
             QVERIFY(!fs::exists(folder / "conlog-recovery.txt"));
+            if (run == 2) {
+                QCOMPARE(*contacts, reference_.contacts);
+                QCOMPARE(readBytes(folder / "conlog.txt"), reference_.finalLog);
+            }
             reference_.contacts = *contacts;
             reference_.finalLog = readBytes(folder / "conlog.txt");
-            for (int n = kSaveEvery; n <= kContacts; n += kSaveEvery)
-                reference_.saves[n] = readBytes(folder / ("saved-" + std::to_string(n) + ".txt"));
+            for (const std::string& n : straight.words("saved"))
+                reference_.saves[std::stoi(n)] = readBytes(folder / ("saved-" + n + ".txt"));
             QCOMPARE(reference_.saves.at(kContacts), reference_.finalLog);
             reference_.runTime = straight.lines.back().at;
             reference_.enterTime = meanTime(straight, "press", "ack");
@@ -502,12 +530,12 @@ private Q_SLOTS:
 
             const DriverRun killed = runDriver("log", folder, folder.string() + "-log.err", plan);
             if (const QString problem = check.checkKilled(killed); !problem.isEmpty())
-                QFAIL(qPrintable(failure(problem, round, plan, killed)));
+                QFAIL(qPrintable(failure(problem, round, plan, {&killed})));
 
             const DriverRun recovery =
                 runDriver("recover", folder, folder.string() + "-recover.err", {});
             if (const QString problem = check.checkRecovered(killed, recovery); !problem.isEmpty())
-                QFAIL(qPrintable(failure(problem, round, plan, killed)));
+                QFAIL(qPrintable(failure(problem, round, plan, {&killed, &recovery})));
             fs::remove_all(folder);
         }
         qInfo("%d rounds, %d killed: %d before the first contact, %d in ENTER CONTACT (%d with "
