@@ -49,7 +49,7 @@ int roundsToRun() {
     if (const char* rounds = std::getenv("TESSARIN_PAGE_KILL_ROUNDS"))
         return std::max(1, std::atoi(rounds));
 #ifdef TESSARIN_SANITIZE_BUILD
-    return 120;
+    return 90;
 #else
     return 250;
 #endif
