@@ -129,8 +129,8 @@ extern "C" int __wrap_fdatasync(int fd) {
 
 namespace {
 
-// Fails unless the whole of the file was synced since it last grew.
-void requireSynced(const char* name, const std::string& moment) {
+// Fails unless the whole of the file was synced since it last grew; returns its length.
+off_t requireSynced(const char* name, const std::string& moment) {
     struct stat status {};
     if (::stat(name, &status) != 0)
         fail(QStringLiteral("%1 is missing at %2").arg(name, QString::fromStdString(moment)));
@@ -141,6 +141,7 @@ void requireSynced(const char* name, const std::string& moment) {
                  .arg(status.st_size)
                  .arg(length < 0 ? QStringLiteral("none synced by this run")
                                  : QString::number(length)));
+    return status.st_size;
 }
 
 // What the operator types for contact n: the date only where the paper log turns to the next
@@ -228,6 +229,10 @@ public:
 
     // Contacts from..N, a save after every few, and FINISHED at the end.
     void enterFrom(int from) {
+        struct stat copy {};
+        if (::stat("conlog-recovery.txt", &copy) != 0)
+            fail("there is no recovery copy before the first contact");
+        copyLength_ = copy.st_size;
         for (int n = from; n <= contacts_; ++n) {
             enter(n);
             if (n % kSaveEvery == 0)
@@ -266,7 +271,12 @@ private:
             fail(QStringLiteral("contact %1 is shown as %2 %3")
                      .arg(n)
                      .arg(serial, pages_.text("Edit12")));
-        requireSynced("conlog-recovery.txt", "ack " + serial.toStdString());
+        // Each acknowledged contact has added its record to the copy, on the disk.
+        const off_t copyLength =
+            requireSynced("conlog-recovery.txt", "ack " + serial.toStdString());
+        if (copyLength <= copyLength_)
+            fail("at ack " + serial + ", the recovery copy has not grown");
+        copyLength_ = copyLength;
         tell("ack " + serial.toStdString());
         // Held still before the event loop turns again, as a busy machine may hold the
         // program: whatever ENTER CONTACT left for later is not yet done when a kill comes.
@@ -310,6 +320,7 @@ private:
     ProgramPages& pages_;
     int contacts_;
     Habits habits_;
+    off_t copyLength_ = 0; // at the last acknowledgement
 };
 
 std::string fieldsOf(const Contact& contact) {
