@@ -353,12 +353,12 @@ CopyWrite RecoveryCopy::resume(FoundCopy&& found) {
     path_ = found.path_;
     length_ = found.log().completeLength;
     const off_t end = static_cast<off_t>(length_);
-    if (found.log().droppedBytes > 0) {
-        if (::ftruncate(file_.get(), end) != 0)
-            return stop(errno);
-        if (const int error = syncData(file_.get()); error != 0)
-            return stop(error);
-    }
+    if (found.log().droppedBytes > 0 && ::ftruncate(file_.get(), end) != 0)
+        return stop(errno);
+    // What the crashed run wrote may still be only in the cache; the contacts shown as
+    // recovered must be on the disk before the operator goes on.
+    if (const int error = syncData(file_.get()); error != 0)
+        return stop(error);
     if (::lseek(file_.get(), end, SEEK_SET) < 0)
         return stop(errno);
     return CopyWrite::Written;

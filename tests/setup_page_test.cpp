@@ -239,11 +239,20 @@ private Q_SLOTS:
     }
     void setupPageEndsTheProgram_data() {
         QTest::addColumn<bool>("byFrame");
-        QTest::newRow("EXIT") << false;
-        QTest::newRow("close box of the set-up page") << true;
+        QTest::addColumn<bool>("logOpen");
+        QTest::newRow("EXIT") << false << false;
+        QTest::newRow("close box of the set-up page") << true << false;
+        // The main window closed from the task bar while an unsaved log is open: the program
+        // still ends at once, with no question.
+        QTest::newRow("main window closed with a log open") << true << true;
     }
     void setupPageEndsTheProgram() {
         QFETCH(bool, byFrame);
+        QFETCH(bool, logOpen);
+        if (logOpen) {
+            QVERIFY(pages_->begin());
+            ENTER(*pages_, {"144300", "YT0B", {}, "0002", "KN04GL", {}, {}, {}});
+        }
         QTimer::singleShot(0, &pages_->setup, [this, byFrame] {
             if (byFrame)
                 pages_->setup.close();

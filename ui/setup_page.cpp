@@ -38,12 +38,18 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     KeepFieldsOnOneLine(*this);
     KeepLayoutColours(*this);
     centreCaption(*ui_->Panel1);
-    connect(ui_->Button3, &QPushButton::clicked, this, &QCoreApplication::quit);
+    connect(ui_->Button3, &QPushButton::clicked, this, &SetupPage::endProgram);
     connect(ui_->Button4, &QPushButton::clicked, this, &SetupPage::beginPressed);
     PressFocusedButtonsOnReturn(*this);
 }
 
 SetupPage::~SetupPage() = default;
+
+void SetupPage::endProgram() {
+    // At once, as EXIT promises: quit() would first ask every window to close, and an open
+    // entry page answers that with its leave question.
+    QCoreApplication::exit(0);
+}
 
 EntrantHeader SetupPage::header() const {
     EntrantHeader header;
@@ -70,7 +76,7 @@ void SetupPage::showPage() {
 void SetupPage::closeEvent(QCloseEvent* event) {
     // The main window: closing it ends the program from either page.
     event->accept();
-    QCoreApplication::quit();
+    endProgram();
 }
 
 } // namespace tessarin

@@ -35,6 +35,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    static void endProgram();
     std::unique_ptr<Ui::SetupPage> ui_;
 };
 
