@@ -2,11 +2,10 @@
 // The pages driven from the keyboard alone, as a contest operator drives them for hours: Return
 // in the entry row, Return on a focused button, the shortcuts, the cursor after a refused
 // duplicate, and a whole contest logged by key strokes, compared with the same one by mouse.
+#include "page_test_fixture.h"
 #include "program_pages.h"
 
-#include <QDir>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 #include <memory>
 
 using namespace tessarin;
@@ -65,17 +64,13 @@ bool answerOnButton(const QString& caption, Qt::Key key, Qt::KeyboardModifiers m
 
 } // namespace
 
-class KeyboardTest : public QObject {
+class KeyboardTest : public PageTest {
     Q_OBJECT
 
 private:
-    QTemporaryDir workDir_;
-    QString startDir_;
-    std::unique_ptr<ProgramPages> pages_;
-
     void freshPages() {
         pages_.reset();
-        QFile::remove(QStringLiteral("conlog.txt"));
+        removeLogFile();
         pages_ = std::make_unique<ProgramPages>();
         pages_->entry.setClock(minuteByMinute());
         QVERIFY(QTest::qWaitForWindowActive(&pages_->setup));
@@ -99,18 +94,7 @@ private:
     void mouseContest();
 
 private Q_SLOTS:
-    void initTestCase() {
-        QVERIFY(workDir_.isValid());
-        startDir_ = QDir::currentPath();
-        // conlog.txt is written to the working directory.
-        QVERIFY(QDir::setCurrent(workDir_.path()));
-    }
-
-    void cleanupTestCase() { QDir::setCurrent(startDir_); }
-
     void init() { freshPages(); }
-
-    void cleanup() { pages_.reset(); }
 
     void returnInTheEntryRowEntersTheContact_data() {
         QTest::addColumn<QString>("field");

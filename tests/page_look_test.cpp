@@ -3,17 +3,15 @@
 // against its background, measured on the painted pixels, and the layout's colours stay. The
 // dark palette is the application's before the pages are made, as a desktop theme sets it.
 #include "offscreen_screen.h"
+#include "page_test_fixture.h"
 #include "program_pages.h"
 
-#include <QDir>
 #include <QHash>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 using namespace tessarin;
 using namespace tessarin::testing;
@@ -118,14 +116,10 @@ bool HoldsText(QWidget* control) {
 
 } // namespace
 
-class PageLookTest : public QObject {
+class PageLookTest : public PageTest {
     Q_OBJECT
 
 private:
-    QTemporaryDir workDir_;
-    QString startDir_;
-    std::unique_ptr<ProgramPages> pages_;
-
     // The contrast of every text of the page with its background, as painted: each control's
     // text, the selected text of each field and the first line of the list, which the test
     // selects.
@@ -162,21 +156,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        QVERIFY(workDir_.isValid());
-        startDir_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(workDir_.path()));
-    }
-
-    void cleanupTestCase() { QDir::setCurrent(startDir_); }
-
-    void init() {
-        pages_ = std::make_unique<ProgramPages>();
-        QVERIFY(QTest::qWaitForWindowActive(&pages_->setup));
-    }
-
-    void cleanup() { pages_.reset(); }
-
     void setupPageReadable() {
         QVERIFY(QApplication::palette().color(QPalette::Window).lightness() < 80);
         pages_->typeInto(pages_->setupEdit("Edit20"), QStringLiteral("VHF Contest"));

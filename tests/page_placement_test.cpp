@@ -4,12 +4,10 @@
 // pages are moved, never resized, to lie on it. Runs on the offscreen platform.
 #include "offscreen_screen.h"
 #include "page_placement.h"
+#include "page_test_fixture.h"
 #include "program_pages.h"
 
-#include <QDir>
 #include <QScreen>
-#include <QTemporaryDir>
-#include <memory>
 
 using namespace tessarin;
 using namespace tessarin::testing;
@@ -27,31 +25,15 @@ bool LiesOnTheScreen(const QWidget& window) {
 
 } // namespace
 
-class PagePlacementTest : public QObject {
+class PagePlacementTest : public PageTest {
     Q_OBJECT
-
-private:
-    QTemporaryDir workDir_;
-    QString startDir_;
-    std::unique_ptr<ProgramPages> pages_;
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(workDir_.isValid());
-        startDir_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(workDir_.path()));
+        enterWorkDir();
         // 1280 x 800 pixels at 125 % leave 1024 x 640 for the pages, laid out at 100 %.
         QCOMPARE(AvailableArea().size(), QSize(1024, 640));
     }
-
-    void cleanupTestCase() { QDir::setCurrent(startDir_); }
-
-    void init() {
-        pages_ = std::make_unique<ProgramPages>();
-        QVERIFY(QTest::qWaitForWindowActive(&pages_->setup));
-    }
-
-    void cleanup() { pages_.reset(); }
 
     void fittedPosition_data() {
         QTest::addColumn<QRect>("frame");

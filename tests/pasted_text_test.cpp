@@ -3,14 +3,13 @@
 // by the program), on the real widgets: no field ever holds a line break or another control
 // character but TAB, and no field cuts a long text. Runs on the offscreen platform.
 #include "offscreen_screen.h"
+#include "page_test_fixture.h"
 #include "program_pages.h"
 
 #include <QClipboard>
-#include <QDir>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
 
@@ -80,32 +79,10 @@ QList<QLineEdit*> everyField(ProgramPages& pages) {
 
 Q_DECLARE_METATYPE(Way)
 
-class PastedTextTest : public QObject {
+class PastedTextTest : public PageTest {
     Q_OBJECT
 
-private:
-    QTemporaryDir workDir_;
-    QString startDir_;
-    std::unique_ptr<ProgramPages> pages_;
-
 private Q_SLOTS:
-    void initTestCase() {
-        QVERIFY(workDir_.isValid());
-        startDir_ = QDir::currentPath();
-        // conlog.txt is written to the working directory.
-        QVERIFY(QDir::setCurrent(workDir_.path()));
-    }
-
-    void cleanupTestCase() { QDir::setCurrent(startDir_); }
-
-    void init() {
-        QFile::remove(QStringLiteral("conlog.txt"));
-        pages_ = std::make_unique<ProgramPages>();
-        QVERIFY(QTest::qWaitForWindowActive(&pages_->setup));
-    }
-
-    void cleanup() { pages_.reset(); }
-
     void pasteKeepsOneLine_data() {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("kept");

@@ -3,13 +3,11 @@
 // log is left on purpose, is offered at start-up and reopens the log as it was, is kept when
 // declined, and a copy that cannot be written is reported once while logging goes on.
 #include "file_fixtures.h"
+#include "page_test_fixture.h"
 #include "program_pages.h"
 #include "recovery_offer.h"
 #include "safe_replace.h"
 
-#include <QDir>
-#include <QTemporaryDir>
-#include <memory>
 #include <sys/resource.h>
 
 using namespace tessarin;
@@ -42,24 +40,15 @@ const Contact kSecond{"070516", "1407", "144300", "YU4ZZ", "57", "002", "0007", 
 
 } // namespace
 
-class RecoveryPageTest : public QObject {
+class RecoveryPageTest : public WorkingDirTest {
     Q_OBJECT
-
-    QTemporaryDir workDir_;
-    QString startDir_;
 
 private Q_SLOTS:
     void initTestCase() {
         IgnoreFileSizeSignal();
-        QVERIFY(workDir_.isValid());
-        startDir_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(workDir_.path()));
+        enterWorkDir();
     }
-    void cleanupTestCase() { QDir::setCurrent(startDir_); }
-    void init() {
-        for (const fs::directory_entry& entry : fs::directory_iterator("."))
-            fs::remove_all(entry.path());
-    }
+    void init() { emptyWorkDir(); }
 
     void copyFollowsTheOpenLog() {
         ProgramPages pages;

@@ -5,36 +5,26 @@
 // given, since drawing a report there takes descriptors of its own.
 #include "descriptor_reserve.h"
 #include "file_fixtures.h"
+#include "page_test_fixture.h"
 #include "program_pages.h"
 #include "safe_replace.h"
 
-#include <QDir>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <sys/resource.h>
 
 using namespace tessarin;
 using namespace tessarin::testing;
 namespace fs = std::filesystem;
 
-class SaveFaultsPageTest : public QObject {
+class SaveFaultsPageTest : public WorkingDirTest {
     Q_OBJECT
-
-    QTemporaryDir workDir_;
-    QString startDir_;
 
 private Q_SLOTS:
     void initTestCase() {
         IgnoreFileSizeSignal();
-        QVERIFY(workDir_.isValid());
-        startDir_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(workDir_.path()));
+        enterWorkDir();
     }
-    void cleanupTestCase() { QDir::setCurrent(startDir_); }
-    void init() {
-        for (const fs::directory_entry& entry : fs::directory_iterator("."))
-            fs::remove_all(entry.path());
-    }
+    void init() { emptyWorkDir(); }
 
     void reportAppearsAtTheDescriptorLimit() {
         // As start-up does.

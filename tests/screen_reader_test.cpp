@@ -2,13 +2,11 @@
 // What the pages give a screen reader, read through QAccessible on the real widgets: the fields
 // described in words, the list's name, the dialogs as alerts with their text, the news of a
 // logged contact; and the worked-before mark on STATION, seen and told.
+#include "page_test_fixture.h"
 #include "program_pages.h"
 #include "station_field.h"
 
 #include <QClipboard>
-#include <QDir>
-#include <QTemporaryDir>
-#include <memory>
 
 using namespace tessarin;
 using namespace tessarin::testing;
@@ -43,37 +41,13 @@ QColor drawnBackground(QLineEdit* field) {
 
 } // namespace
 
-class ScreenReaderTest : public QObject {
+class ScreenReaderTest : public PageTest {
     Q_OBJECT
-
-private:
-    QTemporaryDir workDir_;
-    QString startDir_;
-    std::unique_ptr<ProgramPages> pages_;
 
     QLineEdit* station() { return pages_->edit("Edit4"); }
     bool markShown() { return description(station()).contains(QStringLiteral("worked before")); }
 
 private Q_SLOTS:
-    void initTestCase() {
-        QVERIFY(workDir_.isValid());
-        startDir_ = QDir::currentPath();
-        // conlog.txt is written to the working directory.
-        QVERIFY(QDir::setCurrent(workDir_.path()));
-    }
-
-    void cleanupTestCase() { QDir::setCurrent(startDir_); }
-
-    void init() {
-        QFile::setPermissions(QStringLiteral("conlog.txt"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QFile::remove(QStringLiteral("conlog.txt"));
-        pages_ = std::make_unique<ProgramPages>();
-        QVERIFY(QTest::qWaitForWindowActive(&pages_->setup));
-    }
-
-    void cleanup() { pages_.reset(); }
-
     void fieldsAreDescribedInWords_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("name");

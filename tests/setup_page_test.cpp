@@ -1,45 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The set-up page on its real widgets, driven as an operator drives it: its layout, its tab
 // order, BEGIN and the two ways of ending the program. Runs on the offscreen platform.
-#include "caption_ink.h"
 #include "offscreen_screen.h"
+#include "page_checks.h"
+#include "page_test_fixture.h"
 #include "program_pages.h"
-
-#include <QDir>
-#include <QTemporaryDir>
-#include <memory>
 
 using namespace tessarin;
 using namespace tessarin::testing;
 
-class SetupPageTest : public QObject {
+class SetupPageTest : public PageTest {
     Q_OBJECT
 
-private:
-    QTemporaryDir workDir_;
-    QString startDir_;
-    std::unique_ptr<ProgramPages> pages_;
-
 private Q_SLOTS:
-    void initTestCase() {
-        QVERIFY(workDir_.isValid());
-        startDir_ = QDir::currentPath();
-        // conlog.txt is written to the working directory.
-        QVERIFY(QDir::setCurrent(workDir_.path()));
-    }
-
-    void cleanupTestCase() { QDir::setCurrent(startDir_); }
-
-    void init() {
-        QFile::setPermissions(QStringLiteral("conlog.txt"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QFile::remove(QStringLiteral("conlog.txt"));
-        pages_ = std::make_unique<ProgramPages>();
-        QVERIFY(QTest::qWaitForWindowActive(&pages_->setup));
-    }
-
-    void cleanup() { pages_.reset(); }
-
     void pageLooks() {
         QCOMPARE(pages_->setup.palette().color(QPalette::Window), QColor(192, 192, 192));
         QVERIFY(pages_->setup.autoFillBackground());
@@ -78,31 +51,7 @@ private Q_SLOTS:
         QFETCH(QString, caption);
         QFETCH(int, pointSize);
         QFETCH(bool, bold);
-
-        QWidget& page = onSetupPage ? static_cast<QWidget&>(pages_->setup) : pages_->entry;
-        QWidget* widget = page.objectName() == name ? &page : page.findChild<QWidget*>(name);
-        QVERIFY2(widget, qPrintable(name));
-        const QRect actual =
-            widget->isWindow() ? QRect(widget->pos(), widget->size()) : widget->geometry();
-        if (geometry.isEmpty())
-            QCOMPARE(actual.topLeft(), geometry.topLeft());
-        else
-            QCOMPARE(actual, geometry);
-
-        QString shown;
-        if (widget->isWindow())
-            shown = widget->windowTitle();
-        else if (const auto* label = qobject_cast<QLabel*>(widget))
-            shown = label->text();
-        else if (const auto* pressable = qobject_cast<QAbstractButton*>(widget))
-            shown = pressable->text();
-        QCOMPARE(shown, caption);
-        QCOMPARE(widget->font().pointSize(), pointSize);
-        QCOMPARE(widget->font().bold(), bold);
-        if (auto* label = qobject_cast<QLabel*>(widget))
-            QVERIFY2(ShowsWholeCaption(*label), "caption cut off");
-        if (const auto* radio = qobject_cast<QRadioButton*>(widget))
-            QVERIFY2(radio->sizeHint().width() <= radio->width(), "caption cut off");
+        CheckLayout(*pages_, onSetupPage, name, geometry, caption, pointSize, bold);
     }
     void everyFieldIsNamedForScreenReaders_data() {
         QTest::addColumn<bool>("onSetupPage");
@@ -140,15 +89,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, accessibleName);
         QFETCH(QString, label);
-
-        QWidget& page = onSetupPage ? static_cast<QWidget&>(pages_->setup) : pages_->entry;
-        const auto* field = page.findChild<QLineEdit*>(name);
-        QVERIFY(field);
-        QCOMPARE(field->accessibleName(), accessibleName);
-        if (!label.isEmpty())
-            QCOMPARE(page.findChild<QLabel*>(label)->buddy(), field);
-        for (const QLineEdit* any : page.findChildren<QLineEdit*>())
-            QVERIFY2(!any->accessibleName().isEmpty(), qPrintable(any->objectName()));
+        CheckNamedForScreenReaders(*pages_, onSetupPage, name, accessibleName, label);
     }
     void tabOrder_data() {
         QTest::addColumn<bool>("onSetupPage");
@@ -174,31 +115,7 @@ private Q_SLOTS:
         QFETCH(bool, onSetupPage);
         QFETCH(bool, retrospective);
         QFETCH(QStringList, order);
-
-        // A field that holds text, to see that Tab selects all of it.
-        if (onSetupPage) {
-            pages_->typeInto(pages_->setupEdit("Edit21"), QStringLiteral("E71W"));
-        } else {
-            QVERIFY(pages_->begin());
-            if (retrospective)
-                pages_->click(pages_->entry, "RadioButton2");
-        }
-        QWidget& page = onSetupPage ? static_cast<QWidget&>(pages_->setup) : pages_->entry;
-        QWidget* first = page.findChild<QWidget*>(order.first());
-        first->setFocus(Qt::OtherFocusReason);
-        QTRY_COMPARE(QApplication::focusWidget(), first);
-
-        QStringList visited{order.first()};
-        for (qsizetype step = 1; step < order.size(); ++step) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QWidget* now = QApplication::focusWidget();
-            QVERIFY(now);
-            visited << now->objectName();
-            // Entering an edit with Tab selects its whole text.
-            if (const auto* field = qobject_cast<QLineEdit*>(now))
-                QCOMPARE(field->selectedText(), field->text());
-        }
-        QCOMPARE(visited, order);
+        CheckTabOrder(*pages_, onSetupPage, retrospective, order);
     }
     void beginTakesHeaderAndStartsLog() {
         QVERIFY(pages_->setup.isVisible());

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The fixture of the tests on the real pages. Each test program runs in a working directory of
+// its own, since the program writes conlog.txt and its recovery copy there; each test function
+// starts from fresh pages showing the set-up page. Qt Test runs the private slots inherited from
+// here; a test class that needs more declares the slot again and calls the helpers.
+#pragma once
+
+#include "program_pages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+namespace tessarin::testing {
+
+class WorkingDirTest : public QObject {
+    Q_OBJECT
+
+protected:
+    QTemporaryDir workDir_;
+    QString startDir_;
+
+    void enterWorkDir() {
+        QVERIFY(workDir_.isValid());
+        startDir_ = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(workDir_.path()));
+    }
+    void leaveWorkDir() { QDir::setCurrent(startDir_); }
+
+    // Removes whatever the test before left in the working directory.
+    static void emptyWorkDir() {
+        for (const std::filesystem::directory_entry& entry :
+             std::filesystem::directory_iterator("."))
+            std::filesystem::remove_all(entry.path());
+    }
+
+    // The log of the test before is gone, even one a test left read-only.
+    static void removeLogFile() {
+        QFile::setPermissions(QStringLiteral("conlog.txt"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::remove(QStringLiteral("conlog.txt"));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { enterWorkDir(); }
+    void cleanupTestCase() { leaveWorkDir(); }
+};
+
+class PageTest : public WorkingDirTest {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<ProgramPages> pages_;
+
+    void openPages() {
+        pages_ = std::make_unique<ProgramPages>();
+        QVERIFY(QTest::qWaitForWindowActive(&pages_->setup));
+    }
+
+private Q_SLOTS:
+    void init() {
+        removeLogFile();
+        openPages();
+    }
+    void cleanup() { pages_.reset(); }
+};
+
+} // namespace tessarin::testing
