@@ -6,6 +6,7 @@
 #pragma once
 
 #include "program_pages.h"
+#include "safe_replace.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +67,20 @@ private Q_SLOTS:
         openPages();
     }
     void cleanup() { pages_.reset(); }
+};
+
+// For tests that drive the pages into file faults: the folder is emptied before each test
+// function, and the file size signal is ignored as start-up ignores it, so that a file size
+// limit gives the pages an error to report rather than ending the test.
+class FileFaultPageTest : public WorkingDirTest {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        IgnoreFileSizeSignal();
+        enterWorkDir();
+    }
+    void init() { emptyWorkDir(); }
 };
 
 } // namespace tessarin::testing

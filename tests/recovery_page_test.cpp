@@ -40,16 +40,10 @@ const Contact kSecond{"070516", "1407", "144300", "YU4ZZ", "57", "002", "0007", 
 
 } // namespace
 
-class RecoveryPageTest : public WorkingDirTest {
+class RecoveryPageTest : public FileFaultPageTest {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        IgnoreFileSizeSignal();
-        enterWorkDir();
-    }
-    void init() { emptyWorkDir(); }
-
     void copyFollowsTheOpenLog() {
         ProgramPages pages;
         QVERIFY(pages.begin({"VHF Contest"}));

@@ -16,16 +16,10 @@ using namespace tessarin;
 using namespace tessarin::testing;
 namespace fs = std::filesystem;
 
-class SaveFaultsPageTest : public WorkingDirTest {
+class SaveFaultsPageTest : public FileFaultPageTest {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        IgnoreFileSizeSignal();
-        enterWorkDir();
-    }
-    void init() { emptyWorkDir(); }
-
     void reportAppearsAtTheDescriptorLimit() {
         // As start-up does.
         DescriptorReserve reserve;
