@@ -82,15 +82,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("accessibleName");
         QTest::addColumn<QString>("label");
 
-        QTest::newRow("contest title") << true << "Edit20"
-                                       << "ContestTitle"
-                                       << "Label2";
-        QTest::newRow("e-mail") << true << "Edit25"
-                                << "Email"
-                                << "Label6";
-        QTest::newRow("grid square sent") << true << "Edit27"
-                                          << "Grid Square Sent"
-                                          << "Label9";
         QTest::newRow("frequency") << false << "Edit3"
                                    << "FREQ"
                                    << "Label3";
@@ -119,10 +110,6 @@ private Q_SLOTS:
         QTest::addColumn<bool>("retrospective");
         QTest::addColumn<QStringList>("order"); // from the first, round to the first again
 
-        QTest::newRow("set-up page")
-            << true << false
-            << QStringList{"Button3", "Edit20", "Edit21", "Edit22",  "Edit23", "Edit24",
-                           "Edit25",  "Edit26", "Edit27", "Button4", "Button3"};
         const QStringList afterTypedTime = {"Edit3",  "Edit4",   "Edit5",   "Edit6",    "Edit7",
                                             "Edit8",  "Button1", "Button2", "Edit9",    "Edit10",
                                             "Edit11", "Edit12",  "Edit13",  "Edit14",   "Edit15",

@@ -68,21 +68,6 @@ private Q_SLOTS:
         QTest::newRow("grid square sent") << true << "Edit27"
                                           << "Grid Square Sent"
                                           << "Label9";
-        QTest::newRow("frequency") << false << "Edit3"
-                                   << "FREQ"
-                                   << "Label3";
-        QTest::newRow("next serial") << false << "Edit1"
-                                     << "SER NO"
-                                     << "Label11";
-        QTest::newRow("received") << false << "Edit6"
-                                  << "RCVD"
-                                  << "Label6";
-        QTest::newRow("previous station") << false << "Edit12"
-                                          << "PREVIOUS QSO STATION"
-                                          << "";
-        QTest::newRow("previous serial") << false << "Edit2"
-                                         << "PREVIOUS QSO SER NO"
-                                         << "";
     }
     void everyFieldIsNamedForScreenReaders() {
         QFETCH(bool, onSetupPage);
@@ -100,16 +85,6 @@ private Q_SLOTS:
             << true << false
             << QStringList{"Button3", "Edit20", "Edit21", "Edit22",  "Edit23", "Edit24",
                            "Edit25",  "Edit26", "Edit27", "Button4", "Button3"};
-        const QStringList afterTypedTime = {"Edit3",  "Edit4",   "Edit5",   "Edit6",    "Edit7",
-                                            "Edit8",  "Button1", "Button2", "Edit9",    "Edit10",
-                                            "Edit11", "Edit12",  "Edit13",  "Edit14",   "Edit15",
-                                            "Edit16", "Button4", "Button3", "ListBox2", "Edit2"};
-        QTest::newRow("entry page, real-time entry")
-            << false << false << afterTypedTime + QStringList{"RadioButton1", "Edit3"};
-        QTest::newRow("entry page, retrospective entry")
-            << false << true
-            << QStringList{"Edit17", "Edit18"} + afterTypedTime +
-                   QStringList{"RadioButton2", "Edit17"};
     }
     void tabOrder() {
         QFETCH(bool, onSetupPage);
