@@ -10,7 +10,6 @@
 #include <climits>
 #include <csignal>
 #include <fcntl.h>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
@@ -107,13 +106,22 @@ SaveTarget inspectTarget(const fs::path& path) {
 // Read without changing it: umask() can only be asked by setting it, which would race with
 // another thread creating a file.
 mode_t currentUmask() {
-    constexpr std::string_view kLabel = "Umask:\t";
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
+    constexpr std::string_view kLabel = "\nUmask:\t";
+    // Plain descriptors rather than a stream: at the descriptor limit the open simply fails.
+    std::array<char, 4096> status{};
+    std::size_t length = 0;
+    if (const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC); fd >= 0) {
+        ssize_t got = 0;
+        while (length < status.size() &&
+               (got = ::read(fd, status.data() + length, status.size() - length)) > 0)
+            length += static_cast<std::size_t>(got);
+        ::close(fd);
+    }
+    const std::string_view text(status.data(), length);
+    if (const std::size_t at = text.find(kLabel); at != std::string_view::npos) {
+        const char* digits = text.data() + at + kLabel.size();
         unsigned mask = 0;
-        if (line.starts_with(kLabel) &&
-            std::from_chars(line.data() + kLabel.size(), line.data() + line.size(), mask, 8).ec ==
-                std::errc())
+        if (std::from_chars(digits, text.data() + text.size(), mask, 8).ec == std::errc())
             return static_cast<mode_t>(mask);
     }
     const mode_t mask = ::umask(022);

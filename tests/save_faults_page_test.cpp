@@ -21,6 +21,11 @@ class SaveFaultsPageTest : public FileFaultPageTest {
 
 private Q_SLOTS:
     void reportAppearsAtTheDescriptorLimit() {
+#ifdef TESSARIN_SANITIZE_BUILD
+        // UndefinedBehaviorSanitizer checks a virtual call by testing memory through a pipe of
+        // its own, which the lowered limit denies it: every such check would then fail.
+        QSKIP("the sanitizer itself needs descriptors here; the normal build runs this test");
+#endif
         // As start-up does.
         DescriptorReserve reserve;
         KeepDescriptorsForReports(&reserve);
