@@ -21,8 +21,17 @@ public:
             ::close(fd_);
     }
 
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
     int get() const { return fd_; }
     bool isOpen() const { return fd_ >= 0; }
+    // Closes the descriptor held, if any, and holds `fd` instead.
+    void reset(int fd = -1) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
 
     // Closes now and reports what close() says, since a deferred write error may surface here.
     // EINTR is not a failure: Linux has released the descriptor, and the data is already synced.

@@ -99,7 +99,7 @@ int syncData(int fd) {
 // Makes a new or changed name durable. Some file systems cannot sync a folder; the file's own
 // data is synced already, so that is no reason to fail.
 void syncDirectory(const fs::path& directory) {
-    const UniqueDescriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.isOpen())
         ::fsync(folder.get());
 }
@@ -149,7 +149,7 @@ public:
                 : ::link(temporary_.c_str(), name.c_str());
         return result == 0 ? 0 : errno;
     }
-    UniqueDescriptor release() { return std::move(file_); }
+    Descriptor release() { return std::move(file_); }
 
 private:
     static bool isUnsupported(int error) {
@@ -165,13 +165,13 @@ private:
             temporary_ = std::move(temporary);
     }
 
-    UniqueDescriptor file_;
+    Descriptor file_;
     fs::path temporary_;
     int error_ = 0;
 };
 
 struct NamedCopy {
-    UniqueDescriptor file;
+    Descriptor file;
     fs::path path;
     int error = 0;
 };
@@ -249,7 +249,7 @@ std::string CopyFailure::text() const {
     return std::strerror(systemError);
 }
 
-FoundCopy::FoundCopy(std::filesystem::path path, UniqueDescriptor file, CopyReading reading,
+FoundCopy::FoundCopy(std::filesystem::path path, Descriptor file, CopyReading reading,
                      std::time_t lastWritten)
     : path_(std::move(path)), file_(std::move(file)), reading_(std::move(reading)),
       lastWritten_(lastWritten) {}
@@ -278,7 +278,7 @@ SetAsideOutcome FoundCopy::setAside() {
 namespace {
 
 struct TakenOver {
-    UniqueDescriptor file;
+    Descriptor file;
     CopyReading reading;
     std::time_t lastWritten = 0;
 };

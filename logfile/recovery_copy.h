@@ -38,9 +38,9 @@
 #pragma once
 
 #include "contest_data.h"
+#include "file_descriptor.h"
 #include "open_log.h"
 #include "recovery_copy_format.h"
-#include "unique_descriptor.h"
 
 #include <ctime>
 #include <filesystem>
@@ -97,11 +97,11 @@ public:
 private:
     friend class RecoveryCopy;
     friend std::vector<FoundCopy> TakeOverLeftCopies(const std::filesystem::path& directory);
-    FoundCopy(std::filesystem::path path, UniqueDescriptor file, CopyReading reading,
+    FoundCopy(std::filesystem::path path, Descriptor file, CopyReading reading,
               std::time_t lastWritten);
 
     std::filesystem::path path_;
-    UniqueDescriptor file_;
+    Descriptor file_;
     CopyReading reading_;
     std::time_t lastWritten_ = 0;
 };
@@ -154,7 +154,7 @@ private:
 
     std::filesystem::path directory_;
     std::filesystem::path path_;
-    UniqueDescriptor file_;
+    Descriptor file_;
     std::size_t length_ = 0; // the end of the last record written whole
     std::optional<CopyFailure> failure_;
 };
