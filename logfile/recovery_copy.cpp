@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recovery_copy.h"
 
+#include "descriptor_io.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -59,49 +61,12 @@ std::optional<int> copyNumber(std::string_view name) {
     return number;
 }
 
-int writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return errno;
-        if (written == 0)
-            return EIO;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
-
-int writeAllAt(int fd, std::string_view bytes, off_t offset) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return errno;
-        if (written == 0)
-            return EIO;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-        offset += written;
-    }
-    return 0;
-}
-
 int syncData(int fd) {
     while (::fdatasync(fd) != 0) {
         if (errno != EINTR)
             return errno;
     }
     return 0;
-}
-
-// Makes a new or changed name durable. Some file systems cannot sync a folder; the file's own
-// data is synced already, so that is no reason to fail.
-void syncDirectory(const fs::path& directory) {
-    const Descriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.isOpen())
-        ::fsync(folder.get());
 }
 
 int readAll(int fd, std::string& text) {
@@ -179,7 +144,7 @@ struct NamedCopy {
 int lockAndWrite(int fd, std::string_view startText) {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
         return errno;
-    if (const int error = writeAll(fd, startText); error != 0)
+    if (const int error = WriteAll(fd, startText); error != 0)
         return error;
     return syncData(fd);
 }
@@ -198,7 +163,7 @@ NamedCopy createCopy(const fs::path& directory, std::string_view startText) {
     }
     if (copy.error != 0)
         return copy;
-    syncDirectory(directory);
+    SyncFolder(directory);
     copy.file = made.release();
     return copy;
 }
@@ -270,7 +235,7 @@ SetAsideOutcome FoundCopy::setAside() {
         outcome.keptAs.clear();
         return outcome;
     }
-    syncDirectory(path_.parent_path());
+    SyncFolder(path_.parent_path());
     file_.reset();
     return outcome;
 }
@@ -375,7 +340,7 @@ CopyWrite RecoveryCopy::recordMode(EntryMode mode) {
 CopyWrite RecoveryCopy::writeRecord(const std::string& record) {
     if (!isProtecting())
         return CopyWrite::NotProtected;
-    if (const int error = writeAll(file_.get(), record); error != 0)
+    if (const int error = WriteAll(file_.get(), record); error != 0)
         return stop(error);
     if (const int error = syncData(file_.get()); error != 0)
         return stop(error);
@@ -398,7 +363,7 @@ CopyWrite RecoveryCopy::stop(int systemError) {
 
 bool RecoveryCopy::markSomeMissing() const {
     const std::string mark = RecoveryStateRecord(false);
-    return writeAllAt(file_.get(), mark, static_cast<off_t>(RecoveryStateOffset())) == 0 &&
+    return WriteAll(file_.get(), mark, static_cast<off_t>(RecoveryStateOffset())) == 0 &&
            syncData(file_.get()) == 0;
 }
 

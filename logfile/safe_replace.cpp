@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "safe_replace.h"
 
+#include "descriptor_io.h"
 #include "file_descriptor.h"
 #include "temporary_file.h"
 
@@ -139,18 +140,8 @@ mode_t finalMode(const SaveTarget& target) {
 }
 
 void writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            failWithErrno(SaveStep::Write);
-        }
-        // A write that takes nothing would never finish the file.
-        if (written == 0)
-            fail(EIO, SaveStep::Write);
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (const int error = WriteAll(fd, bytes); error != 0)
+        fail(error, SaveStep::Write);
 }
 
 void syncToDisk(int fd) {
@@ -165,15 +156,6 @@ void syncToDisk(int fd) {
 FileIdentity identityOf(int fd) {
     struct stat status {};
     return ::fstat(fd, &status) == 0 ? FileIdentity::Of(status) : FileIdentity{};
-}
-
-// Makes the rename itself durable. The file is already complete and in place, so a directory
-// that cannot be synced (some file systems refuse) does not fail the save.
-void syncDirectory(const fs::path& directory) {
-    const Descriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.isOpen()) {
-        [[maybe_unused]] const int synced = ::fsync(folder.get());
-    }
 }
 
 FileIdentity replaceThroughTemporary(TemporaryFile& temporary, const SaveTarget& target,
@@ -193,7 +175,8 @@ FileIdentity replaceThroughTemporary(TemporaryFile& temporary, const SaveTarget&
     if (::rename(temporary.path().c_str(), target.path.c_str()) != 0)
         failWithErrno(SaveStep::Rename);
     temporary.keep();
-    syncDirectory(target.path.parent_path());
+    // Makes the rename itself durable.
+    SyncFolder(target.path.parent_path());
     return written;
 }
 
