@@ -103,11 +103,7 @@ void EntryPage::startLog() {
         activateWindow();
         log_.start();
         const CopyWrite copied = recovery_.start(log_.header(), log_.mode());
-        station_->logStarted();
-        ui_->ListBox2->clear();
-        putText(ui_->Edit5, kDefaultReport);
-        putText(ui_->Edit1, WidgetText(log_.nextSerial()));
-        offerModeChoice();
+        showOpenedLog();
         // Back to the field that last had the focus, but never to a button: after EXIT it is
         // EXIT, and the first Space of the new log would ask to leave it.
         auto* lastField = qobject_cast<QLineEdit*>(lastFocus);
@@ -123,11 +119,21 @@ void EntryPage::startLog() {
     });
 }
 
-// A new log offers the mode choice afresh, whatever the last log left on the page.
-void EntryPage::offerModeChoice() {
-    ui_->RadioButton1->setVisible(true);
-    ui_->RadioButton2->setVisible(true);
-    ui_->RadioButton1->setChecked(true);
+// The page as a log opens on it, whatever the last log left there: its contacts listed, RPT
+// and SER NO for the next contact, and its mode, whose choice is offered while the log holds
+// no contact.
+void EntryPage::showOpenedLog() {
+    station_->logStarted();
+    ui_->ListBox2->clear();
+    for (const Contact& contact : log_.contacts().contacts())
+        ui_->ListBox2->addLine(ContactListLine(contact));
+    putText(ui_->Edit5, kDefaultReport);
+    putText(ui_->Edit1, WidgetText(log_.nextSerial()));
+    const bool modeOpen = log_.contacts().size() == 0;
+    ui_->RadioButton1->setVisible(modeOpen);
+    ui_->RadioButton2->setVisible(modeOpen);
+    ui_->RadioButton1->setChecked(log_.mode() == EntryMode::RealTime);
+    ui_->RadioButton2->setChecked(log_.mode() == EntryMode::Retrospective);
     showMode(log_.mode());
 }
 
@@ -187,19 +193,9 @@ void EntryPage::reopenLog(FoundCopy&& copy) {
     run([this, &copy] {
         const RecoveredLog& recovered = copy.log();
         log_.reopen(recovered.header, recovered.mode, recovered.contacts);
-        station_->logStarted();
         show();
         activateWindow();
-        ui_->ListBox2->clear();
-        for (const Contact& contact : recovered.contacts)
-            ui_->ListBox2->addLine(ContactListLine(contact));
-        ui_->RadioButton1->setVisible(recovered.contacts.empty());
-        ui_->RadioButton2->setVisible(recovered.contacts.empty());
-        ui_->RadioButton1->setChecked(recovered.mode == EntryMode::RealTime);
-        ui_->RadioButton2->setChecked(recovered.mode == EntryMode::Retrospective);
-        showMode(recovered.mode);
-        putText(ui_->Edit5, kDefaultReport);
-        putText(ui_->Edit1, WidgetText(log_.nextSerial()));
+        showOpenedLog();
         if (!recovered.contacts.empty()) {
             const Contact& last = recovered.contacts.back();
             showCommitted({false, last, log_.nextSerial()});

@@ -62,7 +62,7 @@ protected:
 
 private:
     TypedRow typedRow() const;
-    void offerModeChoice();
+    void showOpenedLog();
     void showMode(EntryMode mode);
     void showCommitted(const EntryOutcome& outcome);
     void showMessage(const QString& text);
