@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "contest_export.h"
+
+#include "locator.h"
+#include "seven_bit.h"
+
+#include <array>
+
+namespace tessarin {
+
+namespace {
+
+constexpr std::array<std::string_view, EntrantHeader::kValueCount> kHeaderNames{
+    "contest title", "call sign sent", "category of entry", "name or group",
+    "address",       "e-mail address", "date",              "grid square sent"};
+constexpr std::size_t kCallValue = 1;
+constexpr std::size_t kLocatorValue = 7;
+
+std::string trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+std::string describe(const ProblemPlace& place) {
+    std::string text = place.contact;
+    if (place.headerValue)
+        text = "header, " + std::string(HeaderValueName(*place.headerValue));
+    else if (!place.field.empty())
+        text += ", " + place.field;
+    return text;
+}
+
+// Text for the files, with a warning where a character had to become "?".
+class SevenBitFields {
+public:
+    explicit SevenBitFields(std::vector<ExportWarning>& warnings) : warnings_(warnings) {}
+
+    std::string operator()(std::string_view text, ProblemPlace place) {
+        SevenBitText plain = SevenBit(trimmed(text));
+        if (plain.changed)
+            warnings_.push_back({std::move(place), "characters beyond ASCII written as '?': '" +
+                                                       plain.text + "'"});
+        return std::move(plain.text);
+    }
+
+private:
+    std::vector<ExportWarning>& warnings_;
+};
+
+ExportHeader exportHeader(const EntrantHeader& header, SevenBitFields& plain) {
+    const auto value = [&](std::size_t index) {
+        return plain(header.values[index], {{}, index, {}});
+    };
+    ExportHeader out{value(0), value(1), value(2), value(3),
+                     value(4), value(5), value(6), value(7)};
+    out.locatorValid = IsLocator(out.locator);
+    if (out.locatorValid)
+        out.locator = LocatorText(out.locator);
+    if (out.call.empty())
+        throw ExportError({{}, kCallValue, {}}, "the call sign is empty");
+    return out;
+}
+
+void checkCall(const std::string& call, const std::string& place) {
+    if (call.empty())
+        throw ExportError({place, {}, "STATION"}, "no call sign");
+    if (call.find_first_of(" ;\t") != std::string::npos)
+        throw ExportError({place, {}, "STATION"},
+                          "'" + call + "' is not a call sign: it holds a space or a ';'");
+}
+
+BandScore& bandScoreFor(PreparedLog& log, const Band* band, std::string_view ownLocator) {
+    for (BandScore& score : log.bands) {
+        if (score.band == band)
+            return score;
+    }
+    log.bands.push_back({band, ClaimedScore(ownLocator), log.contacts.size(), 0});
+    return log.bands.back();
+}
+
+ExportContact exportContact(const LoggedContact& logged, SevenBitFields& plain,
+                            std::vector<ExportWarning>& warnings) {
+    const Contact& values = logged.values;
+    const std::string& place = logged.place;
+    ExportContact contact;
+    contact.place = place;
+    contact.utc = logged.utc;
+
+    const FrequencyReading frequency = ReadFrequency(values.frequency);
+    if (!frequency.band)
+        throw ExportError({place, {}, "FREQ"},
+                          "'" + values.frequency + "' is " + frequency.problem);
+    contact.band = frequency.band;
+    contact.mhz = frequency.mhzText;
+    contact.mhzValue = frequency.mhz;
+
+    contact.call = plain(values.station, {place, {}, "STATION"});
+    checkCall(contact.call, place);
+    contact.sentReport = plain(values.report, {place, {}, "RPT"});
+    contact.sentNumber = values.serial;
+
+    const ReceivedExchange received = SplitReceived(values.received, values.report);
+    if (!received.problem.empty())
+        throw ExportError({place, {}, "RCVD"}, "'" + values.received + "' cannot be split into "
+                                               "a report and a number: " + received.problem);
+    contact.receivedReport = received.report;
+    contact.receivedNumber = received.number;
+    contact.receivedExchange = plain(received.rest, {place, {}, "RCVD"});
+    for (char& c : contact.receivedExchange) {
+        if (c == ';')
+            c = ','; // the field separator of EDI records
+    }
+    contact.mode = ModeFromReports(contact.sentReport, contact.receivedReport);
+    if (contact.mode == Mode::None)
+        warnings.push_back({{place, {}, "RPT"}, "the reports '" + contact.sentReport + "' and '" +
+                                                    contact.receivedReport +
+                                                    "' tell neither CW nor phone"});
+    contact.locator = plain(values.square, {place, {}, "SQUARE"});
+    contact.notes = plain(values.notes, {place, {}, "NOTES"});
+    return contact;
+}
+
+} // namespace
+
+std::string_view HeaderValueName(std::size_t index) {
+    return index < kHeaderNames.size() ? kHeaderNames[index] : std::string_view{};
+}
+
+ExportError::ExportError(ProblemPlace place, const std::string& why)
+    : std::runtime_error(describe(place) + ": " + why), place_(std::move(place)), why_(why) {}
+
+long long PreparedLog::points() const {
+    long long total = 0;
+    for (const BandScore& band : bands)
+        total += band.score.points();
+    return total;
+}
+
+PreparedLog PrepareExport(const EntrantHeader& header, std::span<const LoggedContact> contacts) {
+    PreparedLog log;
+    SevenBitFields plain(log.warnings);
+    log.header = exportHeader(header, plain);
+    if (!log.header.locatorValid)
+        log.warnings.push_back({{{}, kLocatorValue, {}},
+                                "'" + log.header.locator +
+                                    "' is not a locator: every contact scores 0 points"});
+    log.contacts.reserve(contacts.size());
+    for (const LoggedContact& logged : contacts) {
+        ExportContact contact = exportContact(logged, plain, log.warnings);
+        BandScore& band = bandScoreFor(log, contact.band, log.header.locator);
+        contact.score = band.score.add(contact.call, contact.locator);
+        band.lastContact = log.contacts.size();
+        if (contact.score.locatorValid)
+            contact.locator = LocatorText(contact.locator);
+        else
+            log.warnings.push_back({{contact.place, {}, "SQUARE"},
+                                    "'" + contact.locator + "' is not a locator: 0 points"});
+        log.contacts.push_back(std::move(contact));
+    }
+    return log;
+}
+
+} // namespace tessarin

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Contest formats: a log's header and contacts, with their instants already in UTC, made ready
+// for the files a contest or a logbook takes (EDI, ADIF, Cabrillo), with the claimed distance
+// score. Plain C++ with no Qt; the writers return text and never touch a file.
+#pragma once
+
+#include "band.h"
+#include "civil_time.h"
+#include "claimed_score.h"
+#include "contest_data.h"
+#include "exchange.h"
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tessarin {
+
+// Where a problem lies: a contact ("line 12" or "contact 3", as the caller names it) or one of
+// the header's eight values (0 title … 7 grid square).
+struct ProblemPlace {
+    std::string contact;
+    std::optional<std::size_t> headerValue;
+    std::string field; // "RCVD", "SQUARE", "grid square", …
+};
+
+// The name of the header value as the set-up page shows it.
+std::string_view HeaderValueName(std::size_t index);
+
+class ExportError : public std::runtime_error {
+public:
+    ExportError(ProblemPlace place, const std::string& why);
+    const ProblemPlace& place() const { return place_; }
+    const std::string& why() const { return why_; }
+
+private:
+    ProblemPlace place_;
+    std::string why_;
+};
+
+struct ExportWarning {
+    ProblemPlace place;
+    std::string message;
+};
+
+// One contact of the log as logged, with the instant it was made in UTC.
+struct LoggedContact {
+    std::string place; // how messages name it
+    UtcMinute utc;
+    Contact values;
+};
+
+// One contact after the shared rules: band, received exchange split, mode, distance and
+// points, text in 7-bit ASCII.
+struct ExportContact {
+    std::string place;
+    UtcMinute utc;
+    const Band* band = nullptr;
+    std::string mhz; // the frequency in MHz, "144.3"
+    double mhzValue = 0;
+    std::string call;
+    std::string sentReport;
+    std::string sentNumber;
+    std::string receivedReport;
+    std::string receivedNumber;
+    std::string receivedExchange;
+    std::string locator; // in capitals when valid
+    std::string notes;
+    Mode mode = Mode::None;
+    ContactScore score; // `newSquare` counts within the contact's band
+};
+
+// The header in 7-bit ASCII.
+struct ExportHeader {
+    std::string title;
+    std::string call;
+    std::string category;
+    std::string name;
+    std::string address;
+    std::string email;
+    std::string date;
+    std::string locator; // in capitals when valid
+    bool locatorValid = false;
+};
+
+struct BandScore {
+    const Band* band = nullptr;
+    ClaimedScore score;
+    std::size_t firstContact = 0; // index into the prepared log's contacts
+    std::size_t lastContact = 0;
+};
+
+struct PreparedLog {
+    ExportHeader header;
+    std::vector<ExportContact> contacts;
+    std::vector<BandScore> bands; // in the order they first appear in the log
+    std::vector<ExportWarning> warnings;
+
+    long long points() const;
+};
+
+// Applies the shared rules to every contact. Throws ExportError for the first contact that
+// cannot be exported (no call, a frequency on no band, a RCVD that cannot be split) and for a
+// header without a call sign; a SQUARE that is not a locator, text that is not 7-bit and
+// reports that tell no mode are warnings.
+PreparedLog PrepareExport(const EntrantHeader& header, std::span<const LoggedContact> contacts);
+
+} // namespace tessarin
