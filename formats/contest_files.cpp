@@ -37,10 +37,6 @@ std::string withoutLeadingZeros(std::string_view number) {
                                            : std::string(number.substr(first));
 }
 
-long wholeKm(double km) {
-    return static_cast<long>(std::floor(km));
-}
-
 // --- EDI --------------------------------------------------------------------------------------
 
 void ediLine(std::string& text, std::string_view key, std::string_view value) {
@@ -96,7 +92,7 @@ std::string ediText(const PreparedLog& log, const BandScore& band) {
     ediLine(text, "CToSc", std::to_string(score.points()));
     const std::optional<ScoredContact>& best = score.best();
     ediLine(text, "CODXC",
-            best ? best->call + ";" + best->locator + ";" + std::to_string(wholeKm(best->score.km))
+            best ? best->call + ";" + best->locator + ";" + std::to_string(best->score.points)
                  : std::string());
     text.append("[Remarks]").append(kCrLf);
     text.append("[QSORecords;").append(std::to_string(score.contacts())).append("]");

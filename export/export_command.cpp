@@ -1,0 +1,329 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "export_command.h"
+
+#include "conlog_reader.h"
+#include "file_write_error.h"
+#include "safe_replace.h"
+#include "version.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+namespace tessarin {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kProgram = "tessarin-export";
+constexpr std::string_view kProgramName = "Tessarin";
+
+constexpr std::string_view kUsage =
+    "Usage: tessarin-export edi|adif|cabrillo [--times local|utc] [--output FILE] [LOG]\n"
+    "       tessarin-export --help | --version\n";
+
+constexpr std::string_view kHelp =
+    "Write the file a contest or a logbook takes from a log saved by Tessarin, and\n"
+    "print the claimed score (contacts, points, locator squares, best DX).\n"
+    "\n"
+    "Formats:\n"
+    "  edi        REG1TEST;1 for the contest's log robot, one file per band\n"
+    "             (CALL_144MHz.edi)\n"
+    "  adif       ADIF 3.1 for a general logbook (CALL.adi)\n"
+    "  cabrillo   Cabrillo 3.0 for contests that take it (CALL.log)\n"
+    "\n"
+    "LOG is conlog.txt in the current folder unless given. The files are written\n"
+    "beside it, named from the call sign (a \"/\" becomes \"_\").\n"
+    "\n"
+    "Options:\n"
+    "  --times local  the log's dates and times are the program's clock stamps:\n"
+    "                 the regional short date and the local time, converted to UTC\n"
+    "                 by the system's time zone (the default)\n"
+    "  --times utc    they were typed from a UTC paper log and are taken as they\n"
+    "                 stand (YYYY-MM-DD, DD.MM.YYYY, YYYYMMDD, YYMMDD or the regional\n"
+    "                 order with \"/\"; HH:MM or HHMM)\n"
+    "  --output FILE  write this file instead (one band only)\n"
+    "  --help         show this help and exit\n"
+    "  --version      show the version and licence and exit\n"
+    "\n"
+    "Exit status: 0 when the file was written, 1 when the log cannot be read or a\n"
+    "contact cannot be exported (nothing is written), 2 for a usage error.\n";
+
+void printVersion(std::ostream& out) {
+    out << kProgram << " " << kProgramVersion << "\n"
+        << "Copyright (C) 2026 Tessarin developers\n"
+           "License GPL-3.0-or-later <https://www.gnu.org/licenses/gpl-3.0.html>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
+std::optional<ExportRequest> usageError(std::ostream& err, const std::string& message,
+                                        int& status) {
+    err << kProgram << ": " << message << "\n"
+        << kUsage << "Try 'tessarin-export --help' for more information.\n";
+    status = kExportUsageError;
+    return std::nullopt;
+}
+
+std::optional<ContestFormat> formatNamed(std::string_view name) {
+    if (name == "edi")
+        return ContestFormat::Edi;
+    if (name == "adif")
+        return ContestFormat::Adif;
+    if (name == "cabrillo")
+        return ContestFormat::Cabrillo;
+    return std::nullopt;
+}
+
+// "--name value" or "--name=value": the value, advancing `index` past it.
+std::optional<std::string> optionValue(int argc, const char* const* argv, int& index,
+                                       std::string_view name) {
+    const std::string_view argument = argv[index];
+    if (argument.size() > name.size() && argument.starts_with(name) &&
+        argument[name.size()] == '=')
+        return std::string(argument.substr(name.size() + 1));
+    if (index + 1 >= argc)
+        return std::nullopt;
+    return std::string(argv[++index]);
+}
+
+} // namespace
+
+std::optional<ExportRequest> ReadExportCommandLine(int argc, const char* const* argv,
+                                                   std::ostream& out, std::ostream& err,
+                                                   int& status) {
+    // --help and --version answer whatever else stands on the line.
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view argument = argv[index];
+        if (argument == "--")
+            break;
+        if (argument == "--help") {
+            out << kUsage << "\n" << kHelp;
+            status = 0;
+            return std::nullopt;
+        }
+        if (argument == "--version") {
+            printVersion(out);
+            status = 0;
+            return std::nullopt;
+        }
+    }
+    ExportRequest request;
+    std::vector<std::string> words;
+    bool optionsEnded = false;
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view argument = argv[index];
+        if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
+            words.emplace_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--times" || argument.starts_with("--times=")) {
+            const std::optional<std::string> value = optionValue(argc, argv, index, "--times");
+            if (!value)
+                return usageError(err, "option '--times' needs 'local' or 'utc'", status);
+            if (*value != "local" && *value != "utc")
+                return usageError(err, "'--times " + *value + "': say 'local' or 'utc'",
+                                  status);
+            request.timesAsUtc = *value == "utc";
+        } else if (argument == "--output" || argument.starts_with("--output=")) {
+            const std::optional<std::string> value = optionValue(argc, argv, index, "--output");
+            if (!value || value->empty())
+                return usageError(err, "option '--output' needs a file name", status);
+            request.output = *value;
+        } else {
+            return usageError(err, "unrecognized option '" + std::string(argument) + "'", status);
+        }
+    }
+    if (words.empty())
+        return usageError(err, "say which file to write: edi, adif or cabrillo", status);
+    const std::optional<ContestFormat> format = formatNamed(words[0]);
+    if (!format)
+        return usageError(err, "unknown format '" + words[0] + "': say edi, adif or cabrillo",
+                          status);
+    request.format = *format;
+    if (words.size() > 2)
+        return usageError(err, "one log at a time: '" + words[2] + "' is one too many", status);
+    if (words.size() == 2)
+        request.log = words[1];
+    return request;
+}
+
+namespace {
+
+// Failures that end the run: the message is printed as it stands.
+struct RunFailure {
+    std::string message;
+};
+
+std::string readWholeFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw RunFailure{"cannot read " + path.string() + ": " + std::strerror(errno)};
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad())
+        throw RunFailure{"cannot read " + path.string() + ": " + std::strerror(errno)};
+    return std::move(text).str();
+}
+
+std::string placeText(const fs::path& log, const ProblemPlace& place) {
+    std::string text = log.string() + ", ";
+    if (place.headerValue)
+        return text + "line " + std::to_string(*place.headerValue + 1) + " (" +
+               std::string(HeaderValueName(*place.headerValue)) + ")";
+    text += place.contact;
+    if (!place.field.empty())
+        text += ", " + place.field;
+    return text;
+}
+
+std::vector<LoggedContact> stampedContacts(const fs::path& logPath, ReadBackLog& log,
+                                           const TimeReading& reading) {
+    std::vector<LoggedContact> contacts;
+    contacts.reserve(log.contacts.size());
+    for (std::size_t i = 0; i < log.contacts.size(); ++i) {
+        Contact& contact = log.contacts[i];
+        const std::string place = "line " + std::to_string(LineOfContact(i));
+        const StampReading stamp = ReadStamp(contact.date, contact.time, reading);
+        if (!stamp.utc)
+            throw RunFailure{logPath.string() + ", " + place + ", " + stamp.field + ": " +
+                             stamp.problem};
+        contacts.push_back({place, *stamp.utc, std::move(contact)});
+    }
+    return contacts;
+}
+
+ProgramStamp programStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    ProgramStamp stamp;
+    stamp.name = std::string(kProgramName);
+    stamp.version = kProgramVersion;
+    stamp.created = {{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday}, {utc.tm_hour, utc.tm_min}};
+    stamp.createdSecond = utc.tm_sec;
+    return stamp;
+}
+
+struct FileToWrite {
+    fs::path path;
+    std::string text;
+};
+
+std::vector<FileToWrite> filesOf(const ExportRequest& request, const PreparedLog& log) {
+    const fs::path folder = request.log.parent_path();
+    const auto pathFor = [&](const Band* band) {
+        return request.output ? *request.output
+                              : folder / ContestFileName(request.format, log.header.call, band);
+    };
+    std::vector<FileToWrite> files;
+    switch (request.format) {
+    case ContestFormat::Edi:
+        if (log.contacts.empty())
+            throw RunFailure{request.log.string() + ": the log holds no contact, and an EDI "
+                                                    "file is one band's contacts"};
+        if (request.output && log.bands.size() > 1)
+            throw RunFailure{request.log.string() + ": the log has contacts on " +
+                             std::to_string(log.bands.size()) +
+                             " bands, which make one EDI file each; leave out --output to "
+                             "write them side by side"};
+        for (EdiFile& file : EdiFiles(log))
+            files.push_back({pathFor(file.band), std::move(file.text)});
+        break;
+    case ContestFormat::Adif:
+        files.push_back({pathFor(nullptr), AdifText(log, programStamp())});
+        break;
+    case ContestFormat::Cabrillo:
+        files.push_back({pathFor(nullptr), CabrilloText(log, programStamp())});
+        break;
+    }
+    return files;
+}
+
+// The log itself must never be replaced by its export.
+void refuseOverwritingLog(const fs::path& log, const std::vector<FileToWrite>& files) {
+    std::error_code error;
+    for (const FileToWrite& file : files) {
+        if (fs::equivalent(file.path, log, error))
+            throw RunFailure{file.path.string() + " is the log itself; choose another --output"};
+    }
+}
+
+void printScore(std::ostream& out, const PreparedLog& log) {
+    for (const BandScore& band : log.bands) {
+        const ClaimedScore& score = band.score;
+        out << "Claimed score, " << band.band->adif << ": " << score.contacts() << " contacts, "
+            << score.points() << " points, " << score.squares() << " locator squares";
+        if (const std::optional<ScoredContact>& best = score.best())
+            out << ", best DX " << best->call << " " << best->locator << " "
+                << best->score.points << " km";
+        out << "\n";
+    }
+    if (log.bands.size() > 1)
+        out << "Claimed points, all bands: " << log.points() << "\n";
+    if (log.contacts.empty())
+        out << "Claimed score: no contacts\n";
+}
+
+} // namespace
+
+int RunExport(const ExportRequest& request, const TimeReading& localTimes, std::ostream& out,
+              std::ostream& err) {
+    std::vector<std::string> written;
+    try {
+        ReadBackLog log = ReadLogFileText(readWholeFile(request.log));
+        TimeReading reading = localTimes;
+        reading.typedAsUtc = request.timesAsUtc;
+        const std::vector<LoggedContact> contacts = stampedContacts(request.log, log, reading);
+        PreparedLog prepared;
+        try {
+            prepared = PrepareExport(log.header, contacts);
+        } catch (const ExportError& error) {
+            throw RunFailure{placeText(request.log, error.place()) + ": " + error.why()};
+        }
+        std::vector<FileToWrite> files;
+        try {
+            files = filesOf(request, prepared);
+        } catch (const ExportError& error) {
+            throw RunFailure{placeText(request.log, error.place()) + ": " + error.why()};
+        }
+        refuseOverwritingLog(request.log, files);
+        for (const ExportWarning& warning : prepared.warnings)
+            err << kProgram << ": warning: " << placeText(request.log, warning.place) << ": "
+                << warning.message << "\n";
+        for (const FileToWrite& file : files) {
+            try {
+                ReplaceFileSafely(file.path, file.text);
+            } catch (const FileWriteError& error) {
+                throw RunFailure{"cannot write " + file.path.string() + ": " + error.what()};
+            }
+            written.push_back(file.path.string());
+            out << "Written: " << file.path.string() << "\n";
+        }
+        printScore(out, prepared);
+        return 0;
+    } catch (const LogReadError& error) {
+        err << kProgram << ": " << request.log.string() << ", " << error.what() << "\n";
+    } catch (const RunFailure& failure) {
+        err << kProgram << ": " << failure.message << "\n";
+    } catch (const std::exception& error) {
+        err << kProgram << ": " << error.what() << "\n";
+    }
+    if (written.empty())
+        err << kProgram << ": nothing was written\n";
+    else
+        err << kProgram << ": only these were written before the failure: " << [&] {
+            std::string list;
+            for (const std::string& name : written)
+                list += (list.empty() ? "" : ", ") + name;
+            return list;
+        }() << "\n";
+    return kExportFailed;
+}
+
+} // namespace tessarin

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tessarin-export: the command line, then one run with this computer's regional short date
+// and time zone.
+#include "export_command.h"
+#include "safe_replace.h"
+#include "system_time.h"
+
+#include <iostream>
+
+int main(int argc, char* argv[]) {
+    int status = 0;
+    const std::optional<tessarin::ExportRequest> request =
+        tessarin::ReadExportCommandLine(argc, argv, std::cout, std::cerr, status);
+    if (!request)
+        return status;
+    tessarin::IgnoreFileSizeSignal();
+    const tessarin::TimeReading local =
+        tessarin::SystemTimeReading(QLocale::system(), QTimeZone::systemTimeZone());
+    return tessarin::RunExport(*request, local, std::cout, std::cerr);
+}
