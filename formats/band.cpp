@@ -37,7 +37,9 @@ constexpr std::array kBands{
     Band{47000.0, 47200.0, "47 GHz", "6mm", "47G", "47GHz"},
     Band{75500.0, 81000.0, "76 GHz", "4mm", "75G", "76GHz"},
     Band{119980.0, 123000.0, "122 GHz", "2.5mm", "119G", "122GHz"},
-    Band{134000.0, 149000.0, "134 GHz", "2mm", "142G", "134GHz"},
+    // 134-141 GHz only: the upper part of ADIF's 2 mm band would make "144300", 2 m in kHz,
+    // a 2 mm frequency in MHz as well.
+    Band{134000.0, 141000.0, "134 GHz", "2mm", "134G", "134GHz"},
     Band{241000.0, 250000.0, "241 GHz", "1mm", "241G", "241GHz"},
 };
 

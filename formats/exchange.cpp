@@ -73,6 +73,8 @@ ReceivedExchange SplitReceived(std::string_view received, std::string_view sentR
     const std::size_t first = digitRun(text);
     if (first == 0)
         return failed("does not start with a report");
+    if (first == text.size() && (first == 2 || first == 3))
+        return failed("no number after the report");
     ReceivedExchange exchange;
     if (first < text.size() && isSeparator(text[first]) && (first == 2 || first == 3)) {
         exchange.report = text.substr(0, first);

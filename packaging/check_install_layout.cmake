@@ -37,23 +37,27 @@ if(NOT installed STREQUAL TESSARIN_INSTALLED_FILES)
 endif()
 
 # The executable bits must survive the install, or the menu entry cannot start the program.
-execute_process(COMMAND test -x "${root}/bin/tessarin" RESULT_VARIABLE not_executable)
-if(not_executable)
-    message(FATAL_ERROR "bin/tessarin is not executable after installing")
-endif()
-
-# The installed copy must find its libraries from the system paths alone, not from the build
-# tree (a build RPATH left in place would hide a missing library until a user runs it).
-file(GET_RUNTIME_DEPENDENCIES EXECUTABLES "${root}/bin/tessarin"
-     RESOLVED_DEPENDENCIES_VAR resolved UNRESOLVED_DEPENDENCIES_VAR unresolved)
-if(unresolved)
-    message(FATAL_ERROR "bin/tessarin needs libraries that cannot be found: ${unresolved}")
-endif()
-foreach(library IN LISTS resolved)
-    cmake_path(IS_PREFIX BUILD_DIR "${library}" from_build_tree)
-    if(from_build_tree)
-        message(FATAL_ERROR "bin/tessarin loads ${library} from the build tree")
+foreach(program tessarin tessarin-export)
+    execute_process(COMMAND test -x "${root}/bin/${program}" RESULT_VARIABLE not_executable)
+    if(not_executable)
+        message(FATAL_ERROR "bin/${program} is not executable after installing")
     endif()
+endforeach()
+
+# The installed copies must find their libraries from the system paths alone, not from the build
+# tree (a build RPATH left in place would hide a missing library until a user runs it).
+foreach(program tessarin tessarin-export)
+    file(GET_RUNTIME_DEPENDENCIES EXECUTABLES "${root}/bin/${program}"
+         RESOLVED_DEPENDENCIES_VAR resolved UNRESOLVED_DEPENDENCIES_VAR unresolved)
+    if(unresolved)
+        message(FATAL_ERROR "bin/${program} needs libraries that cannot be found: ${unresolved}")
+    endif()
+    foreach(library IN LISTS resolved)
+        cmake_path(IS_PREFIX BUILD_DIR "${library}" from_build_tree)
+        if(from_build_tree)
+            message(FATAL_ERROR "bin/${program} loads ${library} from the build tree")
+        endif()
+    endforeach()
 endforeach()
 
 file(STRINGS "${root}/share/applications/tessarin.desktop" desktop_lines)
@@ -77,6 +81,27 @@ execute_process(
 # suggests filing the program under Network or Audio beside HamRadio, and it uses neither.
 if(NOT validate_result EQUAL 0 OR validate_output MATCHES "(error|warning): ")
     message(FATAL_ERROR "desktop-file-validate rejects tessarin.desktop:\n${validate_output}")
+endif()
+
+# Software centres list the program from its AppStream entry, which must name the installed
+# menu entry and pass AppStream's own check, warnings included.
+set(metainfo "${root}/share/metainfo/io.github.tessarin.tessarin.metainfo.xml")
+file(READ "${metainfo}" metainfo_text)
+if(NOT metainfo_text MATCHES "<launchable type=\"desktop-id\">tessarin.desktop</launchable>")
+    message(FATAL_ERROR "the AppStream entry does not launch tessarin.desktop")
+endif()
+find_program(APPSTREAMCLI appstreamcli)
+if(NOT APPSTREAMCLI)
+    message(FATAL_ERROR "appstreamcli is not installed; tools/ensure-packages.sh installs it "
+                        "(Debian package appstream)")
+endif()
+execute_process(
+    COMMAND ${APPSTREAMCLI} validate --no-net "${metainfo}"
+    RESULT_VARIABLE appstream_result
+    OUTPUT_VARIABLE appstream_output
+    ERROR_VARIABLE appstream_output)
+if(NOT appstream_result EQUAL 0)
+    message(FATAL_ERROR "appstreamcli rejects the AppStream entry:\n${appstream_output}")
 endif()
 
 file(REMOVE_RECURSE "${STAGING_DIR}")

@@ -3,8 +3,11 @@
 # both hold the build to this one list.
 set(TESSARIN_INSTALLED_FILES
     bin/tessarin
+    bin/tessarin-export
     share/applications/tessarin.desktop
     share/doc/tessarin/changelog.gz
     share/doc/tessarin/copyright
     share/icons/hicolor/scalable/apps/tessarin.svg
-    share/man/man1/tessarin.1.gz)
+    share/man/man1/tessarin-export.1.gz
+    share/man/man1/tessarin.1.gz
+    share/metainfo/io.github.tessarin.tessarin.metainfo.xml)

@@ -17,6 +17,8 @@ TESSARIN_PACKAGES=(
     xvfb xauth
     # The package tests: building the .deb, checking it and its menu entry.
     dpkg-dev file lintian desktop-file-utils
+    # The AppStream entry's check.
+    appstream
 )
 
 tessarin_missing_packages() {
