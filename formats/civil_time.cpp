@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "civil_time.h"
 
-#include <cstdio>
 #include <vector>
 
 namespace tessarin {
@@ -74,9 +73,7 @@ std::optional<CivilDate> fromParts(std::string_view day, std::string_view month,
 }
 
 std::string twoDigits(int value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
+    return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
 }
 
 // A pattern read into its parts: runs of one letter, and literal text.

@@ -2,7 +2,6 @@
 #include "contest_files.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace tessarin {
 
@@ -11,9 +10,7 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 
 std::string twoDigits(int value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
+    return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
 }
 
 std::string padded(std::string_view text, std::size_t width) {
