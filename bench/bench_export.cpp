@@ -51,8 +51,8 @@ std::vector<std::string> exportTexts(const std::string& text, ContestFormat form
     contacts.reserve(log.contacts.size());
     for (std::size_t i = 0; i < log.contacts.size(); ++i) {
         const StampReading stamp = ReadStamp(log.contacts[i].date, log.contacts[i].time, utc);
-        contacts.push_back({"line " + std::to_string(LineOfContact(i)), *stamp.utc,
-                            std::move(log.contacts[i])});
+        contacts.push_back(
+            {"line " + std::to_string(LineOfContact(i)), *stamp.utc, std::move(log.contacts[i])});
     }
     const PreparedLog prepared = PrepareExport(log.header, contacts);
     const ProgramStamp program{"Tessarin", "2.1.0", {{2026, 12, 15}, {10, 0}}, 0};

@@ -84,8 +84,7 @@ std::optional<ContestFormat> formatNamed(std::string_view name) {
 std::optional<std::string> optionValue(int argc, const char* const* argv, int& index,
                                        std::string_view name) {
     const std::string_view argument = argv[index];
-    if (argument.size() > name.size() && argument.starts_with(name) &&
-        argument[name.size()] == '=')
+    if (argument.size() > name.size() && argument.starts_with(name) && argument[name.size()] == '=')
         return std::string(argument.substr(name.size() + 1));
     if (index + 1 >= argc)
         return std::nullopt;
@@ -127,8 +126,7 @@ std::optional<ExportRequest> ReadExportCommandLine(int argc, const char* const* 
             if (!value)
                 return usageError(err, "option '--times' needs 'local' or 'utc'", status);
             if (*value != "local" && *value != "utc")
-                return usageError(err, "'--times " + *value + "': say 'local' or 'utc'",
-                                  status);
+                return usageError(err, "'--times " + *value + "': say 'local' or 'utc'", status);
             request.timesAsUtc = *value == "utc";
         } else if (argument == "--output" || argument.starts_with("--output=")) {
             const std::optional<std::string> value = optionValue(argc, argv, index, "--output");
@@ -260,8 +258,8 @@ void printScore(std::ostream& out, const PreparedLog& log) {
         out << "Claimed score, " << band.band->adif << ": " << score.contacts() << " contacts, "
             << score.points() << " points, " << score.squares() << " locator squares";
         if (const std::optional<ScoredContact>& best = score.best())
-            out << ", best DX " << best->call << " " << best->locator << " "
-                << best->score.points << " km";
+            out << ", best DX " << best->call << " " << best->locator << " " << best->score.points
+                << " km";
         out << "\n";
     }
     if (log.bands.size() > 1)

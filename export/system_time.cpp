@@ -19,8 +19,8 @@ UtcMinute utcMinuteOf(const QDateTime& utc) {
 
 std::optional<CivilDate> qtShortDate(const QLocale& locale, const QString& pattern,
                                      std::string_view text) {
-    QDate date = locale.toDate(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                               pattern);
+    QDate date =
+        locale.toDate(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), pattern);
     if (!date.isValid())
         return std::nullopt;
     // Qt reads two-digit years as 19xx; the program's stamps are of this century.

@@ -124,8 +124,7 @@ bool knownPart(const PatternPart& part) {
 } // namespace
 
 bool IsRealDate(const CivilDate& date) {
-    if (date.year < 1900 || date.year > 9999 || date.month < 1 || date.month > 12 ||
-        date.day < 1)
+    if (date.year < 1900 || date.year > 9999 || date.month < 1 || date.month > 12 || date.day < 1)
         return false;
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (date.year % 4 == 0 && date.year % 100 != 0) || date.year % 400 == 0;
@@ -298,11 +297,12 @@ StampReading ReadStamp(std::string_view dateText, std::string_view timeText,
         return failedStamp("TIME", when + " never happened on this computer's clock: the "
                                           "clocks were put forward over it");
     case LocalInUtc::Kind::Repeated:
-        return failedStamp("TIME", when + " happened twice on this computer's clock (the clocks "
-                                          "were put back), at " +
-                                          clockText(local.earlier.time) + " and at " +
-                                          clockText(local.later.time) +
-                                          " UTC; which one cannot be told");
+        return failedStamp("TIME", when +
+                                       " happened twice on this computer's clock (the clocks "
+                                       "were put back), at " +
+                                       clockText(local.earlier.time) + " and at " +
+                                       clockText(local.later.time) +
+                                       " UTC; which one cannot be told");
     }
     return stamp;
 }

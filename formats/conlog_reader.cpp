@@ -98,9 +98,8 @@ Contact contactOf(std::string_view line, std::size_t index) {
     std::string_view stationField = fields[3];
     if (!stationField.ends_with(contact.serial))
         throw LogReadError(lineNumber, "STATION",
-                           "'" + std::string(stationField) + "' does not end in " +
-                               contact.serial + ", the serial number of contact " +
-                               std::to_string(index + 1) +
+                           "'" + std::string(stationField) + "' does not end in " + contact.serial +
+                               ", the serial number of contact " + std::to_string(index + 1) +
                                "; a contact line is missing, added or out of order");
     stationField.remove_suffix(contact.serial.size());
     StationAndReport split = SplitStationAndReport(stationField);
@@ -129,8 +128,8 @@ StationAndReport SplitStationAndReport(std::string_view field) {
     StationAndReport result;
     const std::size_t eighth = offsetAfterCharacters(field, kStationWidth);
     if (eighth == std::string_view::npos) {
-        result.problem = "'" + std::string(field) +
-                         "' is shorter than the eight characters of a padded station";
+        result.problem =
+            "'" + std::string(field) + "' is shorter than the eight characters of a padded station";
         return result;
     }
     // A station of up to seven characters is padded, so its eighth character is a space.

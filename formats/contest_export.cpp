@@ -11,8 +11,8 @@ namespace tessarin {
 namespace {
 
 constexpr std::array<std::string_view, EntrantHeader::kValueCount> kHeaderNames{
-    "contest title", "call sign sent", "category of entry", "name or group",
-    "address",       "e-mail address", "date",              "grid square sent"};
+    "contest title",  "call sign sent", "category of entry", "name or group", "address",
+    "e-mail address", "date",           "grid square sent"};
 constexpr std::size_t kCallValue = 1;
 constexpr std::size_t kLocatorValue = 7;
 
@@ -41,8 +41,8 @@ public:
     std::string operator()(std::string_view text, ProblemPlace place) {
         SevenBitText plain = SevenBit(trimmed(text));
         if (plain.changed)
-            warnings_.push_back({std::move(place), "characters beyond ASCII written as '?': '" +
-                                                       plain.text + "'"});
+            warnings_.push_back(
+                {std::move(place), "characters beyond ASCII written as '?': '" + plain.text + "'"});
         return std::move(plain.text);
     }
 
@@ -104,8 +104,10 @@ ExportContact exportContact(const LoggedContact& logged, SevenBitFields& plain,
 
     const ReceivedExchange received = SplitReceived(values.received, values.report);
     if (!received.problem.empty())
-        throw ExportError({place, {}, "RCVD"}, "'" + values.received + "' cannot be split into "
-                                               "a report and a number: " + received.problem);
+        throw ExportError({place, {}, "RCVD"}, "'" + values.received +
+                                                   "' cannot be split into "
+                                                   "a report and a number: " +
+                                                   received.problem);
     contact.receivedReport = received.report;
     contact.receivedNumber = received.number;
     contact.receivedExchange = plain(received.rest, {place, {}, "RCVD"});
@@ -115,9 +117,9 @@ ExportContact exportContact(const LoggedContact& logged, SevenBitFields& plain,
     }
     contact.mode = ModeFromReports(contact.sentReport, contact.receivedReport);
     if (contact.mode == Mode::None)
-        warnings.push_back({{place, {}, "RPT"}, "the reports '" + contact.sentReport + "' and '" +
-                                                    contact.receivedReport +
-                                                    "' tell neither CW nor phone"});
+        warnings.push_back({{place, {}, "RPT"},
+                            "the reports '" + contact.sentReport + "' and '" +
+                                contact.receivedReport + "' tell neither CW nor phone"});
     contact.locator = plain(values.square, {place, {}, "SQUARE"});
     contact.notes = plain(values.notes, {place, {}, "NOTES"});
     return contact;
@@ -144,9 +146,9 @@ PreparedLog PrepareExport(const EntrantHeader& header, std::span<const LoggedCon
     SevenBitFields plain(log.warnings);
     log.header = exportHeader(header, plain);
     if (!log.header.locatorValid)
-        log.warnings.push_back({{{}, kLocatorValue, {}},
-                                "'" + log.header.locator +
-                                    "' is not a locator: every contact scores 0 points"});
+        log.warnings.push_back(
+            {{{}, kLocatorValue, {}},
+             "'" + log.header.locator + "' is not a locator: every contact scores 0 points"});
     log.contacts.reserve(contacts.size());
     for (const LoggedContact& logged : contacts) {
         ExportContact contact = exportContact(logged, plain, log.warnings);

@@ -66,10 +66,9 @@ std::string SquareOf(std::string_view locator) {
 }
 
 double DistanceKm(GeoPoint from, GeoPoint to) {
-    const double cosine =
-        std::sin(radians(from.latitude)) * std::sin(radians(to.latitude)) +
-        std::cos(radians(from.latitude)) * std::cos(radians(to.latitude)) *
-            std::cos(radians(to.longitude - from.longitude));
+    const double cosine = std::sin(radians(from.latitude)) * std::sin(radians(to.latitude)) +
+                          std::cos(radians(from.latitude)) * std::cos(radians(to.latitude)) *
+                              std::cos(radians(to.longitude - from.longitude));
     // Rounding may carry the cosine of identical points just past 1.
     const double angle = std::acos(std::clamp(cosine, -1.0, 1.0));
     return angle * 180.0 / std::numbers::pi * kKmPerDegree;

@@ -36,7 +36,8 @@ void writeFile(const fs::path& path, const std::string& text) {
 // station, report, received, square.
 std::string logText(const std::vector<std::vector<std::string>>& contacts,
                     const std::string& call = "LZ1JH/P") {
-    std::string text = "May Contest\r\n" + call + "\r\nSINGLE\r\nIvan\r\nSofia\r\n\r\n07.05.16\r\n"
+    std::string text = "May Contest\r\n" + call +
+                       "\r\nSINGLE\r\nIvan\r\nSofia\r\n\r\n07.05.16\r\n"
                        "KN12PQ\r\n\r\n";
     std::size_t number = 0;
     for (const std::vector<std::string>& c : contacts) {
@@ -117,11 +118,14 @@ void ExportTest::commandLine_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
-    QTest::newRow("help") << QStringList{"edi", "--help"} << 0 << "Usage: tessarin-export" << "";
+    QTest::newRow("help") << QStringList{"edi", "--help"} << 0 << "Usage: tessarin-export"
+                          << "";
     QTest::newRow("version") << QStringList{"--version"} << 0 << "tessarin-export " TESSARIN_VERSION
                              << "";
-    QTest::newRow("nothing") << QStringList{} << 2 << "" << "say which file to write";
-    QTest::newRow("unknown format") << QStringList{"xml"} << 2 << "" << "unknown format 'xml'";
+    QTest::newRow("nothing") << QStringList{} << 2 << ""
+                             << "say which file to write";
+    QTest::newRow("unknown format") << QStringList{"xml"} << 2 << ""
+                                    << "unknown format 'xml'";
     QTest::newRow("unknown option") << QStringList{"edi", "--bogus"} << 2 << ""
                                     << "unrecognized option '--bogus'";
     QTest::newRow("times without value") << QStringList{"edi", "--times"} << 2 << ""
@@ -163,8 +167,8 @@ void ExportTest::localTimesAcrossClockChangeAndMidnight() {
                        // The clocks went from 03:00 to 04:00: UTC+3 from here.
                        {"27.03.16", "04:00", "144.300", "9A4V", "59", "59 003", "JN95KI"},
                        {"08.05.16", "00:30", "144.300", "LZ2ZY", "59", "59 004", "KN13OT"}}));
-    const Run run = folder.run({"edi", "--output", (folder.folder() / "out.edi").string(),
-                                folder.log().string()});
+    const Run run = folder.run(
+        {"edi", "--output", (folder.folder() / "out.edi").string(), folder.log().string()});
     QVERIFY2(run.status == 0, run.err.c_str());
     const std::string edi = readFile(folder.folder() / "out.edi");
     QVERIFY2(edi.find("TDate=20160326;20160507\r\n") != std::string::npos, edi.c_str());
@@ -177,13 +181,16 @@ void ExportTest::clockChangeHoursAreReported_data() {
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("time");
     QTest::addColumn<QString>("message");
-    QTest::newRow("skipped") << "27.03.16" << "03:30"
+    QTest::newRow("skipped") << "27.03.16"
+                             << "03:30"
                              << "line 11, TIME: 03:30 on 2016-03-27 never happened";
-    QTest::newRow("repeated") << "30.10.16" << "03:30"
+    QTest::newRow("repeated") << "30.10.16"
+                              << "03:30"
                               << "line 11, TIME: 03:30 on 2016-10-30 happened twice on this "
                                  "computer's clock (the clocks were put back), at 00:30 and at "
                                  "01:30 UTC";
-    QTest::newRow("not the regional date") << "2016-10-30" << "03:30"
+    QTest::newRow("not the regional date") << "2016-10-30"
+                                           << "03:30"
                                            << "line 11, DATE: '2016-10-30' is not a date in the "
                                               "regional short date dd.MM.yy";
 }
@@ -195,8 +202,8 @@ void ExportTest::clockChangeHoursAreReported() {
     ExportFolder folder;
     writeFile(folder.log(),
               logText({{"26.03.16", "23:30", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
-                       {date.toStdString(), time.toStdString(), "144.300", "LZ2HQ", "59",
-                        "59 002", "KN12KR"}}));
+                       {date.toStdString(), time.toStdString(), "144.300", "LZ2HQ", "59", "59 002",
+                        "KN12KR"}}));
     const Run run = folder.run({"adif", folder.log().string()});
     QCOMPARE(run.status, 1);
     QVERIFY2(QString::fromStdString(run.err).contains(message), run.err.c_str());
@@ -238,8 +245,8 @@ void ExportTest::namesAndPlaces() {
                        {"07.05.16", "17:09", "144300", "9A4V", "59", "59 003", "JN95KI"}}));
     const Run run = folder.run({"edi", folder.log().string()});
     QVERIFY2(run.status == 0, run.err.c_str());
-    QCOMPARE(folder.files(), (std::vector<std::string>{"LZ1JH_P_144MHz.edi",
-                                                        "LZ1JH_P_432MHz.edi", "conlog.txt"}));
+    QCOMPARE(folder.files(),
+             (std::vector<std::string>{"LZ1JH_P_144MHz.edi", "LZ1JH_P_432MHz.edi", "conlog.txt"}));
     // The square that is not a locator is exported with 0 points and named in a warning.
     QVERIFY2(run.err.find("warning: " + folder.log().string() +
                           ", line 11, SQUARE: 'KN1' is not a locator: 0 points") !=
@@ -249,8 +256,8 @@ void ExportTest::namesAndPlaces() {
     QVERIFY(run.out.find("Claimed points, all bands: 551") != std::string::npos);
 
     // Several bands and one --output: refused before anything is written.
-    const Run one = folder.run({"edi", "--output", (folder.folder() / "x.edi").string(),
-                                folder.log().string()});
+    const Run one = folder.run(
+        {"edi", "--output", (folder.folder() / "x.edi").string(), folder.log().string()});
     QCOMPARE(one.status, 1);
     QVERIFY2(one.err.find("2 bands") != std::string::npos, one.err.c_str());
     QVERIFY(!fs::exists(folder.folder() / "x.edi"));
@@ -275,8 +282,7 @@ void ExportTest::refusals() {
     fs::permissions(locked, fs::perms::owner_read);
     run = folder.run({"adif", "--output", locked.string(), folder.log().string()});
     QCOMPARE(run.status, 1);
-    QVERIFY2(run.err.find("cannot write " + locked.string()) != std::string::npos,
-             run.err.c_str());
+    QVERIFY2(run.err.find("cannot write " + locked.string()) != std::string::npos, run.err.c_str());
     QCOMPARE(readFile(locked), std::string("old"));
     // A line that cannot be read back is named with its field.
     writeFile(folder.log(), log.substr(0, log.size() - 2) +

@@ -48,17 +48,23 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-Contact contact(std::string frequency, std::string station, std::string report,
-                std::size_t number, std::string received, std::string square,
-                std::string notes = {}) {
-    return {"", "", std::move(frequency), std::move(station), std::move(report),
-            SerialText(number), std::move(received), std::move(square), std::move(notes)};
+Contact contact(std::string frequency, std::string station, std::string report, std::size_t number,
+                std::string received, std::string square, std::string notes = {}) {
+    return {"",
+            "",
+            std::move(frequency),
+            std::move(station),
+            std::move(report),
+            SerialText(number),
+            std::move(received),
+            std::move(square),
+            std::move(notes)};
 }
 
 EntrantHeader header(std::string call, std::string locator) {
     EntrantHeader h;
-    h.values = {"May Contest", std::move(call), "SINGLE", "Ivan Petrov", "Sofia",
-                "lz1jh@example.org", "07.05.2016", std::move(locator)};
+    h.values = {"May Contest", std::move(call),     "SINGLE",     "Ivan Petrov",
+                "Sofia",       "lz1jh@example.org", "07.05.2016", std::move(locator)};
     return h;
 }
 
@@ -136,9 +142,9 @@ AdifFile readAdif(const std::string& text) {
         fields[tag.substr(0, colon)] = value;
         at = text.find('<', close + 1 + length);
         // Between fields only spaces and line ends may stand.
-        const std::string gap = text.substr(close + 1 + length,
-                                            (at == std::string::npos ? text.size() : at) -
-                                                (close + 1 + length));
+        const std::string gap =
+            text.substr(close + 1 + length,
+                        (at == std::string::npos ? text.size() : at) - (close + 1 + length));
         if (gap.find_first_not_of(" \r\n") != std::string::npos)
             throw std::runtime_error("text outside a field: " + gap);
     }
@@ -182,13 +188,19 @@ void FormatsTest::locatorsAndPoints_data() {
     QTest::addColumn<QString>("to");
     QTest::addColumn<double>("km");
     QTest::addColumn<int>("points");
-    QTest::newRow("JO55WW-JO65FR") << "JO55WW" << "JO65FR" << 43.17 << 44;
-    QTest::newRow("identical squares") << "KN12PQ" << "kn12pq" << 0.0 << 1;
-    QTest::newRow("next subsquare") << "KN12PQ" << "KN12QP" << 8.24 << 9;
-    QTest::newRow("LZ1JH-UT5DV") << "KN12PQ" << "KN18DO" << 662.49 << 663;
+    QTest::newRow("JO55WW-JO65FR") << "JO55WW"
+                                   << "JO65FR" << 43.17 << 44;
+    QTest::newRow("identical squares") << "KN12PQ"
+                                       << "kn12pq" << 0.0 << 1;
+    QTest::newRow("next subsquare") << "KN12PQ"
+                                    << "KN12QP" << 8.24 << 9;
+    QTest::newRow("LZ1JH-UT5DV") << "KN12PQ"
+                                 << "KN18DO" << 662.49 << 663;
     // A four-character square counts from its centre.
-    QTest::newRow("four characters") << "JO55" << "JO65" << 125.96 << 126;
-    QTest::newRow("across the date line") << "RJ99XA" << "AJ09AA" << 9.15 << 10;
+    QTest::newRow("four characters") << "JO55"
+                                     << "JO65" << 125.96 << 126;
+    QTest::newRow("across the date line") << "RJ99XA"
+                                          << "AJ09AA" << 9.15 << 10;
 }
 
 void FormatsTest::locatorsAndPoints() {
@@ -216,29 +228,105 @@ void FormatsTest::invalidLocators() {
 
 void FormatsTest::bandsFromFrequency_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("adif");  // empty: no band
-    QTest::addColumn<QString>("mhz");   // or the problem's start
+    QTest::addColumn<QString>("adif"); // empty: no band
+    QTest::addColumn<QString>("mhz");  // or the problem's start
     QTest::addColumn<QString>("edi");
     QTest::addColumn<QString>("cabrillo");
-    QTest::newRow("MHz") << "144.300" << "2m" << "144.3" << "144 MHz" << "144";
-    QTest::newRow("kHz") << "144300" << "2m" << "144.3" << "144 MHz" << "144";
-    QTest::newRow("Hz") << "144300000" << "2m" << "144.3" << "144 MHz" << "144";
-    QTest::newRow("whole MHz") << "145" << "2m" << "145" << "144 MHz" << "144";
-    QTest::newRow("23 cm") << "1296.2" << "23cm" << "1296.2" << "1,3 GHz" << "1.2G";
-    QTest::newRow("decimal comma") << "1296,2" << "23cm" << "1296.2" << "1,3 GHz" << "1.2G";
-    QTest::newRow("70 cm") << "432.2" << "70cm" << "432.2" << "432 MHz" << "432";
-    QTest::newRow("6 m") << "50.150" << "6m" << "50.15" << "50 MHz" << "50";
-    QTest::newRow("4 m") << "70.200" << "4m" << "70.2" << "70 MHz" << "70";
-    QTest::newRow("3 cm") << "10368.1" << "3cm" << "10368.1" << "10 GHz" << "10G";
-    QTest::newRow("13 cm") << "2320.2" << "13cm" << "2320.2" << "2,3 GHz" << "2.3G";
-    QTest::newRow("1.2 cm kHz") << "24048100" << "1.25cm" << "24048.1" << "24 GHz" << "24G";
-    QTest::newRow("with its unit") << " 432.2 MHz " << "70cm" << "432.2" << "432 MHz" << "432";
-    QTest::newRow("HF in kHz") << "14025" << "20m" << "14.025" << "" << "";
-    QTest::newRow("no band") << "100" << "" << "on no amateur band" << "" << "";
-    QTest::newRow("two bands") << "3500" << "" << "on two bands" << "" << "";
-    QTest::newRow("empty") << "" << "" << "no frequency" << "" << "";
-    QTest::newRow("words") << "two metres" << "" << "not a number" << "" << "";
-    QTest::newRow("two points") << "144.300.1" << "" << "not a number" << "" << "";
+    QTest::newRow("MHz") << "144.300"
+                         << "2m"
+                         << "144.3"
+                         << "144 MHz"
+                         << "144";
+    QTest::newRow("kHz") << "144300"
+                         << "2m"
+                         << "144.3"
+                         << "144 MHz"
+                         << "144";
+    QTest::newRow("Hz") << "144300000"
+                        << "2m"
+                        << "144.3"
+                        << "144 MHz"
+                        << "144";
+    QTest::newRow("whole MHz") << "145"
+                               << "2m"
+                               << "145"
+                               << "144 MHz"
+                               << "144";
+    QTest::newRow("23 cm") << "1296.2"
+                           << "23cm"
+                           << "1296.2"
+                           << "1,3 GHz"
+                           << "1.2G";
+    QTest::newRow("decimal comma") << "1296,2"
+                                   << "23cm"
+                                   << "1296.2"
+                                   << "1,3 GHz"
+                                   << "1.2G";
+    QTest::newRow("70 cm") << "432.2"
+                           << "70cm"
+                           << "432.2"
+                           << "432 MHz"
+                           << "432";
+    QTest::newRow("6 m") << "50.150"
+                         << "6m"
+                         << "50.15"
+                         << "50 MHz"
+                         << "50";
+    QTest::newRow("4 m") << "70.200"
+                         << "4m"
+                         << "70.2"
+                         << "70 MHz"
+                         << "70";
+    QTest::newRow("3 cm") << "10368.1"
+                          << "3cm"
+                          << "10368.1"
+                          << "10 GHz"
+                          << "10G";
+    QTest::newRow("13 cm") << "2320.2"
+                           << "13cm"
+                           << "2320.2"
+                           << "2,3 GHz"
+                           << "2.3G";
+    QTest::newRow("1.2 cm kHz") << "24048100"
+                                << "1.25cm"
+                                << "24048.1"
+                                << "24 GHz"
+                                << "24G";
+    QTest::newRow("with its unit") << " 432.2 MHz "
+                                   << "70cm"
+                                   << "432.2"
+                                   << "432 MHz"
+                                   << "432";
+    QTest::newRow("HF in kHz") << "14025"
+                               << "20m"
+                               << "14.025"
+                               << ""
+                               << "";
+    QTest::newRow("no band") << "100"
+                             << ""
+                             << "on no amateur band"
+                             << ""
+                             << "";
+    QTest::newRow("two bands") << "3500"
+                               << ""
+                               << "on two bands"
+                               << ""
+                               << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "no frequency"
+                           << ""
+                           << "";
+    QTest::newRow("words") << "two metres"
+                           << ""
+                           << "not a number"
+                           << ""
+                           << "";
+    QTest::newRow("two points") << "144.300.1"
+                                << ""
+                                << "not a number"
+                                << ""
+                                << "";
 }
 
 void FormatsTest::bandsFromFrequency() {
@@ -266,24 +354,87 @@ void FormatsTest::receivedSplit_data() {
     QTest::addColumn<QString>("report"); // empty: refused
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("rest");
-    QTest::newRow("space") << "59 001" << "59" << "59" << "001" << "";
-    QTest::newRow("joined") << "59001" << "59" << "59" << "001" << "";
-    QTest::newRow("CW with space") << "599 012" << "599" << "599" << "012" << "";
-    QTest::newRow("slash") << "59/001" << "59" << "59" << "001" << "";
-    QTest::newRow("exchange after") << "59 001 KN12 Sofia" << "59" << "59" << "001"
+    QTest::newRow("space") << "59 001"
+                           << "59"
+                           << "59"
+                           << "001"
+                           << "";
+    QTest::newRow("joined") << "59001"
+                            << "59"
+                            << "59"
+                            << "001"
+                            << "";
+    QTest::newRow("CW with space") << "599 012"
+                                   << "599"
+                                   << "599"
+                                   << "012"
+                                   << "";
+    QTest::newRow("slash") << "59/001"
+                           << "59"
+                           << "59"
+                           << "001"
+                           << "";
+    QTest::newRow("exchange after") << "59 001 KN12 Sofia"
+                                    << "59"
+                                    << "59"
+                                    << "001"
                                     << "KN12 Sofia";
-    QTest::newRow("joined, exchange") << "59001 SF" << "59" << "59" << "001" << "SF";
-    QTest::newRow("seven joined") << "5991234" << "599" << "599" << "1234" << "";
+    QTest::newRow("joined, exchange") << "59001 SF"
+                                      << "59"
+                                      << "59"
+                                      << "001"
+                                      << "SF";
+    QTest::newRow("seven joined") << "5991234"
+                                  << "599"
+                                  << "599"
+                                  << "1234"
+                                  << "";
     // Six digits: the tone digit is never 0, so 590 is no report.
-    QTest::newRow("six, only 2 + 4") << "590123" << "599" << "59" << "0123" << "";
-    QTest::newRow("six, as sent") << "599012" << "599" << "599" << "012" << "";
-    QTest::newRow("six, as sent SSB") << "599012" << "59" << "59" << "9012" << "";
-    QTest::newRow("six, no sent report") << "599012" << "" << "" << "" << "";
-    QTest::newRow("report alone") << "59" << "59" << "" << "" << "";
-    QTest::newRow("report, space") << "59 " << "59" << "" << "" << "";
-    QTest::newRow("four digits") << "5901" << "59" << "" << "" << "";
-    QTest::newRow("words") << "KN12" << "59" << "" << "" << "";
-    QTest::newRow("empty") << "" << "59" << "" << "" << "";
+    QTest::newRow("six, only 2 + 4") << "590123"
+                                     << "599"
+                                     << "59"
+                                     << "0123"
+                                     << "";
+    QTest::newRow("six, as sent") << "599012"
+                                  << "599"
+                                  << "599"
+                                  << "012"
+                                  << "";
+    QTest::newRow("six, as sent SSB") << "599012"
+                                      << "59"
+                                      << "59"
+                                      << "9012"
+                                      << "";
+    QTest::newRow("six, no sent report") << "599012"
+                                         << ""
+                                         << ""
+                                         << ""
+                                         << "";
+    QTest::newRow("report alone") << "59"
+                                  << "59"
+                                  << ""
+                                  << ""
+                                  << "";
+    QTest::newRow("report, space") << "59 "
+                                   << "59"
+                                   << ""
+                                   << ""
+                                   << "";
+    QTest::newRow("four digits") << "5901"
+                                 << "59"
+                                 << ""
+                                 << ""
+                                 << "";
+    QTest::newRow("words") << "KN12"
+                           << "59"
+                           << ""
+                           << ""
+                           << "";
+    QTest::newRow("empty") << ""
+                           << "59"
+                           << ""
+                           << ""
+                           << "";
 }
 
 void FormatsTest::receivedSplit() {
@@ -356,11 +507,11 @@ void FormatsTest::typedDates() {
 
 void FormatsTest::clockTimes() {
     const std::map<std::string, std::optional<ClockTime>> times{
-        {"14:07", ClockTime{14, 7}}, {"1407", ClockTime{14, 7}}, {"9:05", ClockTime{9, 5}},
-        {"905", ClockTime{9, 5}},    {"14.07", ClockTime{14, 7}}, {"00:00", ClockTime{0, 0}},
-        {"23:59", ClockTime{23, 59}}, {"24:00", std::nullopt},   {"14:60", std::nullopt},
-        {"14:7", std::nullopt},      {"140", ClockTime{1, 40}},   {"14", std::nullopt},
-        {"", std::nullopt},          {"2:07 PM", std::nullopt}};
+        {"14:07", ClockTime{14, 7}},  {"1407", ClockTime{14, 7}},  {"9:05", ClockTime{9, 5}},
+        {"905", ClockTime{9, 5}},     {"14.07", ClockTime{14, 7}}, {"00:00", ClockTime{0, 0}},
+        {"23:59", ClockTime{23, 59}}, {"24:00", std::nullopt},     {"14:60", std::nullopt},
+        {"14:7", std::nullopt},       {"140", ClockTime{1, 40}},   {"14", std::nullopt},
+        {"", std::nullopt},           {"2:07 PM", std::nullopt}};
     for (const auto& [text, time] : times)
         QVERIFY2(ReadClockTime(text) == time, text.c_str());
     // The regional short date in Qt's pattern letters.
@@ -464,18 +615,18 @@ void FormatsTest::stationAndReport_data() {
     QTest::addColumn<QByteArray>("station"); // empty with a problem
     QTest::addColumn<QByteArray>("report");
     QTest::newRow("padded") << QByteArray("E71W    59") << QByteArray("E71W") << QByteArray("59");
-    QTest::newRow("padded, no report") << QByteArray("E71W    ") << QByteArray("E71W")
-                                       << QByteArray("");
-    QTest::newRow("padded, any report") << QByteArray("LZ1JH   5NN") << QByteArray("LZ1JH")
-                                        << QByteArray("5NN");
+    QTest::newRow("padded, no report")
+        << QByteArray("E71W    ") << QByteArray("E71W") << QByteArray("");
+    QTest::newRow("padded, any report")
+        << QByteArray("LZ1JH   5NN") << QByteArray("LZ1JH") << QByteArray("5NN");
     QTest::newRow("padded, letters beyond ASCII")
         << QByteArray("ÖE1ÄB   599") << QByteArray("ÖE1ÄB") << QByteArray("599");
-    QTest::newRow("eight characters") << QByteArray("YO5KDX/P59") << QByteArray("YO5KDX/P")
-                                      << QByteArray("59");
-    QTest::newRow("eight, no report") << QByteArray("YO5KDX/P") << QByteArray("YO5KDX/P")
-                                      << QByteArray("");
-    QTest::newRow("eight, ends in a digit") << QByteArray("OE/LZ1J459")
-                                            << QByteArray("OE/LZ1J4") << QByteArray("59");
+    QTest::newRow("eight characters")
+        << QByteArray("YO5KDX/P59") << QByteArray("YO5KDX/P") << QByteArray("59");
+    QTest::newRow("eight, no report")
+        << QByteArray("YO5KDX/P") << QByteArray("YO5KDX/P") << QByteArray("");
+    QTest::newRow("eight, ends in a digit")
+        << QByteArray("OE/LZ1J459") << QByteArray("OE/LZ1J4") << QByteArray("59");
     QTest::newRow("longer, CW") << QByteArray("OE/LZ1JH/P599") << QByteArray("OE/LZ1JH/P")
                                 << QByteArray("599");
     QTest::newRow("two readings") << QByteArray("OE/LZ1JH/P559") << QByteArray()
@@ -504,10 +655,10 @@ void FormatsTest::logFileReadBack() {
     EntrantHeader h = header("LZ1JH", "KN12PQ");
     h.values[4] = ""; // an empty header line is a value, not the end of the header
     ContactStore store;
-    store.commit({"07/05/2016", "14:01", "144.300", "LZ6Z", "59", "001", "59 001", "KN13OL",
-                  "tnx Ö"});
-    store.commit({"07/05/2016", "14:24", "144.300", "YO5KDX/P", "599", "002", "599002", "kn27fh",
-                  ""});
+    store.commit(
+        {"07/05/2016", "14:01", "144.300", "LZ6Z", "59", "001", "59 001", "KN13OL", "tnx Ö"});
+    store.commit(
+        {"07/05/2016", "14:24", "144.300", "YO5KDX/P", "599", "002", "599002", "kn27fh", ""});
     store.commit({"07/05/2016", "14:30", "", "", "", "003", "", "", ""});
     const std::string text = LogFileText(h, store);
     ReadBackLog log = ReadLogFileText(text);
@@ -542,14 +693,14 @@ void FormatsTest::logFileFaultsNameTheLine_data() {
     QTest::newRow("TAB in notes") << head + "\r\n" + first +
                                          "d\tt\t144.3\tLZ2HQ   59002\t59 002\tKN12KR\ta\tb\r\n"
                                   << 11 << "8 fields";
-    QTest::newRow("serial out of place") << head + "\r\n" + first +
-                                                "d\tt\t144.3\tLZ2HQ   59003\t59 003\tKN12KR\t\r\n"
-                                         << 11 << "does not end in 002";
+    QTest::newRow("serial out of place")
+        << head + "\r\n" + first + "d\tt\t144.3\tLZ2HQ   59003\t59 003\tKN12KR\t\r\n"
+        << 11 << "does not end in 002";
     QTest::newRow("after the closing line")
         << head + "\r\n" + first + "\r\n" + first << 12 << "after the empty line";
-    QTest::newRow("station and report") << head + "\r\n" +
-                                               "d\tt\t144.3\tLZ1JH/MM5NN001\t59 001\tKN13OL\t\r\n"
-                                        << 10 << "STATION: the station";
+    QTest::newRow("station and report")
+        << head + "\r\n" + "d\tt\t144.3\tLZ1JH/MM5NN001\t59 001\tKN13OL\t\r\n"
+        << 10 << "STATION: the station";
 }
 
 void FormatsTest::logFileFaultsNameTheLine() {
@@ -620,7 +771,8 @@ void FormatsTest::realLogTypedBack() {
         const EdiRecord& theirs = realRecords[i];
         const QByteArray where = QByteArray::fromStdString(theirs[2]);
         for (const std::size_t field : {0, 1, 2, 4, 6, 7, 8, 9, 11, 12})
-            QVERIFY2(mine[field] == theirs[field], where + " field " + QByteArray::number(int(field)));
+            QVERIFY2(mine[field] == theirs[field],
+                     where + " field " + QByteArray::number(int(field)));
         QCOMPARE(mine[5], SerialText(i + 1)); // numbered by place, the duplicate left out
         QVERIFY2(mine[3] == theirs[3] || realModes.at(theirs[2]) == theirs[3], where);
         if (mine[10] != theirs[10]) {
@@ -649,10 +801,10 @@ void FormatsTest::shortLogFieldByField() {
     EntrantHeader h = header("LZ1JH/P", "kn12pq");
     h.values[3] = "Иван Petrov";
     const std::vector<LoggedContact> contacts{
-        logged(10, {{2016, 5, 7}, {14, 1}}, contact("144.300", "LZ6Z", "59", 1, "59 001", "kn13ol",
-                                                     "first; tnx")),
-        logged(11, {{2016, 5, 7}, {23, 59}}, contact("144300", "LZ3A", "599", 2, "599014 SF",
-                                                      "KN12QP")),
+        logged(10, {{2016, 5, 7}, {14, 1}},
+               contact("144.300", "LZ6Z", "59", 1, "59 001", "kn13ol", "first; tnx")),
+        logged(11, {{2016, 5, 7}, {23, 59}},
+               contact("144300", "LZ3A", "599", 2, "599014 SF", "KN12QP")),
         logged(12, {{2016, 5, 8}, {0, 2}}, contact("432.2", "HA8IH", "59", 3, "59/31", "KN06LN")),
         logged(13, {{2016, 5, 8}, {6, 27}}, contact("145", "LZ2FO", "599", 4, "59 970", "KN1")),
     };
@@ -699,35 +851,34 @@ void FormatsTest::shortLogFieldByField() {
                                       "160508;0627;LZ2FO;3;599;004;59;970;;KN1;0;;;;\r\n"));
     const std::vector<EdiRecord> uhf = ediRecords(edi[1].text);
     QCOMPARE(uhf.size(), std::size_t{1});
-    QCOMPARE(uhf[0].fields, (std::vector<std::string>{"160508", "0002", "HA8IH", "1", "59", "003",
-                                                      "59", "031", "", "KN06LN", "469", "", "N",
-                                                      "", ""}));
+    QCOMPARE(uhf[0].fields,
+             (std::vector<std::string>{"160508", "0002", "HA8IH", "1", "59", "003", "59", "031", "",
+                                       "KN06LN", "469", "", "N", "", ""}));
     QCOMPARE(ediHeader(edi[1].text).at("TDate"), std::string("20160508;20160508"));
 
     // ADIF, read strictly.
     const ProgramStamp program{"Tessarin", "2.1.0", {{2026, 12, 15}, {10, 4}}, 9};
     const AdifFile adif = readAdif(AdifText(log, program));
-    QCOMPARE(adif.header, (std::map<std::string, std::string>{
-                              {"ADIF_VER", "3.1.0"},
-                              {"PROGRAMID", "Tessarin"},
-                              {"PROGRAMVERSION", "2.1.0"},
-                              {"CREATED_TIMESTAMP", "20261215 100409"}}));
+    QCOMPARE(adif.header,
+             (std::map<std::string, std::string>{{"ADIF_VER", "3.1.0"},
+                                                 {"PROGRAMID", "Tessarin"},
+                                                 {"PROGRAMVERSION", "2.1.0"},
+                                                 {"CREATED_TIMESTAMP", "20261215 100409"}}));
     QCOMPARE(adif.records.size(), std::size_t{4});
-    QCOMPARE(adif.records[0], (std::map<std::string, std::string>{
-                                  {"CALL", "LZ6Z"},
-                                  {"QSO_DATE", "20160507"},
-                                  {"TIME_ON", "1401"},
-                                  {"BAND", "2m"},
-                                  {"FREQ", "144.3"},
-                                  {"MODE", "SSB"},
-                                  {"RST_SENT", "59"},
-                                  {"RST_RCVD", "59"},
-                                  {"STX", "1"},
-                                  {"SRX", "1"},
-                                  {"GRIDSQUARE", "KN13OL"},
-                                  {"MY_GRIDSQUARE", "KN12PQ"},
-                                  {"STATION_CALLSIGN", "LZ1JH/P"},
-                                  {"COMMENT", "first; tnx"}}));
+    QCOMPARE(adif.records[0], (std::map<std::string, std::string>{{"CALL", "LZ6Z"},
+                                                                  {"QSO_DATE", "20160507"},
+                                                                  {"TIME_ON", "1401"},
+                                                                  {"BAND", "2m"},
+                                                                  {"FREQ", "144.3"},
+                                                                  {"MODE", "SSB"},
+                                                                  {"RST_SENT", "59"},
+                                                                  {"RST_RCVD", "59"},
+                                                                  {"STX", "1"},
+                                                                  {"SRX", "1"},
+                                                                  {"GRIDSQUARE", "KN13OL"},
+                                                                  {"MY_GRIDSQUARE", "KN12PQ"},
+                                                                  {"STATION_CALLSIGN", "LZ1JH/P"},
+                                                                  {"COMMENT", "first; tnx"}}));
     QCOMPARE(adif.records[1].at("SRX_STRING"), std::string("014 SF"));
     QCOMPARE(adif.records[1].at("MODE"), std::string("CW"));
     QCOMPARE(adif.records[2].at("BAND"), std::string("70cm"));
