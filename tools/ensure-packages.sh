@@ -17,8 +17,8 @@ TESSARIN_PACKAGES=(
     xvfb xauth
     # The package tests: building the .deb, checking it and its menu entry.
     dpkg-dev file lintian desktop-file-utils
-    # The AppStream entry's check.
-    appstream
+    # The AppStream entry's check, and the time zones the export's tests convert through.
+    appstream tzdata
 )
 
 tessarin_missing_packages() {
