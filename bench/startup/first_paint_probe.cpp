@@ -19,6 +19,19 @@
 
 namespace {
 
+// The real function, from the library that defines it. Qt's X11 plugin brings libxcb in with
+// dlopen, outside the global scope RTLD_NEXT searches, so the library is named; it is loaded by
+// the time the plugin calls.
+template <typename Function> Function real(const char* library, const char* name) {
+    void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+    void* function = handle != nullptr ? dlsym(handle, name) : nullptr;
+    if (function == nullptr) {
+        std::fprintf(stderr, "first-paint probe: %s not found in %s\n", name, library);
+        _exit(127);
+    }
+    return reinterpret_cast<Function>(function);
+}
+
 long long nanoseconds(clockid_t clock) {
     timespec now{};
     clock_gettime(clock, &now);
@@ -49,9 +62,8 @@ void reportAndExit(xcb_connection_t* connection, const char* request, int width,
     const long long cpu = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
     const long long wallNow = nanoseconds(CLOCK_MONOTONIC);
     // Looked up, not linked: libxcb arrives only with Qt's X11 plugin, after the probe.
-    using Flush = int (*)(xcb_connection_t*);
-    if (const auto flush = reinterpret_cast<Flush>(dlsym(RTLD_DEFAULT, "xcb_flush")))
-        flush(connection);
+    static const auto flush = real<int (*)(xcb_connection_t*)>("libxcb.so.1", "xcb_flush");
+    flush(connection);
     const char* start = std::getenv("TESSARIN_FIRST_PAINT_START_NS");
     const long long wall = start != nullptr ? wallNow - std::atoll(start) : -1;
     if (std::FILE* report = std::fopen(reportPath, "w")) {
@@ -60,10 +72,6 @@ void reportAndExit(xcb_connection_t* connection, const char* request, int width,
         std::fclose(report);
     }
     _exit(0);
-}
-
-template <typename Function> Function next(const char* name) {
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
 } // namespace
@@ -78,10 +86,10 @@ xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, xcb_drawable_t drawable
                                     int16_t dst_x, int16_t dst_y, uint8_t depth, uint8_t format,
                                     uint8_t send_event, uint32_t shmseg, uint32_t offset) {
     using Real = decltype(&xcb_shm_put_image);
-    static const Real real = next<Real>("xcb_shm_put_image");
+    static const Real shmPutImage = real<Real>("libxcb-shm.so.0", "xcb_shm_put_image");
     const xcb_void_cookie_t cookie =
-        real(c, drawable, gc, total_width, total_height, src_x, src_y, src_width, src_height, dst_x,
-             dst_y, depth, format, send_event, shmseg, offset);
+        shmPutImage(c, drawable, gc, total_width, total_height, src_x, src_y, src_width, src_height,
+                    dst_x, dst_y, depth, format, send_event, shmseg, offset);
     reportAndExit(c, "ShmPutImage", src_width, src_height);
     return cookie;
 }
@@ -91,9 +99,9 @@ xcb_void_cookie_t xcb_put_image(xcb_connection_t* c, uint8_t format, xcb_drawabl
                                 int16_t dst_y, uint8_t left_pad, uint8_t depth, uint32_t data_len,
                                 const uint8_t* data) {
     using Real = decltype(&xcb_put_image);
-    static const Real real = next<Real>("xcb_put_image");
-    const xcb_void_cookie_t cookie =
-        real(c, format, drawable, gc, width, height, dst_x, dst_y, left_pad, depth, data_len, data);
+    static const Real putImage = real<Real>("libxcb.so.1", "xcb_put_image");
+    const xcb_void_cookie_t cookie = putImage(c, format, drawable, gc, width, height, dst_x, dst_y,
+                                              left_pad, depth, data_len, data);
     reportAndExit(c, "PutImage", width, height);
     return cookie;
 }
@@ -103,9 +111,9 @@ xcb_void_cookie_t xcb_copy_area(xcb_connection_t* c, xcb_drawable_t src_drawable
                                 int16_t src_y, int16_t dst_x, int16_t dst_y, uint16_t width,
                                 uint16_t height) {
     using Real = decltype(&xcb_copy_area);
-    static const Real real = next<Real>("xcb_copy_area");
+    static const Real copyArea = real<Real>("libxcb.so.1", "xcb_copy_area");
     const xcb_void_cookie_t cookie =
-        real(c, src_drawable, dst_drawable, gc, src_x, src_y, dst_x, dst_y, width, height);
+        copyArea(c, src_drawable, dst_drawable, gc, src_x, src_y, dst_x, dst_y, width, height);
     reportAndExit(c, "CopyArea", width, height);
     return cookie;
 }
