@@ -26,12 +26,18 @@ constexpr std::string_view kHelp =
     "The manual page, man tessarin, lists the keys of the entry page and the files\n"
     "the program writes.\n";
 
-void PrintVersion(std::ostream& out) {
-    out << "tessarin " << kProgramVersion << "\n"
-        << "Copyright (C) 2026 Tessarin developers\n"
-           "License GPL-3.0-or-later <https://www.gnu.org/licenses/gpl-3.0.html>.\n"
-           "This is free software: you are free to change and redistribute it.\n"
-           "There is NO WARRANTY, to the extent permitted by law.\n";
+void Write(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+void PrintVersion(std::FILE* out) {
+    Write(out, "tessarin ");
+    Write(out, kProgramVersion);
+    Write(out, "\n"
+               "Copyright (C) 2026 Tessarin developers\n"
+               "License GPL-3.0-or-later <https://www.gnu.org/licenses/gpl-3.0.html>.\n"
+               "This is free software: you are free to change and redistribute it.\n"
+               "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 bool IsOption(std::string_view argument) {
@@ -40,8 +46,8 @@ bool IsOption(std::string_view argument) {
 
 } // namespace
 
-std::optional<int> HandleCommandLine(int argc, const char* const* argv, std::ostream& out,
-                                     std::ostream& err) {
+std::optional<int> HandleCommandLine(int argc, const char* const* argv, std::FILE* out,
+                                     std::FILE* err) {
     for (int index = 1; index < argc; ++index) {
         const std::string_view argument = argv[index];
         if (argument == "--") {
@@ -51,15 +57,19 @@ std::optional<int> HandleCommandLine(int argc, const char* const* argv, std::ost
             continue;
         }
         if (argument == "--help") {
-            out << kUsage << kHelp;
+            Write(out, kUsage);
+            Write(out, kHelp);
             return 0;
         }
         if (argument == "--version") {
             PrintVersion(out);
             return 0;
         }
-        err << "tessarin: unrecognized option '" << argument << "'\n"
-            << kUsage << "Try 'tessarin --help' for more information.\n";
+        Write(err, "tessarin: unrecognized option '");
+        Write(err, argument);
+        Write(err, "'\n");
+        Write(err, kUsage);
+        Write(err, "Try 'tessarin --help' for more information.\n");
         return kExitBadOption;
     }
     return std::nullopt;

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdio>
 #include <optional>
-#include <ostream>
 
 namespace tessarin {
 
 // Reads the command line before any window exists, so that --help and --version work without
-// a display.
+// a display. It writes through C stdio: the start-up path pulls in no iostreams.
 //
 // Returns the exit status when the program must end at once:
 // - "--help": the usage on `out`, 0;
@@ -17,7 +17,7 @@ namespace tessarin {
 // The first of these arguments decides. Returns std::nullopt when the window is to open: no
 // argument at all, or only words that are not options ("-" alone, and anything after "--",
 // counts as a word). Words are ignored.
-std::optional<int> HandleCommandLine(int argc, const char* const* argv, std::ostream& out,
-                                     std::ostream& err);
+std::optional<int> HandleCommandLine(int argc, const char* const* argv, std::FILE* out,
+                                     std::FILE* err);
 
 } // namespace tessarin

@@ -14,11 +14,11 @@
 #include "widget_text.h"
 
 #include <QApplication>
-#include <iostream>
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
     // --help and --version answer without a display; a bad option is refused.
-    if (const auto status = tessarin::HandleCommandLine(argc, argv, std::cout, std::cerr))
+    if (const auto status = tessarin::HandleCommandLine(argc, argv, stdout, stderr))
         return *status;
     tessarin::IgnoreFileSizeSignal();
     // Taken while descriptors are plenty, so that running out of them can still be reported.

@@ -5,8 +5,9 @@
 #include "command_line.h"
 
 #include <QTest>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,29 @@ struct Outcome {
     std::optional<int> status;
     std::string out;
     std::string err;
+};
+
+// A stdio stream whose text ends up in memory.
+class CapturedStream {
+public:
+    CapturedStream() : stream_(open_memstream(&buffer_, &size_)) {}
+    ~CapturedStream() {
+        std::fclose(stream_);
+        std::free(buffer_);
+    }
+    CapturedStream(const CapturedStream&) = delete;
+    CapturedStream& operator=(const CapturedStream&) = delete;
+
+    std::FILE* stream() const { return stream_; }
+    std::string text() {
+        std::fflush(stream_);
+        return std::string(buffer_, size_);
+    }
+
+private:
+    char* buffer_ = nullptr;
+    std::size_t size_ = 0;
+    std::FILE* stream_;
 };
 
 Outcome Run(const QStringList& arguments) {
@@ -28,11 +52,11 @@ Outcome Run(const QStringList& arguments) {
         argv.push_back(text.c_str());
     }
     argv.push_back(nullptr);
-    std::ostringstream out;
-    std::ostringstream err;
-    const std::optional<int> status =
-        tessarin::HandleCommandLine(static_cast<int>(texts.size()), argv.data(), out, err);
-    return {status, out.str(), err.str()};
+    CapturedStream out;
+    CapturedStream err;
+    const std::optional<int> status = tessarin::HandleCommandLine(
+        static_cast<int>(texts.size()), argv.data(), out.stream(), err.stream());
+    return {status, out.text(), err.text()};
 }
 
 } // namespace

@@ -7,14 +7,16 @@ set -euo pipefail
 TESSARIN_PACKAGES=(
     g++ make cmake pkg-config
     qt6-base-dev qt6-base-dev-tools
+    # The SVG icon engine the build draws the window icon's pixels with.
+    qt6-svg-dev
     libbenchmark-dev
     fonts-dejavu-core
-    # Run-time dependencies the package declares: the program's font, Qt's translations of
-    # its standard buttons and the SVG icon engine that draws its icon; installed here too so
-    # the program runs from the build as it will from the package.
-    fonts-liberation qt6-translations-l10n libqt6svg6
-    # Page tests that need a real X server.
-    xvfb xauth
+    # Run-time dependencies the package declares: the program's font and Qt's translations of
+    # its standard buttons; installed here too so the program runs from the build as it will
+    # from the package.
+    fonts-liberation qt6-translations-l10n
+    # Tests that need a real X server, and reading the window icon there.
+    xvfb xauth x11-utils
     # The package tests: building the .deb, checking it and its menu entry.
     dpkg-dev file lintian desktop-file-utils
     # The AppStream entry's check, and the time zones the export's tests convert through.

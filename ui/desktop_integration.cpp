@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop_integration.h"
 
+#include "window_icon.h"
+
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <QTranslator>
-
-// The built-in copy of the icon lives in the ui library; a static library's resources are
-// registered by hand, from outside any namespace.
-static void registerBuiltInIcon() {
-    Q_INIT_RESOURCE(desktop);
-}
 
 namespace tessarin {
 
@@ -28,14 +26,24 @@ void loadToolkitTranslations(QApplication& application) {
         delete translator;
 }
 
+// The icon from the pixels drawn when the program was built: no theme lookup, no SVG engine and
+// no image decoder at start-up, and the same pixels the SVG engine would draw at these sizes.
+QIcon builtInWindowIcon() {
+    QIcon icon;
+    for (const WindowIconImage& image : WindowIconImages()) {
+        // Wraps the built-in words without copying them; they live as long as the program.
+        const QImage pixels(reinterpret_cast<const uchar*>(image.pixels), image.width, image.height,
+                            image.width * 4, QImage::Format_ARGB32_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(pixels));
+    }
+    return icon;
+}
+
 } // namespace
 
 void IntegrateWithDesktop(QApplication& application) {
-    registerBuiltInIcon();
     loadToolkitTranslations(application);
-    // The installed theme icon when there is one, else the copy built into the program.
-    QApplication::setWindowIcon(
-        QIcon::fromTheme(QStringLiteral("tessarin"), QIcon(QStringLiteral(":/tessarin.svg"))));
+    QApplication::setWindowIcon(builtInWindowIcon());
 }
 
 } // namespace tessarin

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The icon the window manager receives: starts the real program on the X server in $DISPLAY,
+# reads its window's _NET_WM_ICON property (every size) and compares it, word for word, with
+# the property the program has always set, drawn from packaging/tessarin.svg. Also checks that
+# showing the window loaded no SVG library.
+#
+# check_window_icon.sh <program> <expected property, gzipped xprop 32c output>
+set -euo pipefail
+program="$1"
+expected="$2"
+
+workdir="$(mktemp -d)"
+program_pid=""
+finish() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    rm -rf "$workdir"
+}
+trap finish EXIT
+
+# An empty working folder: no recovery copy to offer, only the set-up page.
+(cd "$workdir" && exec env QT_QPA_PLATFORM=xcb LANG=C.UTF-8 "$program") &
+program_pid=$!
+
+window=""
+for _ in $(seq 200); do
+    window="$(xwininfo -root -tree | awk '/"Tessarin V/ { print $1; exit }')"
+    [ -n "$window" ] && break
+    kill -0 "$program_pid" 2>/dev/null || { echo "FAIL: the program ended early"; exit 1; }
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "FAIL: no program window appeared"; exit 1; }
+# Let anything loaded lazily while the window is first drawn arrive.
+sleep 1
+
+xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$workdir/actual"
+# Prints the sizes a property carries: width and height lead each image.
+sizes() {
+    sed 's/^[^=]*= //' "$1" | tr -d ' ' | tr ',' '\n' |
+        awk 'NR == next_at { width = $1 } NR == next_at + 1 { printf "%sx%s ", width, $1;
+             next_at += 2 + width * $1 } BEGIN { next_at = 1 }'
+}
+zcat "$expected" >"$workdir/expected"
+if ! cmp -s "$workdir/expected" "$workdir/actual"; then
+    echo "FAIL: _NET_WM_ICON differs from the expected pixels"
+    echo "  expected sizes: $(sizes "$workdir/expected")"
+    echo "  actual sizes:   $(sizes "$workdir/actual")"
+    exit 1
+fi
+echo "PASS: _NET_WM_ICON carries the expected $(sizes "$workdir/actual")images"
+
+if grep -q 'libQt6Svg' "/proc/$program_pid/maps"; then
+    echo "FAIL: the program loaded the SVG library:"
+    grep -o '/[^ ]*[Ss]vg[^ ]*' "/proc/$program_pid/maps" | sort -u
+    exit 1
+fi
+echo "PASS: no SVG library loaded"
