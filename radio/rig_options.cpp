@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rig_options.h"
+
+#include <hamlib/rig.h>
+
+namespace tessarin {
+
+bool IsKnownRigModel(int model) {
+    // Hamlib's own messages would go to the terminal while it looks the model up.
+    rig_set_debug(RIG_DEBUG_NONE);
+    return model > 0 && rig_get_caps(static_cast<rig_model_t>(model)) != nullptr;
+}
+
+} // namespace tessarin
