@@ -91,8 +91,11 @@ void RadioFollower::writeReport(RadioMode mode) {
 
 void RadioFollower::showReading(const RadioReading& reading) {
     const std::optional<RadioReading> before = std::exchange(latest_, reading);
-    if ((!before || before->frequency != reading.frequency) && !operatorTypesFrequency())
+    const bool news = !before || before->frequency != reading.frequency || !frequencyShown_;
+    if (news && !operatorTypesFrequency()) {
         writeFrequency(WidgetText(reading.frequency));
+        frequencyShown_ = true;
+    }
     const RadioMode beforeMode = before ? before->mode : RadioMode::Unknown;
     // Only the report on offer follows the mode; one the operator typed stays.
     if (reading.mode != beforeMode && !operatorTypesReport() &&
@@ -102,6 +105,9 @@ void RadioFollower::showReading(const RadioReading& reading) {
 
 void RadioFollower::showStatus(const RadioStatus& status) {
     answering_ = status.answering;
+    // What the operator typed while the radio was away gives way to the radio's frequency.
+    if (!answering_)
+        frequencyShown_ = false;
     const QString text = WidgetText(status.text);
     frequency_.setToolTip(text);
     SetAccessibleDescription(frequency_, frequencyDescription_ + QStringLiteral(", ") + text);

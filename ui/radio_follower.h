@@ -52,6 +52,8 @@ private:
     QString frequencyDescription_;
     std::optional<RadioReading> latest_;
     bool answering_ = false;
+    // FREQ shows the radio's frequency since the radio last answered.
+    bool frequencyShown_ = false;
     // Typed by the operator since the radio or the page last wrote the field.
     bool frequencyEdited_ = false;
     bool reportEdited_ = false;
