@@ -8,7 +8,11 @@ namespace tessarin {
 bool IsKnownRigModel(int model) {
     // Hamlib's own messages would go to the terminal while it looks the model up.
     rig_set_debug(RIG_DEBUG_NONE);
-    return model > 0 && rig_get_caps(static_cast<rig_model_t>(model)) != nullptr;
+    if (model <= 0)
+        return false;
+    // Hamlib registers a model's driver only once something asks for that model.
+    rig_check_backend(static_cast<rig_model_t>(model));
+    return rig_get_caps(static_cast<rig_model_t>(model)) != nullptr;
 }
 
 } // namespace tessarin

@@ -8,6 +8,8 @@ TESSARIN_PACKAGES=(
     g++ make cmake pkg-config
     qt6-base-dev qt6-base-dev-tools
     libbenchmark-dev
+    # The radio, read through Hamlib; rigctld runs Hamlib's simulated radio for the tests.
+    libhamlib-dev libhamlib-utils
     fonts-dejavu-core
     # Run-time dependencies the package declares: the program's font, Qt's translations of
     # its standard buttons and the SVG icon engine that draws its icon; installed here too so
