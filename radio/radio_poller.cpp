@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <exception>
 #include <grp.h>
 #include <hamlib/rig.h>
 #include <memory>
@@ -113,7 +114,13 @@ std::optional<std::string> DeviceProblem(const std::string& device) {
 
 RadioPoller::RadioPoller(RigOptions options, Listener listener, std::chrono::milliseconds interval)
     : options_(std::move(options)), listener_(std::move(listener)), interval_(interval),
-      thread_([this](const std::stop_token& stop) { run(stop); }) {}
+      thread_([this](const std::stop_token& stop) {
+          // Out of memory on this thread: the radio is no longer read, and the log goes on.
+          try {
+              run(stop);
+          } catch (const std::exception&) {
+          }
+      }) {}
 
 RadioPoller::~RadioPoller() {
     thread_.request_stop();

@@ -115,6 +115,8 @@ void RadioFollower::showStatus(const RadioStatus& status) {
 }
 
 void RadioFollower::rowReady() {
+    frequencyEdited_ = false;
+    reportEdited_ = false;
     if (!latest_)
         return;
     writeReport(latest_->mode);
