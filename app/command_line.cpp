@@ -3,6 +3,8 @@
 
 #include "version.h"
 
+#include <charconv>
+#include <string>
 #include <string_view>
 
 namespace tessarin {
@@ -10,7 +12,9 @@ namespace {
 
 constexpr int kExitBadOption = 2;
 
-constexpr std::string_view kUsage = "Usage: tessarin [--help | --version]\n";
+constexpr std::string_view kUsage =
+    "Usage: tessarin [--help | --version]\n"
+    "       tessarin [--rig-model ID [--rig-file DEVICE] [--rig-speed BAUD]]\n";
 
 constexpr std::string_view kHelp =
     "Keep the log of one contest entry and write it to the file conlog.txt.\n"
@@ -20,8 +24,14 @@ constexpr std::string_view kHelp =
     "File) writes conlog.txt in the folder the program was started in.\n"
     "\n"
     "Options:\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and licence and exit\n"
+    "  --help              show this help and exit\n"
+    "  --version           show the version and licence and exit\n"
+    "  --rig-model ID      read the frequency and mode from a radio through Hamlib;\n"
+    "                      ID is the model number 'rigctl -l' lists (2 for a radio\n"
+    "                      behind rigctld)\n"
+    "  --rig-file DEVICE   the radio's serial port (/dev/ttyUSB0), or host:port of\n"
+    "                      rigctld (localhost:4532); Hamlib's default if left out\n"
+    "  --rig-speed BAUD    the serial port's speed; the model's default if left out\n"
     "\n"
     "The manual page, man tessarin, lists the keys of the entry page and the files\n"
     "the program writes.\n";
@@ -30,49 +40,132 @@ void Write(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-void PrintVersion(std::FILE* out) {
-    Write(out, "tessarin ");
-    Write(out, kProgramVersion);
-    Write(out, "\n"
-               "Copyright (C) 2026 Tessarin developers\n"
-               "License GPL-3.0-or-later <https://www.gnu.org/licenses/gpl-3.0.html>.\n"
-               "This is free software: you are free to change and redistribute it.\n"
-               "There is NO WARRANTY, to the extent permitted by law.\n");
+std::string VersionText() {
+    return "tessarin " + std::string(kProgramVersion) +
+           "\n"
+           "Copyright (C) 2026 Tessarin developers\n"
+           "License GPL-3.0-or-later <https://www.gnu.org/licenses/gpl-3.0.html>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 bool IsOption(std::string_view argument) {
     return argument.size() > 1 && argument.front() == '-';
 }
 
+std::optional<int> PositiveNumber(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+// What the command line asks for: an exit status with what was printed, or the window, with
+// the radio it names.
+struct Reading {
+    std::optional<int> status;
+    std::optional<RigOptions> radio;
+    std::string out;
+    std::string error;
+};
+
+class Reader {
+public:
+    Reader(int argc, const char* const* argv) : argc_(argc), argv_(argv) {}
+
+    Reading read() {
+        for (index_ = 1; index_ < argc_ && !reading_.status; ++index_) {
+            const std::string_view argument = argv_[index_];
+            if (argument == "--")
+                break;
+            if (IsOption(argument))
+                take(argument);
+        }
+        if (!reading_.status && (radio_.device || radio_.speed) && !radio_.model)
+            refuse("option '--rig-file' or '--rig-speed' needs '--rig-model'");
+        if (!reading_.status && radio_.model)
+            reading_.radio = RigOptions{*radio_.model, radio_.device.value_or(""), radio_.speed};
+        return reading_;
+    }
+
+private:
+    struct NamedRadio {
+        std::optional<int> model;
+        std::optional<std::string> device;
+        std::optional<int> speed;
+    };
+
+    void take(std::string_view argument) {
+        if (argument == "--help") {
+            reading_.out = std::string(kUsage) + std::string(kHelp);
+            reading_.status = 0;
+        } else if (argument == "--version") {
+            reading_.out = VersionText();
+            reading_.status = 0;
+        } else if (const auto value = valueOf(argument, "--rig-model")) {
+            takeModel(argument, *value);
+        } else if (const auto value = valueOf(argument, "--rig-file")) {
+            if (value->empty())
+                refuse("option '--rig-file' needs a device");
+            radio_.device = std::string(*value);
+        } else if (const auto value = valueOf(argument, "--rig-speed")) {
+            radio_.speed = PositiveNumber(*value);
+            if (!radio_.speed)
+                refuse("option '--rig-speed' needs a speed in baud, such as 9600");
+        } else {
+            refuse("unrecognized option '" + std::string(argument) + "'");
+        }
+    }
+
+    void takeModel(std::string_view argument, std::string_view value) {
+        radio_.model = PositiveNumber(value);
+        if (!radio_.model)
+            refuse("option '--rig-model' needs a radio model number, as 'rigctl -l' lists it");
+        else if (!IsKnownRigModel(*radio_.model))
+            refuse("Hamlib knows no radio model " + std::string(value) + " (" +
+                   std::string(argument.substr(0, argument.find('='))) +
+                   "); 'rigctl -l' lists them");
+    }
+
+    // The value of an option that takes one: "--name=value", or "--name" and the next
+    // argument (an empty value when there is none).
+    std::optional<std::string_view> valueOf(std::string_view argument, std::string_view name) {
+        if (argument == name)
+            return ++index_ < argc_ ? std::string_view(argv_[index_]) : std::string_view();
+        if (argument.size() > name.size() && argument.starts_with(name) &&
+            argument[name.size()] == '=')
+            return argument.substr(name.size() + 1);
+        return std::nullopt;
+    }
+
+    void refuse(const std::string& problem) {
+        if (reading_.status)
+            return;
+        reading_.error = "tessarin: " + problem + "\n" + std::string(kUsage) +
+                         "Try 'tessarin --help' for more information.\n";
+        reading_.status = kExitBadOption;
+    }
+
+    const int argc_;
+    const char* const* argv_;
+    int index_ = 1;
+    NamedRadio radio_;
+    Reading reading_;
+};
+
 } // namespace
 
 std::optional<int> HandleCommandLine(int argc, const char* const* argv, std::FILE* out,
                                      std::FILE* err) {
-    for (int index = 1; index < argc; ++index) {
-        const std::string_view argument = argv[index];
-        if (argument == "--") {
-            return std::nullopt;
-        }
-        if (!IsOption(argument)) {
-            continue;
-        }
-        if (argument == "--help") {
-            Write(out, kUsage);
-            Write(out, kHelp);
-            return 0;
-        }
-        if (argument == "--version") {
-            PrintVersion(out);
-            return 0;
-        }
-        Write(err, "tessarin: unrecognized option '");
-        Write(err, argument);
-        Write(err, "'\n");
-        Write(err, kUsage);
-        Write(err, "Try 'tessarin --help' for more information.\n");
-        return kExitBadOption;
-    }
-    return std::nullopt;
+    const Reading reading = Reader(argc, argv).read();
+    Write(out, reading.out);
+    Write(err, reading.error);
+    return reading.status;
+}
+
+std::optional<RigOptions> RadioFromCommandLine(int argc, const char* const* argv) {
+    return Reader(argc, argv).read().radio;
 }
 
 } // namespace tessarin

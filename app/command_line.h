@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdio>
+#include "rig_options.h"
+
 #include <optional>
 
 namespace tessarin {
@@ -12,6 +14,9 @@ namespace tessarin {
 // Returns the exit status when the program must end at once:
 // - "--help": the usage on `out`, 0;
 // - "--version": the name, version and licence on `out`, 0;
+// - "--rig-model ID", "--rig-file DEVICE" and "--rig-speed BAUD" (or "--rig-model=ID" and so
+//   on) name the radio; a missing or unusable value, a model Hamlib does not know, or
+//   --rig-file or --rig-speed without --rig-model: a one-line error and the usage on `err`, 2;
 // - any other argument starting with "-" (Qt's own options such as "-platform" included, since
 //   no argument is handed to Qt): a one-line error and the usage on `err`, 2.
 // The first of these arguments decides. Returns std::nullopt when the window is to open: no
@@ -19,5 +24,8 @@ namespace tessarin {
 // counts as a word). Words are ignored.
 std::optional<int> HandleCommandLine(int argc, const char* const* argv, std::FILE* out,
                                      std::FILE* err);
+
+// The radio the command line names, if any; for a command line HandleCommandLine accepted.
+std::optional<RigOptions> RadioFromCommandLine(int argc, const char* const* argv);
 
 } // namespace tessarin

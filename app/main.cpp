@@ -8,6 +8,7 @@
 #include "error_report.h"
 #include "open_log.h"
 #include "program_title.h"
+#include "radio_follower.h"
 #include "recovery_offer.h"
 #include "safe_replace.h"
 #include "setup_page.h"
@@ -34,6 +35,7 @@ int main(int argc, char* argv[]) {
     tessarin::OpenLog log;
     tessarin::SetupPage setupPage;
     tessarin::EntryPage entryPage(log, programTitle);
+    tessarin::AttachRadio(entryPage, tessarin::RadioFromCommandLine(argc, argv));
 
     QObject::connect(&setupPage, &tessarin::SetupPage::beginPressed, [&] {
         tessarin::RunHandler(programTitle, [&] {

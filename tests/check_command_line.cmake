@@ -53,6 +53,10 @@ string(REPLACE "." "\\." version_pattern "${VERSION}")
 run(0 "^${usage}.*--version" "" --help)
 run(0 "^tessarin ${version_pattern}\n.*GPL-3\\.0-or-later" "" --version)
 run(2 "" "^tessarin: unrecognized option '--bogus'\n${usage}" --bogus)
+# A radio model that is missing or unknown is refused before any window as well.
+run(2 "" "^tessarin: option '--rig-model' needs a radio model number" --rig-model)
+run(2 "" "^tessarin: Hamlib knows no radio model 99999" --rig-model 99999)
+run(0 "--rig-model ID.*--rig-file DEVICE.*--rig-speed BAUD" "" --help)
 # Qt's own options would choose a platform and open the window; they must be refused instead.
 run(2 "" "^tessarin: unrecognized option '-platform'\n${usage}" -platform offscreen)
 

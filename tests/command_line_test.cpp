@@ -17,6 +17,7 @@ struct Outcome {
     std::optional<int> status;
     std::string out;
     std::string err;
+    std::optional<tessarin::RigOptions> radio;
 };
 
 // A stdio stream whose text ends up in memory.
@@ -54,9 +55,11 @@ Outcome Run(const QStringList& arguments) {
     argv.push_back(nullptr);
     CapturedStream out;
     CapturedStream err;
-    const std::optional<int> status = tessarin::HandleCommandLine(
-        static_cast<int>(texts.size()), argv.data(), out.stream(), err.stream());
-    return {status, out.text(), err.text()};
+    const int argc = static_cast<int>(texts.size());
+    const std::optional<int> status =
+        tessarin::HandleCommandLine(argc, argv.data(), out.stream(), err.stream());
+    return {status, out.text(), err.text(),
+            status ? std::nullopt : tessarin::RadioFromCommandLine(argc, argv.data())};
 }
 
 } // namespace
@@ -78,6 +81,81 @@ private Q_SLOTS:
         QVERIFY(!outcome.status.has_value());
         QVERIFY(outcome.out.empty());
         QVERIFY(outcome.err.empty());
+    }
+
+    // The radio named on the command line: the window opens and reads it.
+    void radioOptions_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<int>("speed");
+        QTest::newRow("serial radio")
+            << QStringList{"--rig-model", "1", "--rig-file", "/dev/ttyUSB0", "--rig-speed", "9600"}
+            << 1 << "/dev/ttyUSB0" << 9600;
+        QTest::newRow("rigctld, with =")
+            << QStringList{"--rig-model=2", "--rig-file=localhost:4532"} << 2 << "localhost:4532"
+            << 0;
+        QTest::newRow("model alone, Hamlib's default device")
+            << QStringList{"--rig-model", "1"} << 1 << "" << 0;
+        QTest::newRow("any order, the last one counts")
+            << QStringList{"--rig-file", "a", "--rig-model", "2", "--rig-file", "b"} << 2 << "b"
+            << 0;
+        QTest::newRow("after -- no option")
+            << QStringList{"--", "--rig-model", "1"} << 0 << "" << 0;
+    }
+    void radioOptions() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, model);
+        QFETCH(QString, device);
+        QFETCH(int, speed);
+        const Outcome outcome = Run(arguments);
+        QVERIFY(!outcome.status.has_value());
+        QVERIFY(outcome.err.empty());
+        if (model == 0) {
+            QVERIFY(!outcome.radio);
+            return;
+        }
+        QVERIFY(outcome.radio);
+        QCOMPARE(outcome.radio->model, model);
+        QCOMPARE(QString::fromStdString(outcome.radio->device), device);
+        QCOMPARE(outcome.radio->speed.value_or(0), speed);
+    }
+
+    // A radio option without a usable value stops the program before any window.
+    void radioOptionRefused_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("problem");
+        const QString needsModel =
+            "option '--rig-model' needs a radio model number, as 'rigctl -l' lists it";
+        QTest::newRow("no value") << QStringList{"--rig-model"} << needsModel;
+        QTest::newRow("empty value") << QStringList{"--rig-model="} << needsModel;
+        QTest::newRow("a word") << QStringList{"--rig-model", "dummy"} << needsModel;
+        QTest::newRow("zero") << QStringList{"--rig-model", "0"} << needsModel;
+        QTest::newRow("negative") << QStringList{"--rig-model", "-1"} << needsModel;
+        QTest::newRow("trailing text") << QStringList{"--rig-model", "1x"} << needsModel;
+        QTest::newRow("too large") << QStringList{"--rig-model", "99999999999"} << needsModel;
+        QTest::newRow("an option as its value")
+            << QStringList{"--rig-model", "--help"} << needsModel;
+        QTest::newRow("unknown to Hamlib")
+            << QStringList{"--rig-model", "99999"}
+            << "Hamlib knows no radio model 99999 (--rig-model); 'rigctl -l' lists them";
+        QTest::newRow("speed not a number")
+            << QStringList{"--rig-model", "1", "--rig-speed", "fast"}
+            << "option '--rig-speed' needs a speed in baud, such as 9600";
+        QTest::newRow("no device") << QStringList{"--rig-model", "1", "--rig-file", ""}
+                                   << "option '--rig-file' needs a device";
+        QTest::newRow("device without model")
+            << QStringList{"--rig-file", "/dev/ttyUSB0"}
+            << "option '--rig-file' or '--rig-speed' needs '--rig-model'";
+    }
+    void radioOptionRefused() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, problem);
+        const Outcome outcome = Run(arguments);
+        QCOMPARE(outcome.status, std::optional<int>(2));
+        QVERIFY(outcome.out.empty());
+        QCOMPARE(QString::fromStdString(outcome.err).section('\n', 0, 0), "tessarin: " + problem);
+        QVERIFY(!outcome.radio);
     }
 
     void firstOptionDecides_data() {

@@ -10,6 +10,8 @@ TESSARIN_PACKAGES=(
     # The SVG icon engine the build draws the window icon's pixels with.
     qt6-svg-dev
     libbenchmark-dev
+    # The radio, read through Hamlib; rigctld runs Hamlib's simulated radio for the tests.
+    libhamlib-dev libhamlib-utils
     fonts-dejavu-core
     # Run-time dependencies the package declares: the program's font and Qt's translations of
     # its standard buttons; installed here too so the program runs from the build as it will

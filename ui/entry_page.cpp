@@ -92,6 +92,14 @@ EntryPage::EntryPage(OpenLog& log, const QString& programTitle, QWidget* parent)
 
 EntryPage::~EntryPage() = default;
 
+QLineEdit& EntryPage::frequencyField() {
+    return *ui_->Edit3;
+}
+
+QLineEdit& EntryPage::reportField() {
+    return *ui_->Edit5;
+}
+
 void EntryPage::run(const std::function<void()>& handler) {
     RunHandler(programTitle_, handler);
 }
@@ -116,6 +124,7 @@ void EntryPage::startLog() {
         if (copied == CopyWrite::FirstFailure)
             QTimer::singleShot(
                 0, this, [this] { run([this] { tellIfUnprotected(CopyWrite::FirstFailure); }); });
+        Q_EMIT rowReady();
     });
 }
 
@@ -185,6 +194,7 @@ void EntryPage::enterContact() {
         // On the disk before ENTER CONTACT returns; a refused duplicate never is.
         const CopyWrite copied = recovery_.append(outcome.contact);
         showCommitted(outcome);
+        Q_EMIT rowReady();
         tellIfUnprotected(copied);
     });
 }
@@ -206,6 +216,7 @@ void EntryPage::reopenLog(FoundCopy&& copy) {
         } else {
             focusWithTextSelected(ui_->Edit3);
         }
+        Q_EMIT rowReady();
         tellIfUnprotected(recovery_.resume(std::move(copy)));
     });
 }

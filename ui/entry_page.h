@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+class QLineEdit;
+
 namespace Ui {
 class EntryPage;
 }
@@ -39,6 +41,10 @@ public:
     // The program ends normally: the recovery copy of an open log goes with it.
     void endProgram() { recovery_.remove(); }
 
+    // FREQ and RPT, for what fills them in besides the operator.
+    QLineEdit& frequencyField();
+    QLineEdit& reportField();
+
 public Q_SLOTS:
     // BEGIN: shows and activates the page with a new, empty log. The focus goes to FREQ the
     // first time, later back to the field of this page that last had it (FREQ when a button
@@ -55,6 +61,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void left();
+    // The row is ready for the next contact: a log has opened, or a contact was entered.
+    void rowReady();
 
 protected:
     // Closing the page by its frame is its EXIT, so the program is never left without a window.

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What one reading of the radio costs the pages' thread: the news handed over from the poller's
+// thread as the program hands it (a queued call), FREQ and RPT written and the event loop run
+// until idle, repaint included. The reading itself, on the poller's thread, is not measured.
+#include "entry_page.h"
+#include "open_log.h"
+#include "radio_follower.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <string>
+
+namespace {
+
+void RunUntilIdle() {
+    QCoreApplication::sendPostedEvents();
+    while (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
+        QCoreApplication::sendPostedEvents();
+}
+
+struct Page {
+    tessarin::OpenLog log;
+    tessarin::EntryPage entryPage{log, QStringLiteral("tessarin")};
+    tessarin::RadioFollower follower{entryPage.frequencyField(), entryPage.reportField()};
+
+    Page() {
+        entryPage.startLog();
+        follower.showStatus({true, "radio answering"});
+        RunUntilIdle();
+    }
+    ~Page() { entryPage.endProgram(); }
+
+    // As the poller's listener hands a reading over.
+    void handOver(const tessarin::RadioReading& reading) {
+        QMetaObject::invokeMethod(
+            &follower, [this, reading] { follower.showReading(reading); }, Qt::QueuedConnection);
+        RunUntilIdle();
+    }
+};
+
+// The dial turned: FREQ written and repainted.
+void BM_FrequencyChange(benchmark::State& state) {
+    Page page;
+    const tessarin::RadioReading readings[] = {{"144.300", tessarin::RadioMode::Other},
+                                               {"144.301", tessarin::RadioMode::Other}};
+    int next = 0;
+    for (auto _ : state)
+        page.handOver(readings[next++ % 2]);
+}
+BENCHMARK(BM_FrequencyChange)->Unit(benchmark::kMicrosecond);
+
+// The mode switched between CW and SSB: RPT's offered report written and repainted.
+void BM_ModeChange(benchmark::State& state) {
+    Page page;
+    const tessarin::RadioReading readings[] = {{"144.300", tessarin::RadioMode::Cw},
+                                               {"144.300", tessarin::RadioMode::Other}};
+    int next = 0;
+    for (auto _ : state)
+        page.handOver(readings[next++ % 2]);
+}
+BENCHMARK(BM_ModeChange)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    // BEGIN writes the log's recovery copy into the working directory.
+    QTemporaryDir folder;
+    if (!folder.isValid() || !QDir::setCurrent(folder.path()))
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "radio_poller.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <exception>
+#include <grp.h>
+#include <hamlib/rig.h>
+#include <memory>
+#include <pthread.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <variant>
+
+namespace tessarin {
+
+namespace {
+
+constexpr std::string_view kAnswering = "radio answering";
+constexpr std::string_view kNotAnswering = "radio not answering";
+// A read that takes longer than this counts as no answer; Hamlib's network driver would wait
+// ten seconds, and the thread has to stop within about this time when the program ends.
+constexpr int kLongestWaitMs = 1000;
+constexpr int kMostRetries = 1;
+
+struct RigCloser {
+    void operator()(RIG* rig) const {
+        rig_close(rig);
+        rig_cleanup(rig);
+    }
+};
+using OpenRig = std::unique_ptr<RIG, RigCloser>;
+
+void SetConf(RIG* rig, const char* name, const std::string& value) {
+    const token_t token = rig_token_lookup(rig, name);
+    if (token != RIG_CONF_END)
+        rig_set_conf(rig, token, value.c_str());
+}
+
+// The rig's own time-out and retries, shortened where they are longer than a poll can wait.
+void LimitWaiting(RIG* rig) {
+    if (rig->state.rigport.timeout > kLongestWaitMs)
+        SetConf(rig, "timeout", std::to_string(kLongestWaitMs));
+    if (rig->state.rigport.retry > kMostRetries)
+        SetConf(rig, "retry", std::to_string(kMostRetries));
+}
+
+// The open rig, or what to tell the operator.
+std::variant<OpenRig, std::string> Open(const RigOptions& options) {
+    if (std::optional<std::string> problem = DeviceProblem(options.device))
+        return std::string(kNotAnswering) + ": " + *problem;
+    RIG* rig = rig_init(static_cast<rig_model_t>(options.model));
+    if (rig == nullptr)
+        return std::string(kNotAnswering) + ": Hamlib has no radio model " +
+               std::to_string(options.model);
+    if (!options.device.empty())
+        SetConf(rig, "rig_pathname", options.device);
+    if (options.speed)
+        SetConf(rig, "serial_speed", std::to_string(*options.speed));
+    LimitWaiting(rig);
+    if (rig_open(rig) != RIG_OK) {
+        rig_cleanup(rig);
+        return std::string(kNotAnswering);
+    }
+    OpenRig open(rig);
+    // Every read asks the radio: a cached frequency would lag behind the dial.
+    rig_set_cache_timeout_ms(rig, HAMLIB_CACHE_ALL, 0);
+    return open;
+}
+
+std::optional<RadioReading> Read(RIG* rig) {
+    freq_t hertz = 0;
+    rmode_t mode = RIG_MODE_NONE;
+    pbwidth_t width = 0;
+    if (rig_get_freq(rig, RIG_VFO_CURR, &hertz) != RIG_OK ||
+        rig_get_mode(rig, RIG_VFO_CURR, &mode, &width) != RIG_OK)
+        return std::nullopt;
+    std::optional<std::string> text = FrequencyText(hertz);
+    if (!text)
+        return std::nullopt;
+    return RadioReading{std::move(*text), ModeOf(mode)};
+}
+
+// A radio behind rigctld that goes away would end the program with SIGPIPE on the next write;
+// blocked on this thread, the write fails and counts as no answer instead.
+void BlockBrokenPipeSignal() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+std::string GroupName(gid_t group) {
+    const struct group* entry = getgrgid(group);
+    return entry ? entry->gr_name : std::to_string(group);
+}
+
+} // namespace
+
+std::optional<std::string> DeviceProblem(const std::string& device) {
+    if (device.empty() || device.front() != '/')
+        return std::nullopt;
+    struct stat status {};
+    if (stat(device.c_str(), &status) != 0)
+        return errno == EACCES ? "no permission to reach " + device
+                               : "no device " + device + " (is the radio plugged in?)";
+    if (access(device.c_str(), R_OK | W_OK) != 0)
+        return "no permission to use " + device + " (add your user to the group " +
+               GroupName(status.st_gid) + " and log in again)";
+    return std::nullopt;
+}
+
+RadioPoller::RadioPoller(RigOptions options, Listener listener, std::chrono::milliseconds interval)
+    : options_(std::move(options)), listener_(std::move(listener)), interval_(interval),
+      thread_([this](const std::stop_token& stop) {
+          // Out of memory on this thread: the radio is no longer read, and the log goes on.
+          try {
+              run(stop);
+          } catch (const std::exception&) {
+          }
+      }) {}
+
+RadioPoller::~RadioPoller() {
+    thread_.request_stop();
+    wake_.notify_all();
+}
+
+bool RadioPoller::pause(const std::stop_token& stop, std::chrono::milliseconds length) {
+    std::unique_lock lock(mutex_);
+    wake_.wait_for(lock, stop, length, [] { return false; });
+    return !stop.stop_requested();
+}
+
+void RadioPoller::tell(const RadioStatus& status) {
+    // Told once: a radio that stays away is not reported at every try.
+    if (told_ && status == lastStatus_)
+        return;
+    told_ = true;
+    lastStatus_ = status;
+    listener_.status(status);
+}
+
+void RadioPoller::run(const std::stop_token& stop) {
+    BlockBrokenPipeSignal();
+    rig_set_debug(RIG_DEBUG_NONE);
+    OpenRig rig;
+    std::optional<RadioReading> lastReading;
+    int failures = 0;
+    while (!stop.stop_requested()) {
+        std::string problem(kNotAnswering);
+        if (!rig) {
+            std::variant<OpenRig, std::string> opened = Open(options_);
+            if (auto* open = std::get_if<OpenRig>(&opened))
+                rig = std::move(*open);
+            else
+                problem = std::get<std::string>(opened);
+        }
+        std::optional<RadioReading> reading = rig ? Read(rig.get()) : std::nullopt;
+        if (!reading) {
+            // Opened afresh at the next try: a driver that lost its radio may not find it
+            // again on its own.
+            rig.reset();
+            lastReading.reset();
+            tell({false, problem});
+            if (!pause(stop, RetryPause(++failures)))
+                return;
+            continue;
+        }
+        failures = 0;
+        tell({true, std::string(kAnswering)});
+        if (reading != lastReading) {
+            lastReading = reading;
+            listener_.reading(*reading);
+        }
+        if (!pause(stop, interval_))
+            return;
+    }
+}
+
+} // namespace tessarin

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the entry row makes of the radio: the frequency as FREQ shows it, the report offered
+// for the radio's mode, and how long to wait before trying a radio that did not answer again.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tessarin {
+
+enum class RadioMode { Unknown, Cw, Other };
+
+// Hamlib's mode bits as the row needs them: CW (either sideband) or anything else.
+RadioMode ModeOf(std::uint64_t hamlibMode);
+
+// "599" in CW, "59" in any other mode and while the mode is not known.
+std::string_view OfferedReport(RadioMode mode);
+
+// The frequency in MHz with three decimals, rounded to the kHz: 144300000 Hz is "144.300".
+// Nothing for a frequency no radio tunes (zero, negative, not a number, out of range).
+std::optional<std::string> FrequencyText(double hertz);
+
+// The pause before the next try after this many failures in a row (1 and up): it grows from
+// half a second and stays at four seconds, so a radio switched back on is found soon without
+// a busy retry loop.
+std::chrono::milliseconds RetryPause(int failuresInARow);
+
+} // namespace tessarin

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The radio the command line names, in Hamlib's own words: the model number as `rigctl -l` lists
+// it, the device (a serial port, or host:port for a radio behind rigctld) and the serial speed.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tessarin {
+
+struct RigOptions {
+    int model = 0;
+    // Empty: Hamlib's default for the model.
+    std::string device;
+    std::optional<int> speed;
+};
+
+// Whether Hamlib has a driver for this model number.
+bool IsKnownRigModel(int model);
+
+} // namespace tessarin

@@ -1,0 +1,326 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The entry page following a radio: Hamlib's simulated radio (model 1) behind a rigctld that
+// each test starts on the loopback, the page reading it through Hamlib's network driver
+// (model 2) as the program does with --rig-model 2, and the dial turned through a second
+// rigctl client as another program on the station would.
+#include "page_test_fixture.h"
+#include "radio_follower.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTimer>
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace tessarin::testing;
+
+// A port nobody listens on now; rigctld gets it a moment later.
+int FreeLoopbackPort() {
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(probe);
+    return port;
+}
+
+// Hamlib's simulated radio behind rigctld, as a radio on another computer of the station.
+class SimulatedRadio {
+public:
+    SimulatedRadio() : port_(FreeLoopbackPort()) {}
+    ~SimulatedRadio() { stop(); }
+
+    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
+
+    bool start() {
+        rigctld_.start(QStringLiteral("rigctld"),
+                       {"-m", "1", "-T", "127.0.0.1", "-t", QString::number(port_)});
+        if (!rigctld_.waitForStarted())
+            return false;
+        // Listening once a client gets an answer.
+        for (int tries = 0; tries < 50; ++tries) {
+            if (control({"f"}))
+                return true;
+            QTest::qWait(100);
+        }
+        return false;
+    }
+    void stop() {
+        if (rigctld_.state() == QProcess::NotRunning)
+            return;
+        ::kill(static_cast<pid_t>(rigctld_.processId()), SIGCONT);
+        rigctld_.kill();
+        rigctld_.waitForFinished();
+    }
+    void pause() { ::kill(static_cast<pid_t>(rigctld_.processId()), SIGSTOP); }
+    void resume() { ::kill(static_cast<pid_t>(rigctld_.processId()), SIGCONT); }
+
+    // Turns the dial or the mode knob, as a second client of rigctld.
+    bool control(const QStringList& command) const {
+        QProcess rigctl;
+        rigctl.start(QStringLiteral("rigctl"), QStringList{"-m", "2", "-r", address()} + command);
+        return rigctl.waitForFinished(5000) && rigctl.exitStatus() == QProcess::NormalExit &&
+               rigctl.exitCode() == 0;
+    }
+    bool tune(qint64 hertz) const { return control({"F", QString::number(hertz)}); }
+    bool setMode(const QString& mode) const { return control({"M", mode, "0"}); }
+
+private:
+    int port_;
+    QProcess rigctld_;
+};
+
+// Nanoseconds this thread has waited, runnable, for a processor: on a machine shared with
+// other work, time the page was not held up by its own code.
+qint64 RunQueueWaitNs() {
+    QFile stats(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!stats.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = stats.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() : 0;
+}
+
+// The longest time the event loop went without running a 5 ms timer, less the time the system
+// gave the processor to other programs: how long the page itself could not have answered a key.
+class Heartbeat {
+public:
+    Heartbeat() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { beat(); });
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.start(5);
+        lastWaitNs_ = RunQueueWaitNs();
+        sinceLast_.start();
+    }
+    qint64 longestBlockMs() const { return longestBlockNs_ / 1000000; }
+    qint64 longestGapMs() const { return longestGapNs_ / 1000000; }
+
+private:
+    void beat() {
+        const qint64 gapNs = sinceLast_.nsecsElapsed();
+        sinceLast_.restart();
+        const qint64 waitNs = RunQueueWaitNs();
+        longestGapNs_ = std::max(longestGapNs_, gapNs);
+        longestBlockNs_ = std::max(longestBlockNs_, gapNs - (waitNs - lastWaitNs_));
+        lastWaitNs_ = waitNs;
+    }
+
+    QTimer timer_;
+    QElapsedTimer sinceLast_;
+    qint64 lastWaitNs_ = 0;
+    qint64 longestGapNs_ = 0;
+    qint64 longestBlockNs_ = 0;
+};
+
+constexpr int kFollowMs = 1000;
+// A failed read waits out Hamlib's time-out, the next try the pause after it.
+constexpr int kNoticeMs = 8000;
+
+} // namespace
+
+class RadioPageTest : public PageTest {
+    Q_OBJECT
+
+    std::unique_ptr<SimulatedRadio> radio_;
+
+    QLineEdit* freq() { return pages_->edit("Edit3"); }
+    QLineEdit* report() { return pages_->edit("Edit5"); }
+
+    // The page reads the radio and has begun a log; the radio answers on 144.300 MHz in USB.
+    void beginWithRadio() {
+        QVERIFY(radio_->tune(144300000));
+        QVERIFY(radio_->setMode("USB"));
+        tessarin::AttachRadio(pages_->entry,
+                              tessarin::RigOptions{2, radio_->address().toStdString(), {}});
+        QVERIFY(pages_->begin({"CONTEST", "E71W"}));
+        QTRY_COMPARE(freq()->toolTip(), QStringLiteral("radio answering"));
+        QTRY_COMPARE(freq()->text(), QStringLiteral("144.300"));
+    }
+
+    // FREQ shows the frequency within a second of the dial's turn.
+    void expectFollows(qint64 hertz, const QString& text) {
+        QVERIFY(radio_->tune(hertz));
+        QTRY_COMPARE_WITH_TIMEOUT(freq()->text(), text, kFollowMs);
+    }
+
+    void enterContact(const QString& station) {
+        pages_->typeInto(pages_->edit("Edit4"), station);
+        QTest::keyClick(pages_->edit("Edit4"), Qt::Key_Return);
+        QTRY_COMPARE(pages_->text("Edit12"), station);
+    }
+
+private Q_SLOTS:
+    void init() {
+        removeLogFile();
+        openPages();
+        radio_ = std::make_unique<SimulatedRadio>();
+        QVERIFY(radio_->start());
+    }
+    void cleanup() {
+        // The radio goes on answering while the page stops reading it.
+        pages_.reset();
+        radio_.reset();
+    }
+
+    void freqFollowsTheDial() {
+        beginWithRadio();
+        QCOMPARE(freq()->accessibleDescription(), QStringLiteral("frequency, radio answering"));
+        expectFollows(432200000, "432.200");
+        expectFollows(1296200000, "1296.200");
+        expectFollows(50150000, "50.150");
+        // The cursor stays where the operator has it.
+        QVERIFY(pages_->edit("Edit3")->hasFocus());
+    }
+
+    void reportFollowsTheMode() {
+        beginWithRadio();
+        QCOMPARE(report()->text(), QStringLiteral("59"));
+        QVERIFY(radio_->setMode("CW"));
+        QTRY_COMPARE_WITH_TIMEOUT(report()->text(), QStringLiteral("599"), kFollowMs);
+        QVERIFY(radio_->setMode("FM"));
+        QTRY_COMPARE_WITH_TIMEOUT(report()->text(), QStringLiteral("59"), kFollowMs);
+        QVERIFY(radio_->setMode("CW"));
+        QTRY_COMPARE_WITH_TIMEOUT(report()->text(), QStringLiteral("599"), kFollowMs);
+
+        // A report the operator typed is kept when the mode changes...
+        pages_->typeInto(report(), "579");
+        pages_->typeInto(pages_->edit("Edit4"), "YT0B");
+        QVERIFY(radio_->setMode("USB"));
+        QTest::qWait(kFollowMs);
+        QCOMPARE(report()->text(), QStringLiteral("579"));
+        // ...and logged; the next contact is offered the mode's report again.
+        QTest::keyClick(pages_->edit("Edit4"), Qt::Key_Return);
+        QTRY_COMPARE(pages_->text("Edit13"), QStringLiteral("579"));
+        QCOMPARE(report()->text(), QStringLiteral("59"));
+        QVERIFY(radio_->setMode("CW"));
+        QTRY_COMPARE_WITH_TIMEOUT(report()->text(), QStringLiteral("599"), kFollowMs);
+        enterContact("YU4ZZ");
+        QCOMPARE(pages_->text("Edit13"), QStringLiteral("599"));
+        QCOMPARE(report()->text(), QStringLiteral("599"));
+
+        // A new log starts with the report of the radio's mode.
+        QVERIFY(pages_->leaveWithYes());
+        QVERIFY(pages_->begin());
+        QCOMPARE(report()->text(), QStringLiteral("599"));
+    }
+
+    void operatorTypingInFreqWins() {
+        beginWithRadio();
+        pages_->typeInto(freq(), "1296.2");
+        QVERIFY(radio_->tune(432200000));
+        QTest::qWait(kFollowMs);
+        QCOMPARE(freq()->text(), QStringLiteral("1296.2"));
+        // Typing on after the radio spoke: still the operator's text.
+        QTest::keyClick(freq(), Qt::Key_0);
+        QVERIFY(radio_->tune(432300000));
+        QTest::qWait(kFollowMs);
+        QCOMPARE(freq()->text(), QStringLiteral("1296.20"));
+
+        // The contact takes what FREQ shows; then FREQ follows the radio again.
+        pages_->typeInto(pages_->edit("Edit4"), "YT0B");
+        QTest::keyClick(pages_->edit("Edit4"), Qt::Key_Return);
+        QTRY_COMPARE(pages_->text("Edit11"), QStringLiteral("1296.20"));
+        QCOMPARE(freq()->text(), QStringLiteral("432.300"));
+        expectFollows(144310000, "144.310");
+
+        // Left without a contact, the typed text stays until the dial turns.
+        pages_->typeInto(freq(), "10368.1");
+        QTest::mouseClick(pages_->edit("Edit6"), Qt::LeftButton);
+        QTest::qWait(kFollowMs);
+        QCOMPARE(freq()->text(), QStringLiteral("10368.1"));
+        expectFollows(144320000, "144.320");
+
+        // In FREQ without typing, the radio still writes it, selected as it was.
+        QTest::mouseClick(pages_->edit("Edit4"), Qt::LeftButton);
+        QTest::keyClick(pages_->edit("Edit4"), Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(freq()->hasFocus());
+        QVERIFY(freq()->hasSelectedText());
+        expectFollows(144330000, "144.330");
+        QCOMPARE(freq()->selectedText(), QStringLiteral("144.330"));
+    }
+
+    void contactTakesTheRadiosFrequency() {
+        beginWithRadio();
+        expectFollows(50150000, "50.150");
+        QVERIFY(radio_->setMode("CW"));
+        QTRY_COMPARE_WITH_TIMEOUT(report()->text(), QStringLiteral("599"), kFollowMs);
+        pages_->typeInto(pages_->edit("Edit4"), "YT0B");
+        pages_->typeInto(pages_->edit("Edit6"), "012");
+        QTest::keyClick(pages_->edit("Edit6"), Qt::Key_Return);
+        QTRY_COMPARE(pages_->text("Edit12"), QStringLiteral("YT0B"));
+        expectFollows(432200000, "432.200");
+        enterContact("YU4ZZ");
+        ANSWER_DIALOG(seen, pressKey(Qt::Key_Return),
+                      [this] { pages_->click(pages_->entry, "Button4"); });
+        const QByteArray file = pages_->logFile();
+        QVERIFY2(file.contains("\t50.150\tYT0B    599001\t012\t"), file.constData());
+        QVERIFY2(file.contains("\t432.200\tYU4ZZ   599002\t"), file.constData());
+    }
+
+    // A radio that stops answering (rigctld stopped, as a radio hung or switched off behind
+    // it): the page answers keys at once, is told once, and hears when the radio is back.
+    void silentRadioLeavesThePageResponsive() {
+        beginWithRadio();
+        QLineEdit* station = pages_->edit("Edit4");
+        QTest::mouseClick(station, Qt::LeftButton);
+        Heartbeat heartbeat;
+        radio_->pause();
+        QElapsedTimer waited;
+        waited.start();
+        QString typed;
+        while (freq()->toolTip() != QStringLiteral("radio not answering") &&
+               waited.elapsed() < kNoticeMs) {
+            const char key = static_cast<char>('A' + typed.size() % 26);
+            QTest::keyClick(station, key);
+            typed += QLatin1Char(key);
+            QCOMPARE(station->text(), typed);
+            QTest::qWait(20);
+        }
+        QCOMPARE(freq()->toolTip(), QStringLiteral("radio not answering"));
+        QCOMPARE(freq()->accessibleDescription(), QStringLiteral("frequency, radio not answering"));
+        QVERIFY(!freq()->isReadOnly() && freq()->isEnabled());
+        QVERIFY(station->hasFocus());
+        // Typing goes on through a few more failed tries.
+        for (int more = 0; more < 100; ++more) {
+            QTest::keyClick(station, Qt::Key_Backspace);
+            QTest::qWait(20);
+        }
+        qInfo("while the radio was silent the page was held up at most %lld ms (longest gap "
+              "between two 5 ms timer ticks, other programs' turns included: %lld ms)",
+              heartbeat.longestBlockMs(), heartbeat.longestGapMs());
+        QVERIFY2(heartbeat.longestBlockMs() < 50,
+                 qPrintable(QString::number(heartbeat.longestBlockMs())));
+        // The operator types the frequency by hand meanwhile; the radio's own replaces it when
+        // the radio is back.
+        pages_->typeInto(freq(), "144.305");
+        QTest::mouseClick(station, Qt::LeftButton);
+        radio_->resume();
+        QTRY_COMPARE_WITH_TIMEOUT(freq()->toolTip(), QStringLiteral("radio answering"), kNoticeMs);
+        QTRY_COMPARE(freq()->text(), QStringLiteral("144.300"));
+        expectFollows(144250000, "144.250");
+    }
+
+    void restartedRadioIsFoundAgain() {
+        beginWithRadio();
+        radio_->stop();
+        QTRY_COMPARE_WITH_TIMEOUT(freq()->toolTip(), QStringLiteral("radio not answering"),
+                                  kNoticeMs);
+        QVERIFY(radio_->start());
+        QVERIFY(radio_->tune(144174000));
+        QTRY_COMPARE_WITH_TIMEOUT(freq()->toolTip(), QStringLiteral("radio answering"), kNoticeMs);
+        QTRY_COMPARE_WITH_TIMEOUT(freq()->text(), QStringLiteral("144.174"), kNoticeMs);
+        expectFollows(144175000, "144.175");
+    }
+};
+
+QTEST_MAIN(RadioPageTest)
+#include "radio_page_test.moc"
