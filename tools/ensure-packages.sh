@@ -13,8 +13,8 @@ TESSARIN_PACKAGES=(
     # its standard buttons and the SVG icon engine that draws its icon; installed here too so
     # the program runs from the build as it will from the package.
     fonts-liberation qt6-translations-l10n libqt6svg6
-    # Page tests that need a real X server.
-    xvfb xauth
+    # Page tests that need a real X server, and the screen reader's accessibility bus.
+    xvfb xauth dbus-daemon at-spi2-core
     # The package tests: building the .deb, checking it and its menu entry.
     dpkg-dev file lintian desktop-file-utils
 )
