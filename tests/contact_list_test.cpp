@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The contacts list on its own, a real widget of the entry page's size and font: one line
-// selected by mouse or keyboard, sideways scrolling, and a new line repainted only when it
-// shows. Runs on the offscreen platform.
+// selected by mouse or keyboard, sideways scrolling, a new line repainted only when it shows, and
+// the list as a screen reader reads it. Runs on the offscreen platform.
 #include "contact_list.h"
 #include "offscreen_screen.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -142,6 +143,48 @@ private Q_SLOTS:
         QApplication::sendEvent(list_->viewport(), &down);
         QCOMPARE(list_->firstVisibleColumn(), 2);
         QCOMPARE(list_->lineAt(centreOf(2 * list_->linesPerColumn())), 2 * list_->linesPerColumn());
+    }
+
+    // One item per line, made only when asked for and the same each time it is asked for.
+    void screenReadersSeeAListOfTheLines() {
+        fill(200);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(list_.get());
+        QVERIFY(list);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->childCount(), 200);
+        QAccessibleTableInterface* table = list->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 200);
+        QCOMPARE(table->columnCount(), 1);
+        for (const int index : {0, 1, 57, 199}) {
+            QAccessibleInterface* item = list->child(index);
+            QVERIFY(item);
+            QCOMPARE(item->role(), QAccessible::ListItem);
+            QCOMPARE(item->text(QAccessible::Name), Line(index));
+            QCOMPARE(item->parent(), list);
+            QCOMPARE(list->indexOfChild(item), index);
+            QCOMPARE(list->child(index), item);
+            QCOMPARE(table->cellAt(index, 0), item);
+        }
+        QCOMPARE(list->child(200), nullptr);
+        QCOMPARE(list->child(-1), nullptr);
+
+        // Where a line is drawn, a screen reader finds it; one out of view says so.
+        const int rows = list_->linesPerColumn();
+        QAccessibleInterface* shown = list->child(rows + 2);
+        QCOMPARE(list->childAt(shown->rect().center().x(), shown->rect().center().y()), shown);
+        QVERIFY(!shown->state().offscreen);
+        QVERIFY(list->child(199)->state().offscreen);
+
+        // A line chosen by the screen reader is the list's selected line.
+        QVERIFY(table->selectRow(rows + 2));
+        QCOMPARE(list_->currentLine(), rows + 2);
+        QVERIFY(shown->state().selected);
+        QCOMPARE(table->selectedRows(), QList<int>{rows + 2});
+
+        list_->clear();
+        QCOMPARE(list->childCount(), 0);
+        QVERIFY(!shown->isValid());
     }
 
     void clearEmptiesAndScrollsBack() {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Text that reaches the fields of both pages other than key by key (pasted, dropped or put there
 // by the program), on the real widgets: no field ever holds a line break or another control
-// character but TAB, and no field cuts a long text. Runs on the offscreen platform.
+// character but TAB, and a text beyond the length limit is cut with a notice, never silently.
+// Runs on the offscreen platform.
+#include "field_text.h"
 #include "offscreen_screen.h"
 #include "page_test_fixture.h"
 #include "program_pages.h"
@@ -10,6 +12,7 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QToolTip>
 #include <algorithm>
 #include <memory>
 
@@ -149,24 +152,58 @@ private Q_SLOTS:
         }
     }
 
-    // A long paste is held whole in every field; a 1 MiB one reaches the file whole.
-    void noFieldCutsLongText() {
-        const QString long40k(40000, u'x');
+    // A paste beyond the limit leaves the field full to the limit, the text around the cursor
+    // kept, and a notice beside the field says how much was cut; the focus stays in the field
+    // and no control moves.
+    void longPasteIsCutWithANotice() {
+        const QString limitText = QLocale().toString(kFieldLengthLimit);
         for (QLineEdit* field : everyField(*pages_)) {
+            QWidget* page = field->window();
+            page->show();
+            page->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(page));
+            QToolTip::hideText();
             field->clear();
-            bringInto(field, long40k, Way::CtrlV);
-            QVERIFY2(field->text().size() == long40k.size(), qPrintable(field->objectName()));
+            field->setFocus();
+            pages_->typeInto(field, QStringLiteral("<>"));
+            field->setCursorPosition(1);
+            const QRect placeBefore = field->geometry();
+            bringInto(field, QString(kFieldLengthLimit + 39998, u'x'), Way::CtrlV);
+            QVERIFY2(field->text().size() == kFieldLengthLimit, qPrintable(field->objectName()));
+            QVERIFY(field->text().startsWith(u'<') && field->text().endsWith(u'>'));
+            QCOMPARE(field->cursorPosition(), kFieldLengthLimit - 1);
+            // DATE and TIME show only in retrospective entry.
+            if (!field->isVisible())
+                continue;
+            QTRY_VERIFY2(QToolTip::isVisible(), qPrintable(field->objectName()));
+            QCOMPARE(QToolTip::text(), FieldCutNotice(40000));
+            QVERIFY(QToolTip::text().contains(limitText));
+            QCOMPARE(QApplication::focusWidget(), field);
+            QCOMPARE(field->geometry(), placeBefore);
         }
+        QCOMPARE(FieldCutNotice(40000),
+                 QStringLiteral("A field holds at most %1 characters: %2 characters were cut off.")
+                     .arg(limitText, QLocale().toString(40000)));
+    }
 
+    // A key typed at the limit is the character cut; a paste of 1 MiB reaches the file as the
+    // limit's worth of it.
+    void limitHoldsToTheFile() {
         QVERIFY(pages_->begin());
         pages_->type({"144300", "G4ABC", {}, "001", "IO91", {}, {}, {}});
-        const QString oneMiB(1 << 20, u'n');
-        pasteInto(pages_->edit("Edit8"), oneMiB);
+        QLineEdit* notes = pages_->edit("Edit8");
+        pasteInto(notes, QString(1 << 20, u'n'));
+        QCOMPARE(notes->text().size(), kFieldLengthLimit);
+        QTRY_COMPARE(QToolTip::text(), FieldCutNotice((1 << 20) - kFieldLengthLimit));
+        QTest::keyClick(notes, Qt::Key_A);
+        QCOMPARE(notes->text(), QString(kFieldLengthLimit, u'n'));
+        QTRY_COMPARE(QToolTip::text(), FieldCutNotice(1));
         QVERIFY(enterRowAsItStands(*pages_));
-        QCOMPARE(pages_->text("Edit16").size(), oneMiB.size());
+        QCOMPARE(pages_->text("Edit16").size(), kFieldLengthLimit);
         ANSWER_DIALOG(saved, pressKey(Qt::Key_Return),
                       [this] { pages_->click(pages_->entry, "Button4"); });
-        QVERIFY(pages_->logFile().contains("\tIO91\t" + oneMiB.toLatin1() + "\r\n"));
+        QVERIFY(
+            pages_->logFile().contains("\tIO91\t" + QByteArray(kFieldLengthLimit, 'n') + "\r\n"));
     }
 
     // The file keeps its eight header lines and one line per contact.

@@ -19,6 +19,8 @@ TESSARIN_PACKAGES=(
     fonts-liberation qt6-translations-l10n
     # Tests that need a real X server, and reading the window icon there.
     xvfb xauth x11-utils
+    # The screen reader's accessibility bus, for the contacts list's screen-reader test.
+    dbus-daemon at-spi2-core
     # The package tests: building the .deb, checking it and its menu entry.
     dpkg-dev file lintian desktop-file-utils
     # The AppStream entry's check, and the time zones the export's tests convert through.

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real program under the Orca screen reader on a virtual X server, drives it from the
 # keyboard alone as a blind operator would (a contact logged, a duplicate refused and mended, a
-# DUP TEST, a save, a failed save and EXIT answered No) and prints what Orca says after each
+# DUP TEST, a save, a failed save, the contacts list gone over with the arrows and EXIT answered
+# No) and prints what Orca says after each
 # step. There is no sound: Orca's own log of its speech is read instead, and as Orca speaks a
 # little late, some of a step's speech may stand under the next step. Checked by hand, not in
 # CI: a screen reader's timing makes an unreliable test.
@@ -95,6 +96,20 @@ step "Ctrl+S onto a read-only conlog.txt"
 key ctrl+s
 step "Return closes the report"
 key Return
+step "Shift+Tab three times to the contacts list"
+key shift+Tab shift+Tab shift+Tab
+step "Home: the first line"
+key Home
+step "Down: the second line"
+key Down
+step "Down: the third line"
+key Down
+step "Up: back to the second line"
+key Up
+step "Tab, Shift+Tab: out of the list and back in"
+key Tab && key shift+Tab
+step "Tab three times back to STATION"
+key Tab Tab Tab
 step "Tab to EXIT"
 key Tab Tab Tab Tab Tab
 step "Return on EXIT"

@@ -2,6 +2,7 @@
 #include "accessible_text.h"
 
 #include "announcement.h"
+#include "contact_list_accessible.h"
 #include "message_dialog.h"
 
 #include <QAccessibleWidget>
@@ -44,7 +45,7 @@ QAccessibleInterface* programRoles(const QString& className, QObject* object) {
         return new QAccessibleWidget(widget, QAccessible::AlertMessage);
     if (className == QLatin1String(Announcement::staticMetaObject.className()))
         return new QAccessibleWidget(widget, QAccessible::Notification);
-    return nullptr;
+    return ContactListInterface(className, object);
 }
 
 } // namespace

@@ -14,7 +14,8 @@ namespace tessarin {
 void SetAccessibleDescription(QWidget& widget, const QString& description);
 
 // Gives the program's own widgets the accessible roles screen readers expect: the message
-// dialog is an alert, the announcement a notification. Safe to call more than once.
+// dialog is an alert, the announcement a notification, the contacts list a list of its lines.
+// Safe to call more than once.
 void InstallAccessibleRoles();
 
 // Describes each field of the entry page's rows in words. STATION's description is kept by its

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "contact_list.h"
 
+#include "accessible_text.h"
+
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
+#include <QTimer>
 #include <algorithm>
 
 namespace tessarin {
@@ -14,6 +18,8 @@ ContactList::ContactList(QWidget* parent) : QAbstractScrollArea(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     horizontalScrollBar()->setSingleStep(1);
     updateLayout();
+    // A list of its lines to screen readers (see contact_list_accessible.h).
+    InstallAccessibleRoles();
 }
 
 void ContactList::addLine(const QString& line) {
@@ -23,6 +29,14 @@ void ContactList::addLine(const QString& line) {
         viewport()->update(); // the scroll bar came and every column got shorter
     else if (isInView(index))
         viewport()->update(lineRect(index));
+    // Only while a screen reader listens: nothing is made for the line until it is asked for.
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent added(this,
+                                               QAccessibleTableModelChangeEvent::RowsInserted);
+        added.setFirstRow(index);
+        added.setLastRow(index);
+        QAccessible::updateAccessibility(&added);
+    }
 }
 
 void ContactList::clear() {
@@ -31,6 +45,11 @@ void ContactList::clear() {
     updateLayout();
     horizontalScrollBar()->setValue(0);
     viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent emptied(this,
+                                                 QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&emptied);
+    }
 }
 
 void ContactList::setColumnCount(int columns) {
@@ -98,7 +117,23 @@ void ContactList::setCurrentLine(int index) {
             viewport()->update(lineRect(changed));
     }
     current_ = index;
+    tellScreenReaders(index);
     Q_EMIT currentLineChanged(index);
+}
+
+// Sent as the operator moves, one line at a time, whether or not a screen reader is known to
+// listen yet; the line's interface is made only for the lines moved to.
+void ContactList::tellScreenReaders(int index) {
+    if (index < 0)
+        return;
+    QAccessibleEvent selected(this, QAccessible::Selection);
+    selected.setChild(index);
+    QAccessible::updateAccessibility(&selected);
+    if (hasFocus()) {
+        QAccessibleEvent focused(this, QAccessible::Focus);
+        focused.setChild(index);
+        QAccessible::updateAccessibility(&focused);
+    }
 }
 
 void ContactList::scrollTo(int index) {
@@ -163,6 +198,16 @@ void ContactList::changeEvent(QEvent* event) {
     }
 }
 
+// The selected line gets the focus with the list, so a screen reader reads it on arrival. Told
+// once the list's own focus news has gone out, which would otherwise take the focus back.
+void ContactList::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus())
+            tellScreenReaders(current_);
+    });
+}
+
 void ContactList::mousePressEvent(QMouseEvent* event) {
     const int index = lineAt(event->position().toPoint());
     if (index >= 0)
@@ -207,8 +252,9 @@ void ContactList::keyPressEvent(QKeyEvent* event) {
         return;
     // The first move selects a line where the list has none.
     target = current_ < 0 && event->key() != Qt::Key_End ? 0 : std::clamp(target, 0, count() - 1);
-    setCurrentLine(target);
+    // In view before it is selected, so that a screen reader finds it on the screen.
     scrollTo(target);
+    setCurrentLine(target);
 }
 
 // The list scrolls only sideways, so the wheel turns it that way whichever way it is turned.

@@ -54,6 +54,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -65,6 +66,8 @@ private:
     bool updateLayout();
     bool isInView(int index) const;
     void scrollTo(int index);
+    // Tells screen readers which line is selected, and that it has the focus when the list has.
+    void tellScreenReaders(int index);
 
     std::deque<QString> lines_;
     int columnCount_ = 1;

@@ -86,8 +86,9 @@ void KeepDescriptorsForReports(DescriptorReserve* reserve) {
 
 void ShowErrorReport(const QString& text, const QString& programTitle) {
     const ReserveLentForTheReport lent;
-    QMessageBox report(QMessageBox::Critical, programTitle, text, QMessageBox::Ok,
+    QMessageBox report(QMessageBox::Critical, programTitle, QString(), QMessageBox::Ok,
                        QApplication::activeWindow());
+    SetTextFittingScreen(report, text);
     report.setWindowModality(Qt::ApplicationModal);
     ExecKeepingFocus(report);
 }

@@ -2,6 +2,10 @@
 #include "field_text.h"
 
 #include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QTimer>
+#include <QToolTip>
 #include <QValidator>
 #include <algorithm>
 #include <limits>
@@ -39,16 +43,44 @@ bool isOneLine(const QString& text) {
 // a drop, an input method and setText. A validator may rewrite what it is given.
 class OneLineValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    explicit OneLineValidator(QLineEdit* field) : QValidator(field), field_(field) {}
 
     State validate(QString& input, int& position) const override {
-        if (isOneLine(input))
-            return Acceptable;
-        qsizetype moved = position;
-        input = OneLineText(input, &moved);
-        position = static_cast<int>(moved);
+        if (!isOneLine(input)) {
+            qsizetype moved = position;
+            input = OneLineText(input, &moved);
+            position = static_cast<int>(moved);
+        }
+        if (input.size() > kFieldLengthLimit)
+            cutBeforeCursor(input, position);
         return Acceptable;
     }
+
+private:
+    // What came in last ends at the cursor: the excess is taken from there, so the text that
+    // was in the field before stays.
+    void cutBeforeCursor(QString& input, int& position) const {
+        const qsizetype excess = input.size() - kFieldLengthLimit;
+        const qsizetype end = std::max(excess, static_cast<qsizetype>(position));
+        input.remove(end - excess, excess);
+        position = static_cast<int>(end - excess);
+        tell(excess);
+    }
+
+    // Shown once the change is done, beside the field, as a tooltip: it takes no focus and
+    // moves no control of the page.
+    void tell(qsizetype cut) const {
+        QPointer<QLineEdit> field = field_;
+        QTimer::singleShot(0, field_, [field, cut] {
+            if (!field || !field->isVisible())
+                return;
+            const QString notice = FieldCutNotice(cut);
+            QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), notice, field, {},
+                               10000);
+        });
+    }
+
+    QLineEdit* field_;
 };
 
 } // namespace
@@ -75,9 +107,16 @@ QString OneLineText(const QString& text, qsizetype* position) {
     return line;
 }
 
+QString FieldCutNotice(qsizetype cut) {
+    const QLocale locale;
+    return QStringLiteral("A field holds at most %1 characters: %2 %3 cut off.")
+        .arg(locale.toString(kFieldLengthLimit), locale.toString(cut),
+             cut == 1 ? QStringLiteral("character was") : QStringLiteral("characters were"));
+}
+
 void KeepFieldsOnOneLine(QWidget& page) {
     for (QLineEdit* field : page.findChildren<QLineEdit*>()) {
-        // The default limit of 32,767 characters would cut a long paste without a word.
+        // The line edit's own limit would cut without a word; the validator cuts and says so.
         field->setMaxLength(std::numeric_limits<int>::max());
         field->setValidator(new OneLineValidator(field));
     }

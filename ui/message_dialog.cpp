@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tessarin {
 
@@ -23,9 +25,17 @@ MessageDialog::MessageDialog(const QString& text, const QString& caption, QWidge
     // description of the same text would be read a second time.)
     InstallAccessibleRoles();
 
-    auto* message = new QLabel(text, this);
+    const QString shown = TextFittingScreen(text, font(), parent);
+    auto* message = new QLabel(shown, this);
     message->setObjectName(QStringLiteral("Message"));
     message->setTextFormat(Qt::PlainText);
+    // A text wider than the screen allows is wrapped, as a message box wraps it.
+    const int width = DialogTextWidth(font(), parent);
+    if (QFontMetrics(font()).boundingRect(QRect(0, 0, 1 << 24, 1 << 24), 0, shown).width() >
+        width) {
+        message->setWordWrap(true);
+        message->setFixedWidth(width);
+    }
 
     // Enter (default button), Space (focused button), Esc and the close box (reject) all close.
     // The toolkit's own OK, so that it follows the desktop's language like Yes and No do.
@@ -59,6 +69,87 @@ void MessageDialog::centreOnScreen() {
     QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
+}
+
+namespace {
+
+const QChar kEllipsis(0x2026);
+
+// What a dialog's text may take on the screen: the width of a message box's wrapped text, and
+// the height left once the caption, the margins and the row of buttons are counted.
+struct TextRoom {
+    int width;
+    int rows;
+};
+
+const QScreen* screenOf(const QWidget* anchor) {
+    const QWidget* window = anchor ? anchor->window() : nullptr;
+    return window ? window->screen() : QGuiApplication::primaryScreen();
+}
+
+TextRoom roomOn(const QScreen* screen, const QFontMetrics& metrics) {
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
+    // A message box wraps its text at no more than this width (at most 1,000 pixels).
+    const int width = std::max(100, std::min(available.width() - 480, 1000) - 40);
+    const int spareForButtonsAndFrame = 8 * metrics.lineSpacing() + 120;
+    const int rows = std::max(3, (available.height() - spareForButtonsAndFrame) /
+                                     std::max(1, metrics.lineSpacing()));
+    return {width, rows};
+}
+
+// Cut in its middle to at most `width` pixels, with an ellipsis. A text far longer than any
+// screen is first cut by characters (no character is narrower than a pixel), so that a
+// megabyte is never measured whole.
+QString cutToWidth(const QString& text, const QFontMetrics& metrics, int width) {
+    QString shorter = text;
+    const qsizetype keep = std::max(2, width);
+    if (shorter.size() > 2 * keep)
+        shorter = shorter.left(keep) + kEllipsis + shorter.right(keep);
+    return metrics.elidedText(shorter, Qt::ElideMiddle, width, Qt::TextSingleLine);
+}
+
+// Every word at most the width of the text, so that word wrap can fold the line.
+QString foldableLine(const QString& line, const QFontMetrics& metrics, int width) {
+    QStringList words = line.split(u' ');
+    for (QString& word : words) {
+        if (word.size() > 8 && (word.size() > width || metrics.horizontalAdvance(word) > width))
+            word = cutToWidth(word, metrics, width * 9 / 10);
+    }
+    return words.join(u' ');
+}
+
+} // namespace
+
+QString TextFittingScreen(const QString& text, const QFont& font, const QWidget* anchor) {
+    const QFontMetrics metrics(font);
+    const TextRoom room = roomOn(screenOf(anchor), metrics);
+
+    QStringList lines = text.split(u'\n');
+    if (lines.size() > room.rows) {
+        // The first lines and the last one: the question asked is at the end.
+        const QString last = lines.last();
+        lines = lines.mid(0, room.rows - 1);
+        lines.last() = kEllipsis;
+        lines << last;
+    }
+    // A wrapped line takes about its width over the text's width in rows; each may take its
+    // share of the rows, and the text's wrapping is allowed a fifth more.
+    const int rowsPerLine = std::max(1, room.rows / static_cast<int>(lines.size()));
+    const int lineWidth = rowsPerLine * room.width * 4 / 5;
+    for (QString& line : lines) {
+        line = foldableLine(line, metrics, room.width);
+        if (line.size() > lineWidth || metrics.horizontalAdvance(line) > lineWidth)
+            line = cutToWidth(line, metrics, lineWidth);
+    }
+    return lines.join(u'\n');
+}
+
+int DialogTextWidth(const QFont& font, const QWidget* anchor) {
+    return roomOn(screenOf(anchor), QFontMetrics(font)).width;
+}
+
+void SetTextFittingScreen(QMessageBox& box, const QString& text) {
+    box.setText(TextFittingScreen(text, box.font(), box.parentWidget()));
 }
 
 namespace {

@@ -26,8 +26,9 @@ QString keptReport(FoundCopy& copy, const QString& before) {
 }
 
 bool askToReopen(QWidget* page, const QString& programTitle, const RecoveredLog& log) {
-    QMessageBox question(QMessageBox::Question, programTitle, ReopenQuestion(log),
+    QMessageBox question(QMessageBox::Question, programTitle, QString(),
                          QMessageBox::Yes | QMessageBox::No, page);
+    SetTextFittingScreen(question, ReopenQuestion(log));
     question.setDefaultButton(QMessageBox::Yes);
     question.setWindowModality(Qt::ApplicationModal);
     return ExecKeepingFocus(question) == QMessageBox::Yes;
