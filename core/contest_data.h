@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,10 @@ struct Contact {
     std::string received;
     std::string square;
     std::string notes;
+    // The instant a real-time contact was stamped at, in seconds since 1970-01-01 00:00 UTC:
+    // its date and time texts are the local clock's, which a clock change can make ambiguous.
+    // None for a typed (retrospective) stamp. Never written into the log file.
+    std::optional<std::int64_t> utcSeconds{};
 
     bool operator==(const Contact&) const = default;
 };

@@ -37,6 +37,7 @@ Contact OpenLog::stamp(const TypedRow& row, const Clock& clock) const {
         const ClockReading now = clock();
         contact.date = now.shortDate;
         contact.time = ContactTimeText(now);
+        contact.utcSeconds = now.utcSeconds;
     } else {
         contact.date = row.date;
         contact.time = row.time;

@@ -6,7 +6,9 @@
 
 #include "contest_data.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,8 @@ struct ClockReading {
     int hour = 0;          // 0 to 23
     int minute = 0;        // 0 to 59
     std::string timeSeparator = ":";
+    // The same instant in seconds since 1970-01-01 00:00 UTC, when the clock knows it.
+    std::optional<std::int64_t> utcSeconds{};
 };
 
 // The clock the log stamps real-time contacts with.

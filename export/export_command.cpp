@@ -3,6 +3,7 @@
 
 #include "conlog_reader.h"
 #include "file_write_error.h"
+#include "log_score.h"
 #include "safe_replace.h"
 #include "version.h"
 
@@ -180,32 +181,10 @@ std::string placeText(const fs::path& log, const ProblemPlace& place) {
     return text;
 }
 
-std::vector<LoggedContact> stampedContacts(const fs::path& logPath, ReadBackLog& log,
-                                           const TimeReading& reading) {
-    std::vector<LoggedContact> contacts;
-    contacts.reserve(log.contacts.size());
-    for (std::size_t i = 0; i < log.contacts.size(); ++i) {
-        Contact& contact = log.contacts[i];
-        const std::string place = "line " + std::to_string(LineOfContact(i));
-        const StampReading stamp = ReadStamp(contact.date, contact.time, reading);
-        if (!stamp.utc)
-            throw RunFailure{logPath.string() + ", " + place + ", " + stamp.field + ": " +
-                             stamp.problem};
-        contacts.push_back({place, *stamp.utc, std::move(contact)});
-    }
-    return contacts;
-}
-
-ProgramStamp programStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    ProgramStamp stamp;
-    stamp.name = std::string(kProgramName);
-    stamp.version = kProgramVersion;
-    stamp.created = {{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday}, {utc.tm_hour, utc.tm_min}};
-    stamp.createdSecond = utc.tm_sec;
-    return stamp;
+std::vector<LoggedContact> stampedContacts(const ReadBackLog& log, const TimeReading& reading) {
+    return LoggedContactsOf(log.contacts, reading, [](std::size_t index) {
+        return "line " + std::to_string(LineOfContact(index));
+    });
 }
 
 struct FileToWrite {
@@ -214,32 +193,20 @@ struct FileToWrite {
 };
 
 std::vector<FileToWrite> filesOf(const ExportRequest& request, const PreparedLog& log) {
-    const fs::path folder = request.log.parent_path();
-    const auto pathFor = [&](const Band* band) {
-        return request.output ? *request.output
-                              : folder / ContestFileName(request.format, log.header.call, band);
-    };
+    if (request.format == ContestFormat::Edi && log.contacts.empty())
+        throw RunFailure{request.log.string() + ": the log holds no contact, and an EDI "
+                                                "file is one band's contacts"};
+    if (request.format == ContestFormat::Edi && request.output && log.bands.size() > 1)
+        throw RunFailure{request.log.string() + ": the log has contacts on " +
+                         std::to_string(log.bands.size()) +
+                         " bands, which make one EDI file each; leave out --output to "
+                         "write them side by side"};
+    const ProgramStamp program =
+        ProgramStampAt(std::string(kProgramName), kProgramVersion, std::time(nullptr));
     std::vector<FileToWrite> files;
-    switch (request.format) {
-    case ContestFormat::Edi:
-        if (log.contacts.empty())
-            throw RunFailure{request.log.string() + ": the log holds no contact, and an EDI "
-                                                    "file is one band's contacts"};
-        if (request.output && log.bands.size() > 1)
-            throw RunFailure{request.log.string() + ": the log has contacts on " +
-                             std::to_string(log.bands.size()) +
-                             " bands, which make one EDI file each; leave out --output to "
-                             "write them side by side"};
-        for (EdiFile& file : EdiFiles(log))
-            files.push_back({pathFor(file.band), std::move(file.text)});
-        break;
-    case ContestFormat::Adif:
-        files.push_back({pathFor(nullptr), AdifText(log, programStamp())});
-        break;
-    case ContestFormat::Cabrillo:
-        files.push_back({pathFor(nullptr), CabrilloText(log, programStamp())});
-        break;
-    }
+    for (ContestFileText& file : ContestFileTexts(request.format, log, program))
+        files.push_back({request.output ? *request.output : request.log.parent_path() / file.name,
+                         std::move(file.text)});
     return files;
 }
 
@@ -253,19 +220,8 @@ void refuseOverwritingLog(const fs::path& log, const std::vector<FileToWrite>& f
 }
 
 void printScore(std::ostream& out, const PreparedLog& log) {
-    for (const BandScore& band : log.bands) {
-        const ClaimedScore& score = band.score;
-        out << "Claimed score, " << band.band->adif << ": " << score.contacts() << " contacts, "
-            << score.points() << " points, " << score.squares() << " locator squares";
-        if (const std::optional<ScoredContact>& best = score.best())
-            out << ", best DX " << best->call << " " << best->locator << " " << best->score.points
-                << " km";
-        out << "\n";
-    }
-    if (log.bands.size() > 1)
-        out << "Claimed points, all bands: " << log.points() << "\n";
-    if (log.contacts.empty())
-        out << "Claimed score: no contacts\n";
+    for (const std::string& line : ClaimedScoreLines(log))
+        out << line << "\n";
 }
 
 } // namespace
@@ -277,10 +233,9 @@ int RunExport(const ExportRequest& request, const TimeReading& localTimes, std::
         ReadBackLog log = ReadLogFileText(readWholeFile(request.log));
         TimeReading reading = localTimes;
         reading.typedAsUtc = request.timesAsUtc;
-        const std::vector<LoggedContact> contacts = stampedContacts(request.log, log, reading);
         PreparedLog prepared;
         try {
-            prepared = PrepareExport(log.header, contacts);
+            prepared = PrepareExport(log.header, stampedContacts(log, reading));
         } catch (const ExportError& error) {
             throw RunFailure{placeText(request.log, error.place()) + ": " + error.why()};
         }

@@ -262,6 +262,29 @@ StampReading failedStamp(std::string field, std::string problem) {
 
 } // namespace
 
+UtcMinute UtcMinuteOfSeconds(std::int64_t seconds) {
+    constexpr std::int64_t kSecondsPerDay = 86400;
+    std::int64_t days = seconds / kSecondsPerDay;
+    std::int64_t secondOfDay = seconds % kSecondsPerDay;
+    if (secondOfDay < 0) {
+        secondOfDay += kSecondsPerDay;
+        --days;
+    }
+    // Days since 1970-01-01 into a proleptic Gregorian date (H. Hinnant's civil_from_days).
+    const std::int64_t shifted = days + 719468;
+    const std::int64_t era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
+    const std::int64_t dayOfEra = shifted - era * 146097;
+    const std::int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t monthIndex = (5 * dayOfYear + 2) / 153;
+    const int day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
+    const int month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
+    const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+    return {{year, month, day},
+            {static_cast<int>(secondOfDay / 3600), static_cast<int>(secondOfDay % 3600 / 60)}};
+}
+
 StampReading ReadStamp(std::string_view dateText, std::string_view timeText,
                        const TimeReading& reading) {
     std::optional<CivilDate> date;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <compare>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ struct UtcMinute {
 };
 
 bool IsRealDate(const CivilDate& date);
+
+// The UTC minute an instant falls in, from seconds since 1970-01-01 00:00 UTC.
+UtcMinute UtcMinuteOfSeconds(std::int64_t seconds);
 
 // "2016-05-07", "20160507", "160507" and "14:01", "1401".
 std::string IsoDateText(const CivilDate& date);

@@ -166,3 +166,27 @@ PreparedLog PrepareExport(const EntrantHeader& header, std::span<const LoggedCon
 }
 
 } // namespace tessarin
+
+namespace tessarin {
+
+std::vector<LoggedContact>
+LoggedContactsOf(std::span<const Contact> contacts, const TimeReading& reading,
+                 const std::function<std::string(std::size_t)>& placeOf) {
+    std::vector<LoggedContact> logged;
+    logged.reserve(contacts.size());
+    for (std::size_t i = 0; i < contacts.size(); ++i) {
+        const Contact& contact = contacts[i];
+        std::string place = placeOf(i);
+        if (contact.utcSeconds) {
+            logged.push_back({std::move(place), UtcMinuteOfSeconds(*contact.utcSeconds), contact});
+            continue;
+        }
+        const StampReading stamp = ReadStamp(contact.date, contact.time, reading);
+        if (!stamp.utc)
+            throw ExportError({place, std::nullopt, stamp.field}, stamp.problem);
+        logged.push_back({std::move(place), *stamp.utc, contact});
+    }
+    return logged;
+}
+
+} // namespace tessarin

@@ -11,6 +11,7 @@
 #include "exchange.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -52,6 +53,14 @@ struct LoggedContact {
     UtcMinute utc;
     Contact values;
 };
+
+// The contacts of a log with their instants in UTC: a contact that kept the instant it was
+// stamped at is taken at it; the date and time texts of any other are read by `reading`.
+// `placeOf` names contact i (from 0) in messages. Throws ExportError, with the field DATE or
+// TIME, for the first stamp that cannot be read.
+std::vector<LoggedContact> LoggedContactsOf(std::span<const Contact> contacts,
+                                            const TimeReading& reading,
+                                            const std::function<std::string(std::size_t)>& placeOf);
 
 // One contact after the shared rules: band, received exchange split, mode, distance and
 // points, text in 7-bit ASCII.

@@ -248,3 +248,34 @@ std::string ContestFileName(ContestFormat format, std::string_view call, const B
 }
 
 } // namespace tessarin
+
+namespace tessarin {
+
+ProgramStamp ProgramStampAt(std::string name, std::string version, std::int64_t utcSeconds) {
+    const std::int64_t secondOfMinute = ((utcSeconds % 60) + 60) % 60;
+    return {std::move(name), std::move(version), UtcMinuteOfSeconds(utcSeconds),
+            static_cast<int>(secondOfMinute)};
+}
+
+std::vector<ContestFileText> ContestFileTexts(ContestFormat format, const PreparedLog& log,
+                                              const ProgramStamp& program) {
+    std::vector<ContestFileText> files;
+    switch (format) {
+    case ContestFormat::Edi:
+        for (EdiFile& file : EdiFiles(log))
+            files.push_back({ContestFileName(format, log.header.call, file.band), file.band,
+                             std::move(file.text)});
+        break;
+    case ContestFormat::Adif:
+        files.push_back(
+            {ContestFileName(format, log.header.call, nullptr), nullptr, AdifText(log, program)});
+        break;
+    case ContestFormat::Cabrillo:
+        files.push_back({ContestFileName(format, log.header.call, nullptr), nullptr,
+                         CabrilloText(log, program)});
+        break;
+    }
+    return files;
+}
+
+} // namespace tessarin

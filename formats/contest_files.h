@@ -4,6 +4,7 @@
 
 #include "contest_export.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,21 @@ std::string AdifText(const PreparedLog& log, const ProgramStamp& program);
 std::string CabrilloText(const PreparedLog& log, const ProgramStamp& program);
 
 enum class ContestFormat { Edi, Adif, Cabrillo };
+
+// The creation stamp of a file made at `utcSeconds` (seconds since 1970-01-01 00:00 UTC).
+ProgramStamp ProgramStampAt(std::string name, std::string version, std::int64_t utcSeconds);
+
+// One file of an export: its name as ContestFileName gives it, and its text.
+struct ContestFileText {
+    std::string name;
+    const Band* band = nullptr; // EDI only
+    std::string text;
+};
+
+// The files a format makes of the log: one EDI file per band, or one ADIF or Cabrillo file.
+// Throws ExportError as the writers do.
+std::vector<ContestFileText> ContestFileTexts(ContestFormat format, const PreparedLog& log,
+                                              const ProgramStamp& program);
 
 // The file name a format's file gets from the call sign ("/" becomes "_") and, for EDI, the
 // band: "LZ3A_144MHz.edi", "LZ3A.adi", "LZ3A.log".

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <optional>
 
 namespace tessarin {
@@ -19,7 +20,9 @@ constexpr std::string_view kAllContacts = "all-contacts";
 constexpr std::string_view kSomeMissing = "some-missing"; // as long as kAllContacts
 constexpr std::string_view kModeKind = "mode";
 constexpr std::string_view kContactKind = "contact";
-constexpr std::size_t kContactFields = 9;
+constexpr std::size_t kContactFieldsVersion1 = 9;
+// Version 2: the nine values, then the UTC instant in seconds (empty for a typed stamp).
+constexpr std::size_t kContactFields = 10;
 constexpr std::array<std::string_view, EntrantHeader::kValueCount> kHeaderKinds = {
     "contest-title", "call-sign-sent", "category", "name",
     "address",       "e-mail",         "date",     "square-sent"};
@@ -242,11 +245,40 @@ std::optional<EntryMode> modeOf(const std::optional<Record>& record) {
     return isRecord(record, kModeKind, 1) ? modeNamed(record->values[0]) : std::nullopt;
 }
 
-Contact contactOf(Record& record) {
+std::string instantText(const std::optional<std::int64_t>& seconds) {
+    return seconds ? std::to_string(*seconds) : std::string();
+}
+
+// Empty: no instant. Anything but an optional minus and digits that fit makes the record
+// unreadable, as a failed check does.
+std::optional<std::optional<std::int64_t>> instantOf(const std::string& text) {
+    if (text.empty())
+        return std::optional<std::int64_t>();
+    std::int64_t seconds = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seconds);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return std::optional<std::int64_t>(seconds);
+}
+
+bool isContactRecord(const std::optional<Record>& record) {
+    return isRecord(record, kContactKind, kContactFields) ||
+           isRecord(record, kContactKind, kContactFieldsVersion1);
+}
+
+std::optional<Contact> contactOf(Record& record) {
     std::vector<std::string>& v = record.values;
-    return Contact{std::move(v[0]), std::move(v[1]), std::move(v[2]),
-                   std::move(v[3]), std::move(v[4]), std::move(v[5]),
-                   std::move(v[6]), std::move(v[7]), std::move(v[8])};
+    std::optional<std::int64_t> instant;
+    if (v.size() == kContactFields) {
+        const std::optional<std::optional<std::int64_t>> read = instantOf(v[9]);
+        if (!read)
+            return std::nullopt;
+        instant = *read;
+    }
+    return Contact{std::move(v[0]), std::move(v[1]), std::move(v[2]), std::move(v[3]),
+                   std::move(v[4]), std::move(v[5]), std::move(v[6]), std::move(v[7]),
+                   std::move(v[8]), instant};
 }
 
 // The contacts and mode changes after the beginning, up to the first record that is not whole.
@@ -257,8 +289,11 @@ void readBody(std::string_view text, LineReader& lines, RecoveredLog& log) {
     for (;;) {
         log.completeLength = lines.position();
         std::optional<Record> record = lines.nextRecord();
-        if (isRecord(record, kContactKind, kContactFields)) {
-            log.contacts.push_back(contactOf(*record));
+        if (isContactRecord(record)) {
+            std::optional<Contact> contact = contactOf(*record);
+            if (!contact)
+                return;
+            log.contacts.push_back(std::move(*contact));
         } else if (const std::optional<EntryMode> mode = modeOf(record)) {
             log.mode = *mode;
         } else {
@@ -307,7 +342,8 @@ std::string RecoveryContactRecord(const Contact& contact) {
     record.reserve(128);
     appendRecord(record, kContactKind,
                  {contact.date, contact.time, contact.frequency, contact.station, contact.report,
-                  contact.serial, contact.received, contact.square, contact.notes});
+                  contact.serial, contact.received, contact.square, contact.notes,
+                  instantText(contact.utcSeconds)});
     return record;
 }
 
@@ -320,7 +356,7 @@ std::string RecoveryModeRecord(EntryMode mode) {
 CopyReading ReadRecoveryText(std::string_view text) {
     if (text.empty())
         return unreadable("it is empty");
-    if (!text.starts_with(kRecoveryFormatLine)) {
+    if (!text.starts_with(kRecoveryFormatLine) && !text.starts_with(kRecoveryFormatLineVersion1)) {
         const std::string_view formatName =
             kRecoveryFormatLine.substr(0, kRecoveryFormatLine.find(kSeparator) + 1);
         return unreadable(text.starts_with(formatName) ? "it was written in a newer format"

@@ -15,8 +15,10 @@
 
 namespace tessarin {
 
-// The first line of every copy, the format's name and version included.
-inline constexpr std::string_view kRecoveryFormatLine = "tessarin recovery copy\t1\n";
+// The first line of every copy, the format's name and version included. Version 2 adds the UTC
+// instant to each contact; copies of version 1 are still read, and all lines are equally long.
+inline constexpr std::string_view kRecoveryFormatLine = "tessarin recovery copy\t2\n";
+inline constexpr std::string_view kRecoveryFormatLineVersion1 = "tessarin recovery copy\t1\n";
 
 // The log a copy holds, as far as it could be read.
 struct RecoveredLog {

@@ -9,6 +9,7 @@
 #include "contest_export.h"
 #include "contest_files.h"
 #include "log_file_format.h"
+#include "log_score.h"
 #include "seven_bit.h"
 #endif
 
@@ -171,8 +172,11 @@ private Q_SLOTS:
     void typedDates();
     void clockTimes();
     void stampsThroughTheTimeZone();
+    void instantsInUtcMinutes_data();
+    void instantsInUtcMinutes();
     void sevenBitText();
     void runningScore();
+    void scoreLine();
     void stationAndReport_data();
     void stationAndReport();
     void logFileReadBack();
@@ -567,6 +571,47 @@ void FormatsTest::stampsThroughTheTimeZone() {
     QCOMPARE(*stamp.utc, (UtcMinute{{2016, 5, 8}, {1, 30}}));
     stamp = ReadStamp("08.05.16", "1:3", local);
     QCOMPARE(q(stamp.field), QString("TIME"));
+
+    // A contact that kept the instant it was stamped at is taken at it, even in the hour that
+    // happened twice; one without is read from its texts, and a failure names the contact.
+    local.typedAsUtc = false;
+    std::vector<Contact> contacts(3);
+    contacts[0].date = "30.10.16";
+    contacts[0].time = "03:30";
+    contacts[0].utcSeconds = 1477791000; // 2016-10-30 01:30 UTC, the second 03:30
+    contacts[1].date = "08.05.16";
+    contacts[1].time = "01:30";
+    contacts[2] = contacts[0];
+    contacts[2].utcSeconds.reset();
+    const auto placeOf = [](std::size_t i) { return "contact " + std::to_string(i + 1); };
+    try {
+        LoggedContactsOf(contacts, local, placeOf);
+        QFAIL("the third contact's time cannot be told");
+    } catch (const ExportError& error) {
+        QCOMPARE(q(error.place().contact), QString("contact 3"));
+        QCOMPARE(q(error.place().field), QString("TIME"));
+    }
+    contacts.pop_back();
+    const std::vector<LoggedContact> logged = LoggedContactsOf(contacts, local, placeOf);
+    QCOMPARE(logged[0].utc, (UtcMinute{{2016, 10, 30}, {1, 30}}));
+    QCOMPARE(logged[1].utc, (UtcMinute{{2016, 5, 7}, {23, 30}}));
+}
+
+void FormatsTest::instantsInUtcMinutes_data() {
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QString>("minute");
+    QTest::newRow("epoch") << qint64{0} << "1970-01-01 0000";
+    QTest::newRow("a second before") << qint64{-1} << "1969-12-31 2359";
+    QTest::newRow("leap day") << qint64{951827400} << "2000-02-29 1230";
+    QTest::newRow("new year 2100") << qint64{4102444799} << "2099-12-31 2359";
+    QTest::newRow("contest night") << qint64{1462660260} << "2016-05-07 2231";
+}
+
+void FormatsTest::instantsInUtcMinutes() {
+    QFETCH(qint64, seconds);
+    QFETCH(QString, minute);
+    const UtcMinute utc = UtcMinuteOfSeconds(seconds);
+    QCOMPARE(q(IsoDateText(utc.date) + " " + CompactTimeText(utc.time)), minute);
 }
 
 void FormatsTest::sevenBitText() {
@@ -608,6 +653,34 @@ void FormatsTest::runningScore() {
     QCOMPARE(unplaced.add("LZ6Z", "KN13OL").points, 0L);
     QCOMPARE(unplaced.squares(), std::size_t{1});
     QVERIFY(!unplaced.best());
+}
+
+void FormatsTest::scoreLine() {
+    EntrantHeader own = header("LZ1JH", "KN12PQ");
+    LogScore log;
+    log.restart(own, {});
+    QCOMPARE(q(ScoreLineText(log.score())), QString("0 contacts · 0 points · 0 squares"));
+    std::vector<Contact> contacts{contact("144.3", "UT5DV", "59", 1, "59 001", "KN18DO"),
+                                  contact("144.3", "LZ9X", "59", 2, "59 002", "KN1")};
+    log.restart(own, contacts);
+    QCOMPARE(q(ScoreLineText(log.score())),
+             QString("2 contacts · 663 points · 1 square · 1 not a locator · best UT5DV KN18DO "
+                     "663 km · last LZ9X no distance"));
+    QCOMPARE(q(ClaimedDistanceText(log.add(contact("144.3", "LZ6Z", "59", 3, "59003", "KN13OL")))),
+             QString("89 km"));
+    QVERIFY(q(ScoreLineText(log.score())).endsWith(" · last LZ6Z 89 km"));
+    for (int i = 0; i < 30; ++i)
+        log.add(contact("144.3", "W" + std::to_string(i), "59", 4, "59004", "KN18DO"));
+    QVERIFY(q(ScoreLineText(log.score())).startsWith("33 contacts · 20,642 points · "));
+
+    // Counted afresh when the header has no locator: the line says what points need.
+    own.values[7] = "near Sofia";
+    log.restart(own, contacts);
+    QCOMPARE(q(ScoreLineText(log.score())),
+             QString("2 contacts · points need your grid square on the set-up page · 1 square · "
+                     "1 not a locator · last LZ9X no distance"));
+    QCOMPARE(q(GroupedNumber(1234567)), QString("1,234,567"));
+    QCOMPARE(q(GroupedNumber(999)), QString("999"));
 }
 
 void FormatsTest::stationAndReport_data() {

@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <random>
 #include <set>
@@ -41,6 +43,7 @@ Q_DECLARE_METATYPE(tessarin::EntrantHeader)
 Q_DECLARE_METATYPE(tessarin::EntryMode)
 Q_DECLARE_METATYPE(Contacts)
 Q_DECLARE_METATYPE(FailureCause)
+Q_DECLARE_METATYPE(std::optional<std::int64_t>)
 
 namespace {
 
@@ -85,10 +88,11 @@ void setLastWritten(const fs::path& path, std::time_t when) {
     ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
-// A copy as the format documents it: one contact, with a TAB and a backslash in its notes, and
-// a change of mode. The check values are CRC-32 as zip computes it.
+// A copy as the format documents it: one contact, with a TAB and a backslash in its notes and
+// the UTC instant it was stamped at, and a change of mode. The check values are CRC-32 as zip
+// computes it.
 const QByteArray
-    kDocumentedCopy("tessarin recovery copy\t1\n"
+    kDocumentedCopy("tessarin recovery copy\t2\n"
                     "state\tall-contacts\t7913479c\n"
                     "contest-title\tVHF\t5e81784d\n"
                     "call-sign-sent\tG4ABC\tcbacafca\n"
@@ -100,8 +104,25 @@ const QByteArray
                     "square-sent\tIO93\t4dcdc06c\n"
                     "mode\treal-time\td2541a23\n"
                     "contact\t05/03/2019\t09:07\t144.300\tG4ABC\t59\t001\t59001\tIO91\ta\\tb\\\\c"
-                    "\t3200f50f\n"
+                    "\t1551776820\t6d3dd321\n"
                     "mode\tretrospective\t5269359e\n");
+
+// The same copy as version 1 wrote it, before contacts kept their instant.
+const QByteArray
+    kVersion1Copy("tessarin recovery copy\t1\n"
+                  "state\tall-contacts\t7913479c\n"
+                  "contest-title\tVHF\t5e81784d\n"
+                  "call-sign-sent\tG4ABC\tcbacafca\n"
+                  "category\tSO\t54225fb1\n"
+                  "name\tAnn\t32e218ff\n"
+                  "address\tLeeds\tdd3e3ce7\n"
+                  "e-mail\ta@b.c\td2e4d664\n"
+                  "date\t2019\tdf3e5d85\n"
+                  "square-sent\tIO93\t4dcdc06c\n"
+                  "mode\treal-time\td2541a23\n"
+                  "contact\t05/03/2019\t09:07\t144.300\tG4ABC\t59\t001\t59001\tIO91\ta\\tb\\\\c"
+                  "\t3200f50f\n"
+                  "mode\tretrospective\t5269359e\n");
 
 // A new folder for the test function and data row under way.
 fs::path freshDirectory(const fs::path& root) {
@@ -404,6 +425,8 @@ private slots:
     void initTestCase();
 
     void theCopyIsPlainTextOfTheDocumentedFormat();
+    void aCopyOfEitherVersionIsRead_data();
+    void aCopyOfEitherVersionIsRead();
     void everyFieldReadsBackAsTyped_data();
     void everyFieldReadsBackAsTyped();
     void aTailCutShortIsDroppedAndSaidSo();
@@ -443,6 +466,7 @@ void RecoveryCopyTest::theCopyIsPlainTextOfTheDocumentedFormat() {
     contact.station = "G4ABC";
     contact.received = "59001";
     contact.notes = "a\tb\\c";
+    contact.utcSeconds = kMarch5th;
     QCOMPARE(copy.append(contact), CopyWrite::Written);
     QCOMPARE(copy.recordMode(EntryMode::Retrospective), CopyWrite::Written);
 
@@ -451,12 +475,47 @@ void RecoveryCopyTest::theCopyIsPlainTextOfTheDocumentedFormat() {
     QCOMPARE(namesIn(directory), std::vector<std::string>{"conlog-recovery.txt"});
 }
 
+// Copies written before contacts kept their instant are read as they were; their contacts
+// simply have none. An instant that is not a number ends the reading as damage does.
+void RecoveryCopyTest::aCopyOfEitherVersionIsRead_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<std::optional<std::int64_t>>("instant");
+    QTest::addColumn<int>("contacts");
+    QTest::newRow("version 2") << kDocumentedCopy << std::optional<std::int64_t>(kMarch5th) << 1;
+    QTest::newRow("version 1") << kVersion1Copy << std::optional<std::int64_t>() << 1;
+    QByteArray badInstant = kDocumentedCopy;
+    badInstant.replace("\t1551776820\t6d3dd321", "\t15517x6820\t6d3dd321");
+    QTest::newRow("instant not a number") << badInstant << std::optional<std::int64_t>() << 0;
+}
+
+void RecoveryCopyTest::aCopyOfEitherVersionIsRead() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(std::optional<std::int64_t>, instant);
+    QFETCH(int, contacts);
+    const CopyReading reading = ReadRecoveryText(std::string_view(bytes.data(), bytes.size()));
+    QVERIFY(reading.isReadable());
+    QCOMPARE(reading.log.contacts.size(), static_cast<std::size_t>(contacts));
+    if (contacts == 0) {
+        QVERIFY(reading.log.droppedBytes > 0);
+        return;
+    }
+    QCOMPARE(reading.log.contacts[0].notes, std::string("a\tb\\c"));
+    QCOMPARE(reading.log.contacts[0].utcSeconds, instant);
+    QCOMPARE(reading.log.mode, EntryMode::Retrospective);
+    QCOMPARE(reading.log.droppedBytes, 0U);
+}
+
 void RecoveryCopyTest::everyFieldReadsBackAsTyped_data() {
     QTest::addColumn<EntrantHeader>("header");
     QTest::addColumn<EntryMode>("mode");
     QTest::addColumn<Contacts>("contacts");
 
     QTest::newRow("real-time, plain") << kHeader << EntryMode::RealTime << contactsUpTo(3);
+    Contacts stamped = contactsUpTo(3);
+    stamped[0].utcSeconds = kMarch5th;
+    stamped[1].utcSeconds = -1; // before 1970: still an instant
+    stamped[2].utcSeconds = std::numeric_limits<std::int64_t>::max();
+    QTest::newRow("real-time, instants") << kHeader << EntryMode::RealTime << stamped;
     QTest::newRow("no contacts") << kHeader << EntryMode::Retrospective << Contacts{};
 
     EntrantHeader awkwardHeader;
@@ -576,7 +635,7 @@ void RecoveryCopyTest::anUnreadableFileIsSetAsideAndReported_data() {
     QTest::newRow("empty") << QByteArray() << "it is empty";
     QTest::newRow("a log file") << QByteArray("VHF\r\nG4ABC\r\n") << "it is not a recovery copy";
     QTest::newRow("zeros") << QByteArray(512, '\0') << "it is not a recovery copy";
-    QTest::newRow("newer format") << QByteArray("tessarin recovery copy\t2\nstate\tx\t0\n")
+    QTest::newRow("newer format") << QByteArray("tessarin recovery copy\t3\nstate\tx\t0\n")
                                   << "it was written in a newer format";
     QTest::newRow("damaged header")
         << QByteArray(kDocumentedCopy).replace("\tVHF\t", "\tVHX\t") << "its beginning is damaged";

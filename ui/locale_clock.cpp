@@ -63,6 +63,7 @@ ClockReading ClockReadingAt(const QDateTime& instant, const QLocale& locale) {
     reading.hour = instant.time().hour();
     reading.minute = instant.time().minute();
     reading.timeSeparator = CoreText(TimeSeparatorOf(locale.timeFormat(QLocale::LongFormat)));
+    reading.utcSeconds = instant.toSecsSinceEpoch();
     return reading;
 }
 
