@@ -245,7 +245,7 @@ void EntryPage::showCommitted(const EntryOutcome& outcome) {
     for (QLineEdit* cleared : {ui_->Edit4, ui_->Edit6, ui_->Edit7, ui_->Edit8, ui_->Edit18})
         cleared->clear();
     // Told before the focus moves, so that a screen reader reads it with the field.
-    station_->contactLogged(WidgetText(contact.station), WidgetText(contact.serial),
+    station_->contactLogged(WidgetText(contact.station), WidgetText(contact.serial), QString(),
                             WidgetText(outcome.nextSerial));
     focusWithTextSelected(log_.mode() == EntryMode::RealTime ? ui_->Edit4 : ui_->Edit18);
 }

@@ -27,8 +27,10 @@ public:
 
     // A new log: no station in it is worked and nothing is logged yet.
     void logStarted();
-    // A contact was committed: the description tells it until the next one.
-    void contactLogged(const QString& station, const QString& serial, const QString& nextSerial);
+    // A contact was committed: the description tells it, with its claimed distance when it
+    // scored ("89 km"), until the next one.
+    void contactLogged(const QString& station, const QString& serial, const QString& distance,
+                       const QString& nextSerial);
 
 private:
     void checkStation();
