@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real program on a virtual X server and drives it as an operator does: types the
-# header of an entry, presses BEGIN, logs a few contacts of a VHF contest and leaves. Saves
-# docs/screenshots/setup-page.png and docs/screenshots/entry-page.png on the way.
+# header of an entry, presses BEGIN, logs a few contacts of a VHF contest, opens the export
+# dialog and leaves. Saves setup-page.png, entry-page.png and export-dialog.png in
+# docs/screenshots on the way. To look at the pages scaled (nothing may be cut off), run
+#   SCALE=1.25 SHOTS=/tmp/shots-125 tools/screenshots.sh
+# which scales the program by QT_SCALE_FACTOR and saves the pictures in SHOTS instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -12,7 +15,8 @@ tessarin_ensure_packages xvfb xauth xdotool imagemagick
 build="$root/build-screenshots"
 cmake -S . -B "$build" -DTESSARIN_BUILD_TESTS=OFF -DTESSARIN_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target tessarin -j"$(nproc)" >/dev/null
-shots="$root/docs/screenshots"
+scale="${SCALE:-1}"
+shots="${SHOTS:-$root/docs/screenshots}"
 mkdir -p "$shots"
 
 display=99
@@ -48,10 +52,13 @@ key() {
     xdotool key --delay 60 "$@"
     sleep 0.2
 }
-# Clicks at a point given relative to the window's top left corner.
+# Clicks at a point given relative to the window's top left corner, at a scale of 1.
 click() {
-    xdotool mousemove --window "$1" "$2" "$3" click 1
+    xdotool mousemove --window "$1" "$(scaled "$2")" "$(scaled "$3")" click 1
     sleep 0.3
+}
+scaled() {
+    awk -v value="$1" -v scale="$scale" 'BEGIN { printf "%d", value * scale }'
 }
 shoot() {
     sleep 0.5
@@ -60,7 +67,8 @@ shoot() {
 }
 
 # The log file lands in the working directory; keep it out of the work tree.
-(cd "$workdir" && exec env -u QT_QPA_PLATFORM LANG=en_GB.UTF-8 "$build/app/tessarin") &
+(cd "$workdir" && exec env -u QT_QPA_PLATFORM LANG=en_GB.UTF-8 QT_SCALE_FACTOR="$scale" \
+    "$build/app/tessarin") &
 program_pid=$!
 
 setup="$(window 'Tessarin V2.1')"
@@ -95,6 +103,11 @@ YU7W;59 0014;JN95WD;QSB
 YU7ZX;59 0006;KN05FJ;
 CONTACTS
 shoot "$entry" entry-page.png
+
+key ctrl+e # EXPORT, from STATION
+dialog="$(window '^Export the log')"
+shoot "$dialog" export-dialog.png
+key Escape
 
 click "$entry" 889 12 # EXIT
 window '^morlent' >/dev/null
