@@ -57,6 +57,9 @@ private Q_SLOTS:
         row("DUP TEST", false, "Button3", {824, 88, 75, 25}, "DUP TEST", 8, false);
         row("ENTER CONTACT", false, "Button2", {808, 168, 105, 25}, "ENTER CONTACT", 8, false);
         row("FINISHED", false, "Button4", {800, 240, 121, 25}, "FINISHED (Save File)", 8, false);
+        // Added in free space below FINISHED and below the list; nothing else moved.
+        row("EXPORT", false, "Button5", {800, 268, 121, 25}, "EXPORT", 8, false);
+        row("score line", false, "ScoreLine", {16, 592, 913, 21}, "", 8, false);
         row("SENT heading", false, "Label5", {496, 112, 0, 0}, "SENT", 8, false);
         row("NOTES heading", false, "Label8", {728, 137, 0, 0}, "NOTES", 8, false);
         row("PREVIOUS QSO heading", false, "Label9", {48, 240, 0, 0}, "PREVIOUS QSO", 8, false);
