@@ -4,19 +4,24 @@
 #include "accessible_text.h"
 #include "entry_keys.h"
 #include "error_report.h"
+#include "export_dialog.h"
+#include "export_texts.h"
 #include "field_text.h"
 #include "locale_clock.h"
 #include "log_file_format.h"
+#include "log_score.h"
 #include "message_dialog.h"
 #include "page_palette.h"
 #include "page_placement.h"
 #include "safe_replace.h"
 #include "station_field.h"
+#include "system_time.h"
 #include "ui_entry_page.h"
 #include "widget_text.h"
 
 #include <QCloseEvent>
 #include <QMessageBox>
+#include <QTimeZone>
 #include <QTimer>
 
 namespace tessarin {
@@ -62,7 +67,7 @@ QString ContactListLine(const Contact& contact) {
 
 EntryPage::EntryPage(OpenLog& log, const QString& programTitle, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::EntryPage>()), log_(log),
-      programTitle_(programTitle), clock_(ReadSystemClock) {
+      programTitle_(programTitle), clock_(ReadSystemClock), score_(std::make_unique<LogScore>()) {
     ui_->setupUi(this);
     PlaceOnScreen(*this, property("windowPosition").toPoint());
     KeepFieldsOnOneLine(*this);
@@ -74,6 +79,7 @@ EntryPage::EntryPage(OpenLog& log, const QString& programTitle, QWidget* parent)
     connect(ui_->Button2, &QPushButton::clicked, this, &EntryPage::enterContact);
     connect(ui_->Button3, &QPushButton::clicked, this, &EntryPage::testForDuplicate);
     connect(ui_->Button4, &QPushButton::clicked, this, &EntryPage::saveLog);
+    connect(ui_->Button5, &QPushButton::clicked, this, &EntryPage::exportLog);
 
     // Ways in for the keyboard and for screen readers; the buttons and the tab order stay.
     PressOnReturnIn({ui_->Edit17, ui_->Edit18, ui_->Edit3, ui_->Edit4, ui_->Edit5, ui_->Edit6,
@@ -83,6 +89,7 @@ EntryPage::EntryPage(OpenLog& log, const QString& programTitle, QWidget* parent)
     PressFocusedButtonsOnReturn(*this);
     AddShortcut(ui_->Button3, QKeySequence(Qt::CTRL | Qt::Key_D));
     AddShortcut(ui_->Button4, QKeySequence(Qt::CTRL | Qt::Key_S));
+    AddShortcut(ui_->Button5, QKeySequence(Qt::CTRL | Qt::Key_E));
     DescribeEntryFields(*this);
     ui_->ListBox2->setAccessibleName(QStringLiteral("contacts logged"));
     station_ = new StationField(*ui_->Edit4, [this](const QString& station) {
@@ -110,6 +117,7 @@ void EntryPage::startLog() {
         show();
         activateWindow();
         log_.start();
+        score_->restart(log_.header(), {});
         const CopyWrite copied = recovery_.start(log_.header(), log_.mode());
         showOpenedLog();
         // Back to the field that last had the focus, but never to a button: after EXIT it is
@@ -138,6 +146,7 @@ void EntryPage::showOpenedLog() {
         ui_->ListBox2->addLine(ContactListLine(contact));
     putText(ui_->Edit5, kDefaultReport);
     putText(ui_->Edit1, WidgetText(log_.nextSerial()));
+    showScore();
     const bool modeOpen = log_.contacts().size() == 0;
     ui_->RadioButton1->setVisible(modeOpen);
     ui_->RadioButton2->setVisible(modeOpen);
@@ -193,7 +202,8 @@ void EntryPage::enterContact() {
         }
         // On the disk before ENTER CONTACT returns; a refused duplicate never is.
         const CopyWrite copied = recovery_.append(outcome.contact);
-        showCommitted(outcome);
+        showCommitted(outcome, score_->add(outcome.contact));
+        showScore();
         Q_EMIT rowReady();
         tellIfUnprotected(copied);
     });
@@ -203,12 +213,13 @@ void EntryPage::reopenLog(FoundCopy&& copy) {
     run([this, &copy] {
         const RecoveredLog& recovered = copy.log();
         log_.reopen(recovered.header, recovered.mode, recovered.contacts);
+        score_->restart(log_.header(), log_.contacts().contacts());
         show();
         activateWindow();
         showOpenedLog();
         if (!recovered.contacts.empty()) {
             const Contact& last = recovered.contacts.back();
-            showCommitted({false, last, log_.nextSerial()});
+            showCommitted({false, last, log_.nextSerial()}, score_->score().last()->score);
             putText(ui_->Edit3, WidgetText(last.frequency));
             // The typed date stays for the next contact, as after any commit.
             if (recovered.mode == EntryMode::Retrospective)
@@ -227,7 +238,7 @@ void EntryPage::tellIfUnprotected(CopyWrite write) {
     showMessage(WidgetText(kUnprotectedMessage + recovery_.failure()->text() + ")."));
 }
 
-void EntryPage::showCommitted(const EntryOutcome& outcome) {
+void EntryPage::showCommitted(const EntryOutcome& outcome, const ContactScore& score) {
     const Contact& contact = outcome.contact;
     putText(ui_->Edit9, withSeparator(contact.date));
     putText(ui_->Edit10, withSeparator(contact.time));
@@ -245,7 +256,8 @@ void EntryPage::showCommitted(const EntryOutcome& outcome) {
     for (QLineEdit* cleared : {ui_->Edit4, ui_->Edit6, ui_->Edit7, ui_->Edit8, ui_->Edit18})
         cleared->clear();
     // Told before the focus moves, so that a screen reader reads it with the field.
-    station_->contactLogged(WidgetText(contact.station), WidgetText(contact.serial), QString(),
+    station_->contactLogged(WidgetText(contact.station), WidgetText(contact.serial),
+                            QString::fromStdString(ClaimedDistanceText(score)),
                             WidgetText(outcome.nextSerial));
     focusWithTextSelected(log_.mode() == EntryMode::RealTime ? ui_->Edit4 : ui_->Edit18);
 }
@@ -264,6 +276,35 @@ void EntryPage::saveLog() {
         // Only a log that is completely on disk counts as saved.
         log_.markSaved();
         showMessage(kSavedMessage);
+    });
+}
+
+void EntryPage::showScore() {
+    ui_->ScoreLine->showScore(score_->score());
+}
+
+void EntryPage::exportLog() {
+    run([this] {
+        const TimeReading local = SystemTimeReading(QLocale::system(), QTimeZone::systemTimeZone());
+        const std::filesystem::path logFile = folder_.pathFor(std::string(kLogFileName));
+        const std::filesystem::path folder = std::filesystem::absolute(logFile).parent_path();
+        const auto propose = [this, &local, &folder](ContestFormat format, bool timesAsUtc) {
+            return ProposeExport(log_, format, WithTimesAsUtc(local, timesAsUtc), folder);
+        };
+        ExportDialog dialog(propose, log_.mode() == EntryMode::Retrospective, this);
+        if (ExecKeepingFocus(dialog) != QDialog::Accepted)
+            return;
+        const ExportChoice choice = dialog.choice();
+        // Contacts that cannot be exported are reported by the error report, naming them.
+        const ExportPlan plan = PlanExport(
+            log_, choice.format, WithTimesAsUtc(local, choice.timesAsUtc), ExportProgramStamp());
+        try {
+            const std::vector<std::filesystem::path> written =
+                WriteExport(plan, CoreText(choice.file), logFile);
+            showMessage(ExportedMessage(written, plan.prepared));
+        } catch (const ExportWriteError& failure) {
+            ShowErrorReport(ExportFailureMessage(failure), programTitle_);
+        }
     });
 }
 

@@ -23,7 +23,9 @@ class EntryPage;
 
 namespace tessarin {
 
+class LogScore;
 class StationField;
+struct ContactScore;
 
 class EntryPage : public QWidget {
     Q_OBJECT
@@ -56,6 +58,8 @@ public Q_SLOTS:
     void enterContact();
     void testForDuplicate();
     void saveLog();
+    // EXPORT: the dialog "Export the log", then the files written and what they claim.
+    void exportLog();
     // EXIT: asks first while the log is not saved, then signals that the page is done.
     void leave();
 
@@ -72,7 +76,8 @@ private:
     TypedRow typedRow() const;
     void showOpenedLog();
     void showMode(EntryMode mode);
-    void showCommitted(const EntryOutcome& outcome);
+    void showCommitted(const EntryOutcome& outcome, const ContactScore& score);
+    void showScore();
     void showMessage(const QString& text);
     bool askToLeave();
     void tellIfUnprotected(CopyWrite write);
@@ -86,6 +91,8 @@ private:
     // The folder the program started in, and the file the last save of this log wrote there.
     WorkingFolder folder_;
     std::optional<FileIdentity> savedFile_;
+    // The claimed score, kept up with every contact (Qt-free, beside the open log).
+    std::unique_ptr<LogScore> score_;
     // Owned by the STATION field.
     StationField* station_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "contest_files.h"
+#include "file_write_error.h"
 #include "open_log.h"
 
 #include <filesystem>

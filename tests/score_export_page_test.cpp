@@ -1,0 +1,309 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The score line and EXPORT on the real entry page: the line after every contact and after a
+// reopened recovery copy, the export dialog driven by keys alone, its file compared with the
+// one tessarin-export writes from the saved conlog.txt, and a real-time contact logged across
+// the autumn change of the clocks exported at its true UTC time. Runs with TZ=Europe/Sofia.
+#ifndef Q_MOC_RUN
+#include "export_command.h"
+#include "system_time.h"
+#endif
+#include "locale_clock.h"
+#include "page_test_fixture.h"
+#include "program_pages.h"
+#include "recovery_offer.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <optional>
+#include <sstream>
+
+using namespace tessarin;
+using namespace tessarin::testing;
+
+namespace {
+
+const QStringList kHeader{"May Contest",       "LZ1JH",      "SINGLE", "Ivan", "Sofia",
+                          "lz1jh@example.org", "07.05.2016", "KN12PQ"};
+
+// The local clock from this instant on, a minute further at each reading.
+Clock clockFrom(const QDateTime& start) {
+    return [start, minute = 0]() mutable {
+        return ClockReadingAt(start.addSecs(60 * minute++), QLocale::system());
+    };
+}
+
+QString scoreLine(ProgramPages& pages) {
+    return child<QLabel>(pages.entry, "ScoreLine")->text();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll()
+                                          : QByteArray("<no file " + path.toUtf8() + ">");
+}
+
+// The file's text with the stamp of when it was made (ADIF only) blanked out.
+QString withoutCreationStamp(const QByteArray& text) {
+    return QString::fromUtf8(text).replace(
+        QRegularExpression(QStringLiteral("<CREATED_TIMESTAMP:15>\\d{8} \\d{6}")),
+        QStringLiteral("<CREATED_TIMESTAMP>"));
+}
+
+// What the operator saw of the dialogs an action opened, answering each with Return.
+struct Dialogs {
+    QStringList captions;
+    QStringList texts;
+};
+
+// Runs the action; answers every modal dialog it opens with a key, the first one (the export
+// dialog) after `inDialog` has had its way with it.
+Dialogs answerEach(const std::function<void(QWidget*)>& inDialog,
+                   const std::function<void()>& action) {
+    Dialogs seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QWidget* last = nullptr;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible() || dialog == last)
+            return;
+        last = dialog;
+        const SeenDialog described = describe(dialog);
+        seen.captions << described.caption;
+        seen.texts << described.text;
+        if (seen.captions.size() == 1 && inDialog)
+            inDialog(dialog);
+        QWidget* target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+        QTest::keyClick(target, Qt::Key_Return);
+    });
+    poll.start();
+    action();
+    poll.stop();
+    return seen;
+}
+
+// Ctrl+E from the field with the focus; in the dialog, Down moves the format `formatSteps` on.
+Dialogs exportWithKeys(QWidget* field, int formatSteps) {
+    return answerEach(
+        [formatSteps](QWidget* dialog) {
+            for (int i = 0; i < formatSteps; ++i)
+                QTest::keyClick(dialog->focusWidget(), Qt::Key_Down);
+        },
+        [field] {
+            // Back from the message before, the page is active again, as for the operator.
+            QVERIFY(QTest::qWaitForWindowActive(field->window()));
+            QTest::keyClick(field, Qt::Key_E, Qt::ControlModifier);
+        });
+}
+
+} // namespace
+
+class ScoreExportPageTest : public PageTest {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theScoreLineFollowsEachContactAndAReopenedCopy_data();
+    void theScoreLineFollowsEachContactAndAReopenedCopy();
+    void withoutAGridSquareTheLineSaysWhatPointsNeed();
+    void theExportWritesWhatTessarinExportWrites_data();
+    void theExportWritesWhatTessarinExportWrites();
+    void aContactAcrossTheClockChangeExportsAtItsTrueTime();
+    void escapeWritesNothingAndAFailureIsReported();
+};
+
+void ScoreExportPageTest::theScoreLineFollowsEachContactAndAReopenedCopy_data() {
+    QTest::addColumn<bool>("retrospective");
+    QTest::newRow("real-time") << false;
+    QTest::newRow("retrospective") << true;
+}
+
+void ScoreExportPageTest::theScoreLineFollowsEachContactAndAReopenedCopy() {
+    QFETCH(bool, retrospective);
+    ProgramPages& pages = *pages_;
+    QVERIFY(pages.begin(kHeader));
+    if (retrospective)
+        pages.click(pages.entry, "RadioButton2");
+    QCOMPARE(scoreLine(pages), QString("0 contacts · 0 points · 0 squares"));
+    // Date and time are typed in retrospective entry only.
+    const auto row = [retrospective](QString station, QString received, QString square,
+                                     QString date, QString time) {
+        return retrospective ? Typed{"144.300", station, {}, received, square, {}, date, time}
+                             : Typed{"144.300", station, {}, received, square, {}, {}, {}};
+    };
+    ENTER(pages, row("UT5DV", "59001", "KN18DO", "2016-05-07", "1401"));
+    QCOMPARE(scoreLine(pages),
+             QString("1 contact · 663 points · 1 square · best UT5DV KN18DO 663 km · last UT5DV "
+                     "663 km"));
+    ENTER(pages, row("LZ9X", "59002", "KN1", {}, "1402"));
+    QCOMPARE(scoreLine(pages), QString("2 contacts · 663 points · 1 square · 1 not a locator · "
+                                       "best UT5DV KN18DO 663 km · last LZ9X no distance"));
+    ENTER(pages, row("LZ6Z", "59003", "kn13ol", {}, "1403"));
+    const QString three("3 contacts · 752 points · 2 squares · 1 not a locator · best UT5DV "
+                        "KN18DO 663 km · last LZ6Z 89 km");
+    QCOMPARE(scoreLine(pages), three);
+    // The announcement of a logged contact tells its distance.
+    QVERIFY2(pages.edit("Edit4")->accessibleDescription().contains("LZ6Z serial 003, 89 km."),
+             qPrintable(pages.edit("Edit4")->accessibleDescription()));
+
+    // A run that stopped: its copy reopened, the line as it was.
+    const QByteArray copy = readFile(QStringLiteral("conlog-recovery.txt"));
+    pages_.reset();
+    QFile left(QStringLiteral("conlog-recovery.txt"));
+    QVERIFY(left.open(QIODevice::WriteOnly) && left.write(copy) == copy.size());
+    left.close();
+    pages_ = std::make_unique<ProgramPages>();
+    std::optional<FoundCopy> chosen;
+    ANSWER_DIALOG(offer, pressKey(Qt::Key_Return),
+                  [&] { chosen = OfferLeftCopies(&pages_->setup, kTitle); });
+    QVERIFY(chosen);
+    // As start-up does with the chosen copy.
+    pages_->setup.showHeader(chosen->log().header);
+    pages_->entry.reopenLog(std::move(*chosen));
+    pages_->setup.hide();
+    QVERIFY(QTest::qWaitForWindowActive(&pages_->entry));
+    QCOMPARE(scoreLine(*pages_), three);
+    ENTER(*pages_, row("LZ2ZY", "59004", "KN13OT", {}, "1404"));
+    QVERIFY2(scoreLine(*pages_).startsWith("4 contacts · 878 points · 2 squares · "),
+             qPrintable(scoreLine(*pages_)));
+    QVERIFY(pages_->leaveWithYes());
+}
+
+void ScoreExportPageTest::withoutAGridSquareTheLineSaysWhatPointsNeed() {
+    ProgramPages& pages = *pages_;
+    QStringList header = kHeader;
+    header.removeLast(); // the grid square stays empty
+    QVERIFY(pages.begin(header));
+    ENTER(pages, {"144.300", "UT5DV", {}, "59001", "KN18DO", {}, {}, {}});
+    QCOMPARE(scoreLine(pages), QString("1 contact · points need your grid square on the set-up "
+                                       "page · 1 square · last UT5DV no distance"));
+    QLabel* line = child<QLabel>(pages.entry, "ScoreLine");
+    QCOMPARE(line->accessibleName(), QString("claimed score"));
+    QVERIFY(pages.leaveWithYes());
+}
+
+void ScoreExportPageTest::theExportWritesWhatTessarinExportWrites_data() {
+    QTest::addColumn<bool>("retrospective");
+    QTest::addColumn<int>("formatSteps");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("real-time, EDI on two bands")
+        << false << 0 << int(ContestFormat::Edi)
+        << QStringList{"LZ1JH_144MHz.edi", "LZ1JH_432MHz.edi"};
+    QTest::newRow("retrospective, ADIF")
+        << true << 1 << int(ContestFormat::Adif) << QStringList{"LZ1JH.adi"};
+    QTest::newRow("real-time, Cabrillo")
+        << false << 2 << int(ContestFormat::Cabrillo) << QStringList{"LZ1JH.log"};
+}
+
+void ScoreExportPageTest::theExportWritesWhatTessarinExportWrites() {
+    QFETCH(bool, retrospective);
+    QFETCH(int, formatSteps);
+    QFETCH(int, format);
+    QFETCH(QStringList, files);
+    emptyWorkDir();
+    ProgramPages& pages = *pages_;
+    pages.entry.setClock(clockFrom(QDateTime(QDate(2016, 5, 7), QTime(16, 58))));
+    QVERIFY(pages.begin(kHeader));
+    if (retrospective)
+        pages.click(pages.entry, "RadioButton2");
+    const bool twoBands = format == int(ContestFormat::Edi);
+    const auto row = [retrospective](Typed typed, QString date, QString time) {
+        if (retrospective) {
+            typed.date = date;
+            typed.time = time;
+        }
+        return typed;
+    };
+    ENTER(pages,
+          row({"144.300", "UT5DV", {}, "59001", "KN18DO", "tnx", {}, {}}, "07.05.2016", "1401"));
+    ENTER(pages, row({"144300", "LZ6Z", "57", "59002", "KN13OL", {}, {}, {}}, {}, "1402"));
+    ENTER(pages, row({twoBands ? "432.200" : "144.3", "LZ2ZY", {}, "59 003", "KN13ot", {}, {}, {}},
+                     {}, "1403"));
+    // Saved as FINISHED saves it, for tessarin-export to read.
+    const SeenDialog saved = answerDialog(pressKey(Qt::Key_Return), [&pages] {
+        QTest::keyClick(pages.edit("Edit4"), Qt::Key_S, Qt::ControlModifier);
+    });
+    QVERIFY(saved.answered);
+
+    const Dialogs seen = exportWithKeys(pages.edit("Edit4"), formatSteps);
+    QCOMPARE(seen.captions, (QStringList{"Export the log", kTitle}));
+    for (const QString& file : files)
+        QVERIFY2(seen.texts[1].contains(file), qPrintable(seen.texts[1]));
+    QVERIFY2(seen.texts[1].contains("Claimed points: 878"), qPrintable(seen.texts[1]));
+    // The page's files against the program's from the saved conlog.txt, in a folder of its own.
+    QDir().mkdir(QStringLiteral("program"));
+    QFile::copy(QStringLiteral("conlog.txt"), QStringLiteral("program/conlog.txt"));
+    ExportRequest request;
+    request.format = ContestFormat(format);
+    request.timesAsUtc = retrospective;
+    request.log = "program/conlog.txt";
+    std::ostringstream out;
+    std::ostringstream err;
+    QCOMPARE(RunExport(request, SystemTimeReading(QLocale::system(), QTimeZone::systemTimeZone()),
+                       out, err),
+             0);
+    for (const QString& file : files)
+        QCOMPARE(withoutCreationStamp(readFile(file)),
+                 withoutCreationStamp(readFile(QStringLiteral("program/") + file)));
+    // Nothing else of the log changed: it is still saved, and EXIT asks nothing.
+    pages.click(pages.entry, "Button1");
+    QVERIFY(QTest::qWaitForWindowActive(&pages.setup));
+}
+
+void ScoreExportPageTest::aContactAcrossTheClockChangeExportsAtItsTrueTime() {
+    emptyWorkDir();
+    ProgramPages& pages = *pages_;
+    // 03:58 summer time on 25 October 2026 in Sofia; at 04:00 the clocks go back to 03:00, so
+    // the wall clock shows 03:58, 03:59, then 03:00 … 03:59 again.
+    const QDateTime start(QDate(2026, 10, 25), QTime(0, 58), QTimeZone::utc());
+    pages.entry.setClock(clockFrom(start.toLocalTime()));
+    QVERIFY(pages.begin(kHeader));
+    ENTER(pages, {"144.300", "UT5DV", {}, "59001", "KN18DO", {}, {}, {}});
+    pages.entry.setClock(clockFrom(start.addSecs(3600).toLocalTime()));
+    ENTER(pages, {"144.300", "LZ6Z", {}, "59002", "KN13OL", {}, {}, {}});
+    QCOMPARE(pages.list()->count(), 2);
+
+    const Dialogs seen = exportWithKeys(pages.edit("Edit3"), 0);
+    QCOMPARE(seen.captions.size(), 2);
+    const QByteArray edi = readFile(QStringLiteral("LZ1JH_144MHz.edi"));
+    QVERIFY2(edi.contains("\r\n261025;0058;UT5DV;"), edi.constData());
+    QVERIFY2(edi.contains("\r\n261025;0158;LZ6Z;"), edi.constData());
+    // Both stand in conlog.txt at 03:58, which tessarin-export cannot tell apart.
+    QVERIFY(pages.leaveWithYes());
+}
+
+void ScoreExportPageTest::escapeWritesNothingAndAFailureIsReported() {
+    emptyWorkDir();
+    ProgramPages& pages = *pages_;
+    QVERIFY(pages.begin(kHeader));
+    ENTER(pages, {"144.300", "UT5DV", {}, "59001", "KN18DO", {}, {}, {}});
+    // Escape: no file, no message.
+    const SeenDialog cancelled = answerDialog(pressKey(Qt::Key_Escape), [&pages] {
+        QTest::keyClick(pages.edit("Edit4"), Qt::Key_E, Qt::ControlModifier);
+    });
+    QVERIFY(cancelled.answered);
+    QCOMPARE(cancelled.caption, QString("Export the log"));
+    QVERIFY(!QFile::exists(QStringLiteral("LZ1JH_144MHz.edi")));
+
+    // A folder that is not there: reported as a failed save is, and nothing is written.
+    const Dialogs failed = answerEach(
+        [](QWidget* dialog) {
+            auto* file = dialog->findChild<QLineEdit*>();
+            file->setFocus();
+            file->selectAll();
+            typeText(file, QStringLiteral("no-such-folder/x.edi"));
+        },
+        [&pages] {
+            QVERIFY(QTest::qWaitForWindowActive(&pages.entry));
+            QTest::keyClick(pages.edit("Edit8"), Qt::Key_E, Qt::ControlModifier);
+        });
+    QCOMPARE(failed.captions, (QStringList{"Export the log", kTitle}));
+    QVERIFY2(failed.texts[1].startsWith("File not found."), qPrintable(failed.texts[1]));
+    QCOMPARE(pages.list()->count(), 1);
+    QVERIFY(pages.leaveWithYes());
+}
+
+QTEST_MAIN(ScoreExportPageTest)
+#include "score_export_page_test.moc"
