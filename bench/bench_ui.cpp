@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The entry page at scale: ENTER CONTACT through the real page, with everything the event loop
-// does after each contact (the list's and the fields' repaint) and the contact flushed into the
-// recovery copy on a real disk, at 10 to 100,000 contacts.
+// does after each contact (the list's and the fields' repaint, the score line) and the contact
+// flushed into the recovery copy on a real disk, at 10 to 100,000 contacts; and EXPORT of a
+// 10,000-contact log through the page.
 #include "entry_page.h"
 #include "open_log.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <string>
@@ -31,7 +33,13 @@ struct Program {
     tessarin::EntryPage entryPage{log, QStringLiteral("tessarin")};
     int nextCall = 0;
 
-    Program() { entryPage.startLog(); }
+    // With a grid square, so every contact is scored for the score line as in a contest.
+    Program() {
+        tessarin::EntrantHeader header;
+        header.values[7] = "JN93GT";
+        log.setHeader(header);
+        entryPage.startLog();
+    }
     ~Program() { entryPage.endProgram(); }
 
     void type(const char* edit, const QString& text) {
@@ -100,6 +108,27 @@ void BM_KeystrokesInStation(benchmark::State& state, const char* call) {
 }
 BENCHMARK_CAPTURE(BM_KeystrokesInStation, mark_toggles, "S1")->Arg(10)->Arg(1000)->Arg(10000);
 BENCHMARK_CAPTURE(BM_KeystrokesInStation, no_mark, "ZZ9ZZZ")->Arg(10)->Arg(1000)->Arg(10000);
+
+// EXPORT through the page at 10,000 contacts: the dialog with its proposal (the export planned
+// once for the claim it shows), Return, the files planned again and written by the safe
+// replace, and the message naming them, answered with Return.
+void BM_ExportThroughPage(benchmark::State& state) {
+    Program program;
+    program.fill(static_cast<int>(state.range(0)));
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            QWidget* target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(target, &press);
+        }
+    });
+    answer.start();
+    for (auto _ : state)
+        program.entryPage.exportLog();
+}
+BENCHMARK(BM_ExportThroughPage)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The export of the open log without widgets: real-time contacts taken at the instant they were
+// stamped at, one EDI file per band in the chosen file's folder, the log file never replaced,
+// and a file that cannot be written naming the ones written before it.
+#include "file_fixtures.h"
+#include "log_export.h"
+#include "safe_replace.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tessarin;
+using namespace tessarin::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+TypedRow rowFor(std::string station, std::string square, std::string frequency = "144.300") {
+    return {"", "", std::move(frequency), std::move(station), "59", "59001", std::move(square), ""};
+}
+
+// 03:30 on 25 October 2026 in Sofia, the second time round: 01:30 UTC.
+const Clock kAmbiguousLocalTime = [] {
+    ClockReading reading{"25/10/2026", 3, 30, ":"};
+    reading.utcSeconds = 1792891800;
+    return reading;
+};
+
+} // namespace
+
+class LogExportTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+    OpenLog log_;
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(folder_.isValid());
+        IgnoreFileSizeSignal();
+        EntrantHeader header;
+        header.values = {"VHF", "LZ1JH", "", "", "", "", "", "KN12PQ"};
+        log_.setHeader(header);
+        log_.start();
+        log_.enter(rowFor("UT5DV", "KN18DO"), kAmbiguousLocalTime);
+        log_.enter(rowFor("LZ6Z", "KN13OL", "432.2"), kAmbiguousLocalTime);
+    }
+
+    void eachBandsFileGoesBesideTheChosenOne() {
+        TimeReading none; // no contact needs its texts read
+        const ExportPlan plan =
+            PlanExport(log_, ContestFormat::Edi, none, ProgramStampAt("T", "1", 0));
+        QCOMPARE(plan.files.size(), std::size_t{2});
+        QVERIFY(plan.files[0].text.find("\r\n261025;0130;UT5DV;") != std::string::npos);
+        QCOMPARE(plan.prepared.points(), 663LL + 89);
+
+        const fs::path folder = folder_.path().toStdString();
+        const std::vector<fs::path> written =
+            WriteExport(plan, folder / "chosen.edi", folder / "conlog.txt");
+        QCOMPARE(written,
+                 (std::vector<fs::path>{folder / "LZ1JH_144MHz.edi", folder / "LZ1JH_432MHz.edi"}));
+        QCOMPARE(readBytes(written[1]).toStdString(), plan.files[1].text);
+    }
+
+    void theLogFileIsNeverReplacedAndAFailureNamesWhatWasWritten() {
+        const fs::path folder = folder_.path().toStdString();
+        const fs::path logFile = folder / "conlog.txt";
+        ReplaceFileSafely(logFile, "the log\r\n");
+        TimeReading none;
+        const ExportPlan adif =
+            PlanExport(log_, ContestFormat::Adif, none, ProgramStampAt("T", "1", 0));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, WriteExport(adif, logFile, logFile));
+        QCOMPARE(readBytes(logFile), QByteArray("the log\r\n"));
+
+        // The second band's file cannot replace a folder of its name.
+        fs::remove(folder / "LZ1JH_432MHz.edi");
+        fs::create_directory(folder / "LZ1JH_432MHz.edi");
+        const ExportPlan edi =
+            PlanExport(log_, ContestFormat::Edi, none, ProgramStampAt("T", "1", 0));
+        try {
+            WriteExport(edi, folder / "x.edi", logFile);
+            QFAIL("a folder cannot be replaced by a file");
+        } catch (const ExportWriteError& failure) {
+            QCOMPARE(failure.file(), folder / "LZ1JH_432MHz.edi");
+            QCOMPARE(failure.written(), std::vector<fs::path>{folder / "LZ1JH_144MHz.edi"});
+        }
+    }
+
+    void aStampThatCannotBeReadNamesItsContact() {
+        OpenLog typed;
+        typed.setHeader(log_.header());
+        typed.start();
+        typed.chooseMode(EntryMode::Retrospective);
+        TypedRow row = rowFor("UT5DV", "KN18DO");
+        row.date = "yesterday";
+        row.time = "1401";
+        typed.enter(row, kAmbiguousLocalTime);
+        TimeReading asUtc;
+        asUtc.typedAsUtc = true;
+        try {
+            PlanExport(typed, ContestFormat::Adif, asUtc, ProgramStampAt("T", "1", 0));
+            QFAIL("'yesterday' is no date");
+        } catch (const ExportError& error) {
+            QCOMPARE(QString::fromStdString(error.place().contact), QString("contact 001"));
+            QCOMPARE(QString::fromStdString(error.place().field), QString("DATE"));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(LogExportTest)
+#include "log_export_test.moc"
