@@ -23,7 +23,8 @@ int main(int argc, char* argv[]) {
     tessarin::IgnoreFileSizeSignal();
     // Taken while descriptors are plenty, so that running out of them can still be reported.
     tessarin::DescriptorReserve reserve;
-    tessarin::KeepDescriptorsForReports(&reserve);
+    tessarin::KeepDescriptorsForReports(
+        {[&reserve] { reserve.release(); }, [&reserve] { reserve.restore(); }});
     // Only the program's name reaches the toolkit: no other word changes anything.
     int toolkitArgc = argc > 0 ? 1 : 0;
     QApplication application(toolkitArgc, argv);

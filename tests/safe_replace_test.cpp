@@ -185,7 +185,7 @@ private:
 class SafeReplaceTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void whoMayReplaceAFile_data();
     void whoMayReplaceAFile();

@@ -28,8 +28,9 @@ private Q_SLOTS:
 #endif
         // As start-up does.
         DescriptorReserve reserve;
-        KeepDescriptorsForReports(&reserve);
-        const auto noLongerKept = qScopeGuard([] { KeepDescriptorsForReports(nullptr); });
+        KeepDescriptorsForReports(
+            {[&reserve] { reserve.release(); }, [&reserve] { reserve.restore(); }});
+        const auto noLongerKept = qScopeGuard([] { KeepDescriptorsForReports({}); });
         ProgramPages pages;
         QVERIFY(pages.begin());
         ENTER(pages, {"144300", "9A1N", {}, "0024", "JN85LI", {}, {}, {}});
