@@ -287,16 +287,14 @@ std::vector<FoundCopy> TakeOverLeftCopies(const std::filesystem::path& directory
     return found;
 }
 
-RecoveryCopy::RecoveryCopy(const std::filesystem::path& directory)
-    : directory_(folder(directory)) {}
-
 RecoveryCopy::~RecoveryCopy() = default;
 
-CopyWrite RecoveryCopy::start(const EntrantHeader& header, EntryMode mode) {
+CopyWrite RecoveryCopy::start(const std::filesystem::path& directory, const EntrantHeader& header,
+                              EntryMode mode) {
     release();
     failure_.reset();
     const std::string startText = RecoveryStartText(header, mode);
-    NamedCopy copy = createCopy(directory_, startText);
+    NamedCopy copy = createCopy(folder(directory), startText);
     if (copy.error != 0) {
         failure_ = CopyFailure{copy.error};
         return CopyWrite::FirstFailure;

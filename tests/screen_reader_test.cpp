@@ -212,7 +212,7 @@ private Q_SLOTS:
         typeText(field, QStringLiteral("E71W"));
         QVERIFY(!markShown());
         QTest::keyClick(field, Qt::Key_Return);
-        QCOMPARE(pages_->log.contacts().size(), std::size_t{2});
+        QCOMPARE(pages_->session.log().contacts().size(), std::size_t{2});
         QVERIFY(field->text().isEmpty());
         QVERIFY(!markShown());
         typeText(field, QStringLiteral("E71W"));

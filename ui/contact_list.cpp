@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "contact_list.h"
 
+#include "duplicate_rule.h"
+#include "widget_text.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -8,6 +11,14 @@
 #include <algorithm>
 
 namespace tessarin {
+
+QString ContactListLine(const Contact& contact) {
+    QString line =
+        WidgetText(contact.time) + QStringLiteral("   ") + WidgetText(StationKey(contact.station)) +
+        u' ' + WidgetText(contact.report) + WidgetText(contact.serial) + QStringLiteral("   ") +
+        WidgetText(contact.received) + QStringLiteral("   ") + WidgetText(contact.square) + u' ';
+    return line.replace(u'\t', u' ');
+}
 
 ContactList::ContactList(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -98,7 +109,6 @@ void ContactList::setCurrentLine(int index) {
             viewport()->update(lineRect(changed));
     }
     current_ = index;
-    Q_EMIT currentLineChanged(index);
 }
 
 void ContactList::scrollTo(int index) {
