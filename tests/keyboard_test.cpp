@@ -438,14 +438,7 @@ void KeyboardTest::mouseContest() {
     QCOMPARE(saved.text, kSaved);
 }
 
-int main(int argc, char* argv[]) {
-    // The real widgets, on no screen, with a fixed time zone and locale.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("TZ", "UTC");
-    qputenv("LC_ALL", "C.UTF-8");
-    QApplication application(argc, argv);
-    KeyboardTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+// The platform, time zone and locale come from CTest (tests/CMakeLists.txt).
+QTEST_MAIN(KeyboardTest)
 
 #include "keyboard_test.moc"

@@ -117,16 +117,6 @@ fs::path freshDirectory(const fs::path& root) {
 // 05/03/2019 09:07:00 UTC; the tests run with TZ=UTC.
 constexpr std::time_t kMarch5th = 1551776820;
 
-// Runs the body in a child process and gives its exit status; the child never returns here.
-template <typename Body> int exitStatusOfChild(Body body) {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(body());
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 // Another program with its log open in the folder: it holds its copy until the guard ends.
 class ProgramHoldingCopy {
 public:
