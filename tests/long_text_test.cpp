@@ -87,7 +87,7 @@ private Q_SLOTS:
         const QString title(1 << 20, u'T');
         {
             RecoveryCopy copy;
-            QCOMPARE(copy.start({{title.toStdString(), "E71W"}}, EntryMode::RealTime),
+            QCOMPARE(copy.start(".", {{title.toStdString(), "E71W"}}, EntryMode::RealTime),
                      CopyWrite::Written);
             QCOMPARE(copy.append(
                          {"070516", "1403", "144300", "YT0B", "59", "001", "0002", "KN04GL", ""}),
@@ -95,8 +95,9 @@ private Q_SLOTS:
             copy.release();
         }
         std::optional<FoundCopy> chosen;
-        const SeenOnScreen seen = lookAtDialog(
-            QStringLiteral("Yes"), [&] { chosen = OfferLeftCopies(&pages_->setup, kTitle); });
+        const SeenOnScreen seen = lookAtDialog(QStringLiteral("Yes"), [&] {
+            chosen = OfferLeftCopies(pages_->session.takeOverLeftCopies(), &pages_->setup, kTitle);
+        });
         verifyOnScreen(seen);
         QVERIFY(seen.text.startsWith(QStringLiteral("A log of \"TTT")));
         QVERIFY(seen.text.contains(kEllipsis));

@@ -5,7 +5,7 @@
 #include "file_fixtures.h"
 #include "page_test_fixture.h"
 #include "program_pages.h"
-#include "recovery_offer.h"
+#include "recovery_copy.h"
 #include "safe_replace.h"
 
 #include <sys/resource.h>
@@ -29,7 +29,7 @@ int contactRecords() {
 // A copy left by an earlier run that ended without closing its log.
 void leaveCopyBehind(EntryMode mode, const std::vector<Contact>& contacts) {
     RecoveryCopy copy;
-    QCOMPARE(copy.start({{"VHF Contest", "E71W"}}, mode), CopyWrite::Written);
+    QCOMPARE(copy.start(".", {{"VHF Contest", "E71W"}}, mode), CopyWrite::Written);
     for (const Contact& contact : contacts)
         QCOMPARE(copy.append(contact), CopyWrite::Written);
     copy.release();
@@ -74,23 +74,18 @@ private Q_SLOTS:
 
     void offeredCopyReopensTheLogAsItWas() {
         leaveCopyBehind(EntryMode::Retrospective, {kFirst, kSecond});
-        ProgramPages pages;
-        std::optional<FoundCopy> chosen;
+        std::unique_ptr<ProgramPages> started;
         ANSWER_DIALOG(offer, pressKey(Qt::Key_Return),
-                      [&] { chosen = OfferLeftCopies(&pages.setup, kTitle); });
+                      [&] { started = std::make_unique<ProgramPages>(); });
+        ProgramPages& pages = *started;
         QCOMPARE(offer.caption, kTitle);
         QCOMPARE(offer.defaultButton, QStringLiteral("Yes"));
         QCOMPARE(offer.buttons, (QStringList{"No", "Yes"}));
         QVERIFY2(offer.text.contains(QStringLiteral("of \"VHF Contest\" with 2 contacts")),
                  qPrintable(offer.text));
         QVERIFY2(offer.text.contains(QStringLiteral("on 070516 at 1407")), qPrintable(offer.text));
-        QVERIFY(chosen);
-
-        // As start-up does with the chosen copy.
-        pages.setup.showHeader(chosen->log().header);
-        pages.entry.reopenLog(std::move(*chosen));
-        pages.setup.hide();
         QVERIFY(QTest::qWaitForWindowActive(&pages.entry));
+        QVERIFY(!pages.setup.isVisible());
 
         QCOMPARE(pages.setupEdit("Edit20")->text(), QStringLiteral("VHF Contest"));
         QCOMPARE(pages.list()->count(), 2);
@@ -102,7 +97,7 @@ private Q_SLOTS:
         QVERIFY(!pages.radio("RadioButton1")->isVisible());
         QVERIFY(pages.edit("Edit18")->isVisible());
         QCOMPARE(pages.heading(), QStringLiteral("RETROSPECTIVE ENTRY"));
-        QVERIFY(!pages.log.isSaved());
+        QVERIFY(!pages.session.isSaved());
 
         // The log goes on: the duplicate rule knows the recovered stations, serials continue,
         // and the copy takes the new contact after the recovered ones.
@@ -117,17 +112,16 @@ private Q_SLOTS:
 
     void declinedCopyIsKeptUnderADatedName() {
         leaveCopyBehind(EntryMode::RealTime, {kFirst});
-        ProgramPages pages;
-        std::optional<FoundCopy> chosen;
-        const auto offer = [&] { chosen = OfferLeftCopies(&pages.setup, kTitle); };
+        std::unique_ptr<ProgramPages> pages;
+        const auto start = [&] { pages = std::make_unique<ProgramPages>(); };
         // No to the question, then OK to the message that says where the copy went.
-        QTimer::singleShot(0, [] {});
         ANSWER_DIALOG(question, clickButton("No"), [&] {
-            const SeenDialog kept = answerDialog(pressKey(Qt::Key_Return), offer);
+            const SeenDialog kept = answerDialog(pressKey(Qt::Key_Return), start);
             QVERIFY2(kept.text.contains(QStringLiteral("kept as conlog-recovery-")),
                      qPrintable(kept.text));
         });
-        QVERIFY(!chosen);
+        QVERIFY(QTest::qWaitForWindowActive(&pages->setup));
+        QVERIFY(!pages->entry.isVisible());
         QVERIFY(!fs::exists(kCopy));
         int dated = 0;
         for (const fs::directory_entry& entry : fs::directory_iterator("."))
@@ -152,18 +146,10 @@ private Q_SLOTS:
             ENTER(pages, {"144300", "YT0B", {}, "0002", "KN04GL", {}, {}, {}});
             ENTER(pages, {"144300", "YU4ZZ", {}, "0007", "JN94US", {}, {}, {}});
         }
-        QCOMPARE(pages.log.contacts().size(), std::size_t{2});
+        QCOMPARE(pages.session.log().contacts().size(), std::size_t{2});
         QCOMPARE(pages.text("Edit1"), QStringLiteral("003"));
     }
 };
 
-int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("TZ", "UTC");
-    qputenv("LC_ALL", "C.UTF-8");
-    QApplication application(argc, argv);
-    RecoveryPageTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(RecoveryPageTest)
 #include "recovery_page_test.moc"

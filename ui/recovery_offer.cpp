@@ -60,9 +60,10 @@ QString ReopenQuestion(const RecoveredLog& log) {
     return text + QStringLiteral("\n\nContinue with this log?");
 }
 
-std::optional<FoundCopy> OfferLeftCopies(QWidget* page, const QString& programTitle) {
+std::optional<FoundCopy> OfferLeftCopies(std::vector<FoundCopy> found, QWidget* page,
+                                         const QString& programTitle) {
     std::optional<FoundCopy> chosen;
-    for (FoundCopy& copy : TakeOverLeftCopies()) {
+    for (FoundCopy& copy : found) {
         if (!copy.isReadable()) {
             ShowMessage(keptReport(copy, QStringLiteral("A recovery copy was found that cannot be "
                                                         "read (%1). ")

@@ -8,14 +8,16 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
 namespace tessarin {
 
-// Asks, over `page`, about each copy left in the working directory; returns the one the
-// operator chose to reopen, if any.
-std::optional<FoundCopy> OfferLeftCopies(QWidget* page, const QString& programTitle);
+// Asks, over `page`, about each copy found left behind; returns the one the operator chose to
+// reopen, if any.
+std::optional<FoundCopy> OfferLeftCopies(std::vector<FoundCopy> found, QWidget* page,
+                                         const QString& programTitle);
 
 // The question for one readable copy: how many contacts, of which contest, when the last.
 QString ReopenQuestion(const RecoveredLog& log);

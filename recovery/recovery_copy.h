@@ -112,20 +112,21 @@ private:
 // and not listed.
 std::vector<FoundCopy> TakeOverLeftCopies(const std::filesystem::path& directory = ".");
 
-// The recovery copy of the open log, kept by the entry page for as long as the log is open.
+// The recovery copy of the open log, kept by the log session for as long as the log is open.
 // A failure never throws and never stops the log in memory: the first one of a log is reported
 // once as CopyWrite::FirstFailure, and the copy is not written again for that log.
 class RecoveryCopy {
 public:
-    explicit RecoveryCopy(const std::filesystem::path& directory = ".");
+    RecoveryCopy() = default;
     RecoveryCopy(const RecoveryCopy&) = delete;
     RecoveryCopy& operator=(const RecoveryCopy&) = delete;
     // Releases the copy where it lies: leaving a log on purpose is remove().
     ~RecoveryCopy();
 
-    // A new copy for a new log, under the first free name. A copy still held is released
-    // first, where it lies.
-    CopyWrite start(const EntrantHeader& header, EntryMode mode);
+    // A new copy for a new log, under the first free name in `directory`. A copy still held is
+    // released first, where it lies.
+    CopyWrite start(const std::filesystem::path& directory, const EntrantHeader& header,
+                    EntryMode mode);
     // Carries on with a found copy whose log was reopened: its tail cut short, if any, is cut
     // off, and later contacts follow its last complete one. An unreadable copy is refused.
     CopyWrite resume(FoundCopy&& found);
@@ -152,7 +153,6 @@ private:
     CopyWrite stop(int systemError);
     bool markSomeMissing() const;
 
-    std::filesystem::path directory_;
     std::filesystem::path path_;
     Descriptor file_;
     std::size_t length_ = 0; // the end of the last record written whole
