@@ -7,6 +7,7 @@
 #include "error_report.h"
 #include "field_text.h"
 #include "locale_clock.h"
+#include "log_session.h"
 #include "message_dialog.h"
 #include "page_palette.h"
 #include "page_placement.h"

@@ -4,7 +4,7 @@
 // reads the typed row, hands it over and shows what comes back.
 #pragma once
 
-#include "log_session.h"
+#include "open_log.h"
 
 #include <QString>
 #include <QWidget>
@@ -19,7 +19,10 @@ class EntryPage;
 
 namespace tessarin {
 
+class FoundCopy;
+class LogSession;
 class StationField;
+enum class CopyWrite;
 
 class EntryPage : public QWidget {
     Q_OBJECT
