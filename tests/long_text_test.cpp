@@ -10,6 +10,7 @@
 #include "recovery_offer.h"
 
 #include <QScreen>
+#include <filesystem>
 #include <stdexcept>
 
 using namespace tessarin;
@@ -106,6 +107,8 @@ private Q_SLOTS:
         QVERIFY(chosen);
         // Only what is shown is shortened: the log reopens with its whole title.
         QCOMPARE(chosen->log().header.values[0].size(), std::size_t{1 << 20});
+        // Not offered again to the pages of the next case, which share the working folder.
+        QVERIFY(std::filesystem::remove(chosen->path()));
     }
 
     void messagesWithAMegabyteFitTheScreen_data() {
