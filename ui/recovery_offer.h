@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -17,7 +18,11 @@ namespace tessarin {
 // operator chose to reopen, if any.
 std::optional<FoundCopy> OfferLeftCopies(QWidget* page, const QString& programTitle);
 
-// The question for one readable copy: how many contacts, of which contest, when the last.
-QString ReopenQuestion(const RecoveredLog& log);
+// The question for one readable copy: of which contest, how many contacts its copy holds, when
+// the last, what is missing or damaged, and where a damaged copy is kept as it was.
+QString ReopenQuestion(const RecoveredLog& log, const SetAsideOutcome& keptOriginal = {});
+
+// What was found and not taken over, one line per copy, with why.
+QString LeftAloneReport(const std::vector<LeftAlone>& leftAlone);
 
 } // namespace tessarin
