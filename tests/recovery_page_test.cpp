@@ -81,8 +81,10 @@ private Q_SLOTS:
         QCOMPARE(offer.caption, kTitle);
         QCOMPARE(offer.defaultButton, QStringLiteral("Yes"));
         QCOMPARE(offer.buttons, (QStringList{"No", "Yes"}));
-        QVERIFY2(offer.text.contains(QStringLiteral("of \"VHF Contest\" with 2 contacts")),
-                 qPrintable(offer.text));
+        QVERIFY2(
+            offer.text.contains(QStringLiteral(
+                "of \"VHF Contest\" was not closed normally; its recovery copy holds 2 contacts")),
+            qPrintable(offer.text));
         QVERIFY2(offer.text.contains(QStringLiteral("on 070516 at 1407")), qPrintable(offer.text));
         QVERIFY(chosen);
 
