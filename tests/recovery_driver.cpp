@@ -369,7 +369,7 @@ int reopenAsStartUpDoes(ProgramPages& pages) {
     const RecoveredLog& found = chosen->log();
     if (!found.contacts.empty() &&
         !question.contains(
-            QStringLiteral("of \"VHF Contest\" with %1 contact").arg(found.contacts.size())))
+            QStringLiteral("its recovery copy holds %1 contact").arg(found.contacts.size())))
         fail("the offer does not name the log it found: " + question);
     tell("offer " + std::to_string(found.droppedBytes) + " " +
          std::to_string(found.someMissing ? 1 : 0) + " " + std::to_string(found.contacts.size()));
