@@ -33,6 +33,15 @@ const QString kDefaultReport = QStringLiteral("59");
 const std::string kUnprotectedMessage =
     "This log is not protected against a crash until it is saved with FINISHED: the recovery "
     "copy cannot be written (";
+const QString kCopyWrittenAgain =
+    QStringLiteral("The recovery copy of this log was deleted or replaced by another program. A "
+                   "new copy of the whole log was written as %1.");
+const QString kCopyNearlyFull =
+    QStringLiteral("The recovery copy of this log is nearly full: it holds at most 64 MiB. Once "
+                   "it is full, only FINISHED protects the log against a crash.");
+const QString kCopyNotRemoved =
+    QStringLiteral("The recovery copy %1 could not be removed (%2). It is marked as closed, so "
+                   "the next start removes it without asking.");
 
 // The previous-contact row shows the stamp as it stands in the file, separator included.
 QString withSeparator(const std::string& field) {
@@ -110,6 +119,7 @@ void EntryPage::startLog() {
         show();
         activateWindow();
         log_.start();
+        toldWrittenAgain_ = false;
         const CopyWrite copied = recovery_.start(log_.header(), log_.mode());
         showOpenedLog();
         // Back to the field that last had the focus, but never to a button: after EXIT it is
@@ -217,14 +227,31 @@ void EntryPage::reopenLog(FoundCopy&& copy) {
             focusWithTextSelected(ui_->Edit3);
         }
         Q_EMIT rowReady();
+        toldWrittenAgain_ = false;
         tellIfUnprotected(recovery_.resume(std::move(copy)));
     });
 }
 
 void EntryPage::tellIfUnprotected(CopyWrite write) {
+    if (write == CopyWrite::Lost) {
+        // Deleted or replaced under this log: the whole log goes into a new copy, said once.
+        write = recovery_.startAgain(log_.header(), log_.mode(), log_.contacts().contacts());
+        if (write == CopyWrite::Written && !toldWrittenAgain_) {
+            toldWrittenAgain_ = true;
+            showMessage(kCopyWrittenAgain.arg(WidgetText(recovery_.path().filename().string())));
+        }
+    }
+    if (write == CopyWrite::NearlyFull)
+        showMessage(kCopyNearlyFull);
     if (write != CopyWrite::FirstFailure || !recovery_.failure())
         return;
     showMessage(WidgetText(kUnprotectedMessage + recovery_.failure()->text() + ")."));
+}
+
+void EntryPage::removeCopy() {
+    const std::string name = recovery_.path().filename().string();
+    if (const int error = recovery_.remove(); error != 0)
+        showMessage(kCopyNotRemoved.arg(WidgetText(name), WidgetText(CopyFailure{error}.text())));
 }
 
 void EntryPage::showCommitted(const EntryOutcome& outcome) {
@@ -276,7 +303,7 @@ void EntryPage::leave() {
         if (!log_.isSaved() && !askToLeave())
             return;
         // Left on purpose: the recovery copy is no longer needed.
-        recovery_.remove();
+        removeCopy();
         Q_EMIT left();
     });
 }

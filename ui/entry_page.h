@@ -39,7 +39,7 @@ public:
     // The log counts as unsaved, and its contacts go on into the same copy.
     void reopenLog(FoundCopy&& copy);
     // The program ends normally: the recovery copy of an open log goes with it.
-    void endProgram() { recovery_.remove(); }
+    void endProgram() { removeCopy(); }
 
     // FREQ and RPT, for what fills them in besides the operator.
     QLineEdit& frequencyField();
@@ -75,7 +75,11 @@ private:
     void showCommitted(const EntryOutcome& outcome);
     void showMessage(const QString& text);
     bool askToLeave();
+    // Tells the operator what a write to the copy needs telling: a failure, a copy nearly
+    // full, a copy deleted or replaced (then written again whole).
     void tellIfUnprotected(CopyWrite write);
+    // Removes the copy; says so when it cannot.
+    void removeCopy();
     void run(const std::function<void()>& handler);
 
     std::unique_ptr<Ui::EntryPage> ui_;
@@ -83,6 +87,7 @@ private:
     QString programTitle_;
     Clock clock_;
     RecoveryCopy recovery_;
+    bool toldWrittenAgain_ = false;
     // The folder the program started in, and the file the last save of this log wrote there.
     WorkingFolder folder_;
     std::optional<FileIdentity> savedFile_;

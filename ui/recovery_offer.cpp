@@ -91,7 +91,11 @@ QString LeftAloneReport(const std::vector<LeftAlone>& leftAlone) {
 
 std::optional<FoundCopy> OfferLeftCopies(QWidget* page, const QString& programTitle) {
     std::optional<FoundCopy> chosen;
-    for (FoundCopy& copy : TakeOverLeftCopies()) {
+    std::vector<LeftAlone> leftAlone;
+    std::vector<FoundCopy> found = TakeOverLeftCopies(".", &leftAlone);
+    if (!leftAlone.empty())
+        ShowMessage(LeftAloneReport(leftAlone), programTitle, page);
+    for (FoundCopy& copy : found) {
         if (!copy.isReadable()) {
             ShowMessage(keptReport(copy, QStringLiteral("A recovery copy was found that cannot be "
                                                         "read (%1). ")
