@@ -227,7 +227,6 @@ bool anyoneMayReplaceFiles(const struct stat& folder) {
 constexpr std::string_view kOpenFolderReason =
     "it is in a folder where any user may replace any file";
 constexpr std::string_view kOtherOwnerReason = "it belongs to another user";
-constexpr std::string_view kOtherNamesReason = "it has other names as well";
 
 // The folder being looked through: one open directory, read with plain directory reads, and
 // the descriptor that the copies in it are opened relative to.
@@ -366,7 +365,7 @@ std::optional<std::string_view> whyNotOurs(int folder, const std::string& name) 
 
 // Locks the copy, then makes sure the name still leads to the locked file: between the opening
 // and the locking its owner may have removed it or set it aside. Only a plain file of this user
-// with this one name is taken over; `whyLeftAlone` says why another one was not.
+// is taken over; `whyLeftAlone` says why another one was not.
 std::optional<TakenOver> takeOver(int folder, const std::string& name,
                                   std::optional<std::string_view>& whyLeftAlone) {
     TakenOver copy;
@@ -379,12 +378,10 @@ std::optional<TakenOver> takeOver(int folder, const std::string& name,
         ::fstat(copy.file.get(), &held) != 0 || !S_ISREG(held.st_mode) ||
         ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(held, named))
         return std::nullopt;
-    if (held.st_uid != ::geteuid())
+    if (held.st_uid != ::geteuid()) {
         whyLeftAlone = kOtherOwnerReason;
-    else if (held.st_nlink != 1)
-        whyLeftAlone = kOtherNamesReason;
-    if (whyLeftAlone)
         return std::nullopt;
+    }
 
     copy.lastWritten = held.st_mtime;
     std::string text;
@@ -433,6 +430,7 @@ RecoveryCopy::RecoveryCopy(const std::filesystem::path& directory)
 RecoveryCopy::~RecoveryCopy() = default;
 
 CopyWrite RecoveryCopy::start(const EntrantHeader& header, EntryMode mode) {
+    warned_ = false;
     return startWith(RecoveryStartText(header, mode));
 }
 
@@ -448,7 +446,6 @@ CopyWrite RecoveryCopy::startWith(const std::string& startText) {
     release();
     failure_.reset();
     unmarked_ = false;
-    warned_ = false;
     if (startText.size() > kRecoveryCopyLimit) {
         failure_ = CopyFailure{EFBIG};
         return CopyWrite::FirstFailure;

@@ -42,7 +42,7 @@
 //   or a NUL, a station that repeats or serial numbers out of order make it unreadable.
 //
 // Who: a copy is created readable and writable by its owner alone (0600). Only copies that
-// belong to the user running the program, with one name, are taken over; in a folder where
+// belong to the user running the program are taken over; in a folder where
 // any user may replace any file (writable by all, without the sticky bit) none is.
 //
 // Names: the first copy of a folder is "conlog-recovery.txt"; while a running program holds it,

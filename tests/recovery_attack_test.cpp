@@ -125,7 +125,7 @@ private:
     bool started_ = false;
 };
 
-enum class Folder { SharedSticky, WritableByAll, OwnWithHardLink };
+enum class Folder { SharedSticky, WritableByAll };
 
 } // namespace
 
@@ -202,8 +202,6 @@ void RecoveryAttackTest::aCopyNotOursToTakeIsLeftAloneAndSaidSo_data() {
         << Folder::SharedSticky << "it belongs to another user";
     QTest::newRow("own copy in a folder anyone may change")
         << Folder::WritableByAll << "it is in a folder where any user may replace any file";
-    QTest::newRow("own copy with a second name")
-        << Folder::OwnWithHardLink << "it has other names as well";
 }
 
 void RecoveryAttackTest::aCopyNotOursToTakeIsLeftAloneAndSaidSo() {
@@ -223,10 +221,7 @@ void RecoveryAttackTest::aCopyNotOursToTakeIsLeftAloneAndSaidSo() {
                  0);
     } else {
         QVERIFY(leaveCopy(directory, contactsUpTo(3)));
-        if (folder == Folder::WritableByAll)
-            QCOMPARE(::chmod(directory.c_str(), 0777), 0);
-        else
-            fs::create_hard_link(firstCopy(directory), directory / "elsewhere.txt");
+        QCOMPARE(::chmod(directory.c_str(), 0777), 0);
     }
     const auto before = snapshot(directory);
 
