@@ -210,11 +210,12 @@ private Q_SLOTS:
         QVERIFY(kept.filename().string().starts_with("conlog-recovery-2"));
         QVERIFY2(offer.text.contains(QStringLiteral("its recovery copy holds no contacts")),
                  qPrintable(offer.text));
-        QVERIFY2(offer.text.contains(
-                     QStringLiteral("The copy is damaged: 2 records after its last readable "
-                                    "contact could not be read. The copy as it was is kept as ") +
-                     QString::fromStdString(kept.filename().string()) + "."),
-                 qPrintable(offer.text));
+        QVERIFY2(
+            offer.text.contains(
+                QStringLiteral("The copy is damaged: 2 records in it could not be read, and the "
+                               "log goes on without them. The copy as it was is kept as ") +
+                QString::fromStdString(kept.filename().string()) + "."),
+            qPrintable(offer.text));
         pages.entry.reopenLog(std::move(*chosen));
         QCOMPARE(readBytes(kept), damaged);
         QCOMPARE(contactRecords(), 0);

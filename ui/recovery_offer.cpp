@@ -64,8 +64,8 @@ QString ReopenQuestion(const RecoveredLog& log, const SetAsideOutcome& keptOrigi
     if (log.someMissing)
         text += QStringLiteral("\nContacts entered after its recovery copy failed are not in it.");
     if (log.unreadableRecords > 0) {
-        text += QStringLiteral("\nThe copy is damaged: %1 %2 after its last readable contact could "
-                               "not be read.")
+        text += QStringLiteral("\nThe copy is damaged: %1 %2 in it could not be read, and the "
+                               "log goes on without them.")
                     .arg(log.unreadableRecords)
                     .arg(log.unreadableRecords == 1 ? QStringLiteral("record")
                                                     : QStringLiteral("records"));
