@@ -84,7 +84,7 @@ void BM_AppendContact(benchmark::State& state) {
     const BenchFolder folder;
     leaveCopy(folder.path(), state.range(0));
     std::vector<FoundCopy> found = TakeOverLeftCopies(folder.path());
-    RecoveryCopy copy(folder.path());
+    RecoveryCopy copy;
     if (found.size() != 1 || copy.resume(std::move(found[0])) != CopyWrite::Written) {
         state.SkipWithError("the copy could not be taken over");
         return;

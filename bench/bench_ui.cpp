@@ -3,15 +3,15 @@
 // does after each contact (the list's and the fields' repaint) and the contact flushed into the
 // recovery copy on a real disk, at 10 to 100,000 contacts.
 #include "entry_page.h"
-#include "open_log.h"
+#include "log_session.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <string>
@@ -26,13 +26,14 @@ void RunUntilIdle() {
         QCoreApplication::sendPostedEvents();
 }
 
+// The entry page alone over its session: the set-up page plays no part here.
 struct Program {
-    tessarin::OpenLog log;
-    tessarin::EntryPage entryPage{log, QStringLiteral("tessarin")};
+    tessarin::LogSession session;
+    tessarin::EntryPage entryPage{session, QStringLiteral("tessarin")};
     int nextCall = 0;
 
     Program() { entryPage.startLog(); }
-    ~Program() { entryPage.endProgram(); }
+    ~Program() { session.end(); }
 
     void type(const char* edit, const QString& text) {
         entryPage.findChild<QLineEdit*>(QString::fromLatin1(edit))->setText(text);

@@ -57,8 +57,8 @@ std::string copyText(const EntrantHeader& header, const Contacts& contacts) {
 
 // A copy of a log that a crashed program left: written in full, then released where it lies.
 bool leaveCopy(const fs::path& directory, const Contacts& contacts) {
-    RecoveryCopy copy(directory);
-    bool written = copy.start(kHeader, EntryMode::RealTime) == CopyWrite::Written;
+    RecoveryCopy copy;
+    bool written = copy.start(directory, kHeader, EntryMode::RealTime) == CopyWrite::Written;
     for (const Contact& contact : contacts)
         written = written && copy.append(contact) == CopyWrite::Written;
     return written;
@@ -87,8 +87,9 @@ public:
         child_ = startChild([&] {
             ::close(ready[0]);
             ::close(release[1]);
-            RecoveryCopy copy(directory);
-            bool written = copy.start(kHeader, EntryMode::RealTime) == CopyWrite::Written;
+            RecoveryCopy copy;
+            bool written =
+                copy.start(directory, kHeader, EntryMode::RealTime) == CopyWrite::Written;
             for (std::size_t number = 1; number <= contacts; ++number)
                 written =
                     written && copy.append(contactNumber(number, "other")) == CopyWrite::Written;
@@ -184,8 +185,8 @@ void RecoveryAttackTest::aCopyIsReadableByItsOwnerAlone() {
     const fs::path directory = freshDirectory();
     fs::permissions(directory, fs::perms::all); // 0777: the mask is all that could open it up
     const Umask open(0);
-    RecoveryCopy copy(directory);
-    QCOMPARE(copy.start(kHeader, EntryMode::RealTime), CopyWrite::Written);
+    RecoveryCopy copy;
+    QCOMPARE(copy.start(directory, kHeader, EntryMode::RealTime), CopyWrite::Written);
     QCOMPARE(copy.append(contactNumber(1)), CopyWrite::Written);
 
     QCOMPARE(modeOf(copy.path()), mode_t(0600));
@@ -323,7 +324,7 @@ void RecoveryAttackTest::aDamagedRecordIsKeptBeforeAnythingIsCut() {
     QCOMPARE(readBytes(kept.keptAs), damaged);
     QCOMPARE(modeOf(kept.keptAs), mode_t(0600));
 
-    RecoveryCopy copy(directory);
+    RecoveryCopy copy;
     QCOMPARE(copy.resume(std::move(found[0])), CopyWrite::Written);
     QCOMPARE(copy.append(contactNumber(3)), CopyWrite::Written);
     copy.release();
@@ -344,7 +345,7 @@ void RecoveryAttackTest::aDamagedRecordIsKeptBeforeAnythingIsCut() {
     QCOMPARE(found.size(), 1U);
     QCOMPARE(found[0].log().unreadableRecords, 4U);
     {
-        RecoveryCopy resumed(second);
+        RecoveryCopy resumed;
         QCOMPARE(resumed.resume(std::move(found[0])), CopyWrite::Written);
     }
     QCOMPARE(namesIn(second).size(), 2U);
@@ -357,8 +358,8 @@ void RecoveryAttackTest::aDamagedRecordIsKeptBeforeAnythingIsCut() {
 // removes its own copy, never the second program's.
 void RecoveryAttackTest::aDeletedCopyIsWrittenAgainAndTheOthersCopyStays() {
     const fs::path directory = freshDirectory();
-    RecoveryCopy copy(directory);
-    QCOMPARE(copy.start(kHeader, EntryMode::RealTime), CopyWrite::Written);
+    RecoveryCopy copy;
+    QCOMPARE(copy.start(directory, kHeader, EntryMode::RealTime), CopyWrite::Written);
     QCOMPARE(copy.append(contactNumber(1)), CopyWrite::Written);
     QCOMPARE(copy.append(contactNumber(2)), CopyWrite::Written);
     fs::remove(firstCopy(directory));
@@ -367,7 +368,8 @@ void RecoveryAttackTest::aDeletedCopyIsWrittenAgainAndTheOthersCopyStays() {
     const QByteArray othersCopy = readBytes(firstCopy(directory));
 
     QCOMPARE(copy.append(contactNumber(3)), CopyWrite::Lost);
-    QCOMPARE(copy.startAgain(kHeader, EntryMode::RealTime, contactsUpTo(3)), CopyWrite::Written);
+    QCOMPARE(copy.startAgain(directory, kHeader, EntryMode::RealTime, contactsUpTo(3)),
+             CopyWrite::Written);
     QCOMPARE(copy.path(), directory / "conlog-recovery-2.txt");
     QCOMPARE(copy.append(contactNumber(4)), CopyWrite::Written);
     copy.release();
@@ -381,8 +383,8 @@ void RecoveryAttackTest::aDeletedCopyIsWrittenAgainAndTheOthersCopyStays() {
     // nothing of the other's.
     const fs::path again = directory / "leaving";
     fs::create_directory(again);
-    RecoveryCopy leaving(again);
-    QCOMPARE(leaving.start(kHeader, EntryMode::RealTime), CopyWrite::Written);
+    RecoveryCopy leaving;
+    QCOMPARE(leaving.start(again, kHeader, EntryMode::RealTime), CopyWrite::Written);
     fs::remove(firstCopy(again));
     OtherProgram second(again, 2);
     QVERIFY(second.started());
@@ -418,8 +420,9 @@ void RecoveryAttackTest::theWriterStopsWhereTheReaderStops() {
         contacts.push_back(contactNumber(contacts.size() + 1, notes));
         length += RecoveryContactRecord(contacts.back()).size();
     }
-    RecoveryCopy copy(directory);
-    QCOMPARE(copy.startAgain(kHeader, EntryMode::RealTime, contacts), CopyWrite::Written);
+    RecoveryCopy copy;
+    QCOMPARE(copy.startAgain(directory, kHeader, EntryMode::RealTime, contacts),
+             CopyWrite::Written);
 
     std::size_t nearlyFull = 0;
     std::size_t written = contacts.size();
@@ -448,8 +451,8 @@ void RecoveryAttackTest::aCopyThatCouldNotBeMarkedIsMarkedAtTheNextChance() {
     const fs::path directory = freshDirectory();
     handOver(directory, nobody());
     const int status = runAsNobody([&] {
-        RecoveryCopy copy(directory);
-        if (copy.start(kHeader, EntryMode::RealTime) != CopyWrite::Written ||
+        RecoveryCopy copy;
+        if (copy.start(directory, kHeader, EntryMode::RealTime) != CopyWrite::Written ||
             copy.append(contactNumber(1)) != CopyWrite::Written ||
             ::chmod(directory.c_str(), 0555) != 0)
             return 1;
@@ -528,8 +531,8 @@ void RecoveryAttackTest::aCopyThatCouldNotBeRemovedIsNotOfferedAgain() {
     const fs::path directory = freshDirectory();
     handOver(directory, nobody());
     const int removal = runAsNobody([&] {
-        RecoveryCopy copy(directory);
-        if (copy.start(kHeader, EntryMode::RealTime) != CopyWrite::Written ||
+        RecoveryCopy copy;
+        if (copy.start(directory, kHeader, EntryMode::RealTime) != CopyWrite::Written ||
             copy.append(contactNumber(1)) != CopyWrite::Written ||
             ::chmod(directory.c_str(), 0555) != 0)
             return 1;

@@ -74,8 +74,8 @@ std::vector<std::string> namesIn(const fs::path& directory) {
 // A copy of a log that a crashed program left: written in full, then released where it lies.
 void leaveCopy(const fs::path& directory, const Contacts& contacts,
                EntryMode mode = EntryMode::RealTime) {
-    RecoveryCopy copy(directory);
-    QCOMPARE(copy.start(kHeader, mode), CopyWrite::Written);
+    RecoveryCopy copy;
+    QCOMPARE(copy.start(directory, kHeader, mode), CopyWrite::Written);
     for (const Contact& contact : contacts)
         QCOMPARE(copy.append(contact), CopyWrite::Written);
 }
@@ -117,16 +117,6 @@ fs::path freshDirectory(const fs::path& root) {
 // 05/03/2019 09:07:00 UTC; the tests run with TZ=UTC.
 constexpr std::time_t kMarch5th = 1551776820;
 
-// Runs the body in a child process and gives its exit status; the child never returns here.
-template <typename Body> int exitStatusOfChild(Body body) {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(body());
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 // Another program with its log open in the folder: it holds its copy until the guard ends.
 class ProgramHoldingCopy {
 public:
@@ -138,8 +128,9 @@ public:
         if (child_ == 0) {
             ::close(ready[0]);
             ::close(release[1]);
-            RecoveryCopy copy(directory);
-            bool written = copy.start(kHeader, EntryMode::RealTime) == CopyWrite::Written;
+            RecoveryCopy copy;
+            bool written =
+                copy.start(directory, kHeader, EntryMode::RealTime) == CopyWrite::Written;
             for (const Contact& contact : contacts)
                 written = written && copy.append(contact) == CopyWrite::Written;
             const char answer = written ? 'y' : 'n';
@@ -212,12 +203,13 @@ TypedRow rowFor(const Contact& contact) {
                     contact.report, contact.received, contact.square,    contact.notes};
 }
 
-Protection logWithCopy(RecoveryCopy& copy, std::size_t contacts, const std::string& notes) {
+Protection logWithCopy(RecoveryCopy& copy, const fs::path& directory, std::size_t contacts,
+                       const std::string& notes) {
     Protection seen;
     OpenLog log;
     log.setHeader(kHeader);
     log.start();
-    const CopyWrite started = copy.start(kHeader, log.mode());
+    const CopyWrite started = copy.start(directory, kHeader, log.mode());
     seen.startFailed = started != CopyWrite::Written;
     seen.firstFailures += started == CopyWrite::FirstFailure ? 1 : 0;
     for (std::size_t number = 1; number <= contacts; ++number) {
@@ -247,8 +239,8 @@ Protection logWithCopyAsNobody(const fs::path& directory, std::size_t contacts) 
         ::close(channel[0]);
         if (::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(1);
-        RecoveryCopy copy(directory);
-        const Protection seen = logWithCopy(copy, contacts, "");
+        RecoveryCopy copy;
+        const Protection seen = logWithCopy(copy, directory, contacts, "");
         [[maybe_unused]] const ssize_t sent = ::write(channel[1], &seen, sizeof seen);
         ::_exit(0);
     }
@@ -307,8 +299,8 @@ bool isSafeReplaceTemporary(const std::string& name) {
     OpenLog log;
     log.setHeader(kHeader);
     log.start();
-    RecoveryCopy copy(directory);
-    if (copy.start(kHeader, log.mode()) != CopyWrite::Written)
+    RecoveryCopy copy;
+    if (copy.start(directory, kHeader, log.mode()) != CopyWrite::Written)
         ::_exit(2);
     const std::vector<TypedRow> rows = typedRows();
     for (std::size_t index = 0; index < rows.size(); ++index) {
@@ -437,8 +429,8 @@ void RecoveryCopyTest::initTestCase() {
 
 void RecoveryCopyTest::theCopyIsPlainTextOfTheDocumentedFormat() {
     const fs::path directory = freshDirectory(root_);
-    RecoveryCopy copy(directory);
-    QCOMPARE(copy.start(kHeader, EntryMode::RealTime), CopyWrite::Written);
+    RecoveryCopy copy;
+    QCOMPARE(copy.start(directory, kHeader, EntryMode::RealTime), CopyWrite::Written);
     Contact contact = contactNumber(1);
     contact.station = "G4ABC";
     contact.received = "59001";
@@ -484,8 +476,8 @@ void RecoveryCopyTest::everyFieldReadsBackAsTyped() {
     QFETCH(Contacts, contacts);
     const fs::path directory = freshDirectory(root_);
     {
-        RecoveryCopy copy(directory);
-        QCOMPARE(copy.start(header, mode), CopyWrite::Written);
+        RecoveryCopy copy;
+        QCOMPARE(copy.start(directory, header, mode), CopyWrite::Written);
         for (const Contact& contact : contacts)
             QCOMPARE(copy.append(contact), CopyWrite::Written);
     }
@@ -559,7 +551,7 @@ void RecoveryCopyTest::aResumedCopyGoesOnAfterItsLastCompleteContact() {
     {
         std::vector<FoundCopy> found = TakeOverLeftCopies(directory);
         QCOMPARE(found.size(), 1U);
-        RecoveryCopy copy(directory);
+        RecoveryCopy copy;
         QCOMPARE(copy.resume(std::move(found[0])), CopyWrite::Written);
         QCOMPARE(copy.path(), firstCopy(directory));
         QCOMPARE(copy.append(contactNumber(3)), CopyWrite::Written);
@@ -653,8 +645,8 @@ void RecoveryCopyTest::aCopyHeldByARunningProgramIsLeftAlone() {
     QCOMPARE(snapshot(directory), before);
 
     // This program's own copy gets the next name, and it too is never taken over while held.
-    RecoveryCopy mine(directory);
-    QCOMPARE(mine.start(kHeader, EntryMode::RealTime), CopyWrite::Written);
+    RecoveryCopy mine;
+    QCOMPARE(mine.start(directory, kHeader, EntryMode::RealTime), CopyWrite::Written);
     QCOMPARE(mine.path(), directory / "conlog-recovery-2.txt");
     QCOMPARE(mine.append(contactNumber(1)), CopyWrite::Written);
     QVERIFY(TakeOverLeftCopies(directory).empty());
@@ -668,8 +660,8 @@ void RecoveryCopyTest::aCopyHeldByARunningProgramIsLeftAlone() {
     QCOMPARE(found[0].path(), firstCopy(directory));
     QCOMPARE(found[0].log().contacts, contactsUpTo(2));
     found.clear();
-    RecoveryCopy third(directory);
-    QCOMPARE(third.start(kHeader, EntryMode::RealTime), CopyWrite::Written);
+    RecoveryCopy third;
+    QCOMPARE(third.start(directory, kHeader, EntryMode::RealTime), CopyWrite::Written);
     QCOMPARE(third.path(), directory / "conlog-recovery-3.txt");
     QCOMPARE(readBytes(firstCopy(directory)), before.at("conlog-recovery.txt"));
 }
@@ -678,8 +670,8 @@ void RecoveryCopyTest::removeTakesTheCopyAwayAndNothingElse() {
     const fs::path directory = freshDirectory(root_);
     writeBytes(directory / kLogFileName, "saved log\r\n");
     leaveCopy(directory, contactsUpTo(1)); // a copy of another log, left by a crash
-    RecoveryCopy copy(directory);
-    QCOMPARE(copy.start(kHeader, EntryMode::RealTime), CopyWrite::Written);
+    RecoveryCopy copy;
+    QCOMPARE(copy.start(directory, kHeader, EntryMode::RealTime), CopyWrite::Written);
     QCOMPARE(copy.append(contactNumber(1)), CopyWrite::Written);
 
     QCOMPARE(copy.remove(), 0);
@@ -714,16 +706,16 @@ void RecoveryCopyTest::aCopyThatCannotBeStartedIsReportedOnce() {
             fs::permissions(root_, fs::perms::others_exec, fs::perm_options::add);
             seen = logWithCopyAsNobody(directory, kContacts);
         } else {
-            RecoveryCopy copy(directory);
-            seen = logWithCopy(copy, kContacts, "");
+            RecoveryCopy copy;
+            seen = logWithCopy(copy, directory, kContacts, "");
         }
     } else {
-        RecoveryCopy copy(directory);
+        RecoveryCopy copy;
         const bool limitsFiles = cause == FailureCause::FileSizeLimit;
         LoweredLimit limit(limitsFiles ? RLIMIT_FSIZE : RLIMIT_NOFILE,
                            limitsFiles ? 100 : lowestFreeDescriptor());
         QVERIFY(limit.applied());
-        seen = logWithCopy(copy, kContacts, "");
+        seen = logWithCopy(copy, directory, kContacts, "");
     }
 
     QCOMPARE(seen.committed, kContacts);
@@ -757,13 +749,13 @@ void RecoveryCopyTest::aCopyThatFailsLaterIsReportedOnceAndMarked() {
             QSKIP("mounting a small tmpfs is not permitted here");
     }
     {
-        RecoveryCopy copy(directory);
+        RecoveryCopy copy;
         // The limit falls in the middle of the sixth contact's record.
         std::optional<LoweredLimit> limit;
         if (cause == FailureCause::FileSizeLimit)
             limit.emplace(RLIMIT_FSIZE,
                           RecoveryStartText(kHeader, EntryMode::RealTime).size() + 5 * 2060 + 30);
-        seen = logWithCopy(copy, kContacts, longNotes);
+        seen = logWithCopy(copy, directory, kContacts, longNotes);
     }
 
     QCOMPARE(seen.committed, kContacts);
@@ -832,7 +824,7 @@ void RecoveryCopyTest::acknowledgedContactsSurviveAKill() {
 
         OpenLog log;
         log.reopen(recovered.header, recovered.mode, recovered.contacts);
-        RecoveryCopy copy(directory);
+        RecoveryCopy copy;
         QCOMPARE(copy.resume(std::move(found[0])), CopyWrite::Written);
         const std::vector<TypedRow> rows = typedRows();
         const std::size_t next = recovered.contacts.empty()

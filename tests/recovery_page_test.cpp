@@ -5,7 +5,7 @@
 #include "file_fixtures.h"
 #include "page_test_fixture.h"
 #include "program_pages.h"
-#include "recovery_offer.h"
+#include "recovery_copy.h"
 #include "safe_replace.h"
 
 #include <linux/fs.h>
@@ -58,7 +58,7 @@ int contactRecords() {
 // A copy left by an earlier run that ended without closing its log.
 void leaveCopyBehind(EntryMode mode, const std::vector<Contact>& contacts) {
     RecoveryCopy copy;
-    QCOMPARE(copy.start({{"VHF Contest", "E71W"}}, mode), CopyWrite::Written);
+    QCOMPARE(copy.start(".", {{"VHF Contest", "E71W"}}, mode), CopyWrite::Written);
     for (const Contact& contact : contacts)
         QCOMPARE(copy.append(contact), CopyWrite::Written);
     copy.release();
@@ -103,10 +103,10 @@ private Q_SLOTS:
 
     void offeredCopyReopensTheLogAsItWas() {
         leaveCopyBehind(EntryMode::Retrospective, {kFirst, kSecond});
-        ProgramPages pages;
-        std::optional<FoundCopy> chosen;
+        std::unique_ptr<ProgramPages> started;
         ANSWER_DIALOG(offer, pressKey(Qt::Key_Return),
-                      [&] { chosen = OfferLeftCopies(&pages.setup, kTitle); });
+                      [&] { started = std::make_unique<ProgramPages>(); });
+        ProgramPages& pages = *started;
         QCOMPARE(offer.caption, kTitle);
         QCOMPARE(offer.defaultButton, QStringLiteral("Yes"));
         QCOMPARE(offer.buttons, (QStringList{"No", "Yes"}));
@@ -115,13 +115,8 @@ private Q_SLOTS:
                 "of \"VHF Contest\" was not closed normally; its recovery copy holds 2 contacts")),
             qPrintable(offer.text));
         QVERIFY2(offer.text.contains(QStringLiteral("on 070516 at 1407")), qPrintable(offer.text));
-        QVERIFY(chosen);
-
-        // As start-up does with the chosen copy.
-        pages.setup.showHeader(chosen->log().header);
-        pages.entry.reopenLog(std::move(*chosen));
-        pages.setup.hide();
         QVERIFY(QTest::qWaitForWindowActive(&pages.entry));
+        QVERIFY(!pages.setup.isVisible());
 
         QCOMPARE(pages.setupEdit("Edit20")->text(), QStringLiteral("VHF Contest"));
         QCOMPARE(pages.list()->count(), 2);
@@ -133,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(!pages.radio("RadioButton1")->isVisible());
         QVERIFY(pages.edit("Edit18")->isVisible());
         QCOMPARE(pages.heading(), QStringLiteral("RETROSPECTIVE ENTRY"));
-        QVERIFY(!pages.log.isSaved());
+        QVERIFY(!pages.session.isSaved());
 
         // The log goes on: the duplicate rule knows the recovered stations, serials continue,
         // and the copy takes the new contact after the recovered ones.
@@ -148,17 +143,16 @@ private Q_SLOTS:
 
     void declinedCopyIsKeptUnderADatedName() {
         leaveCopyBehind(EntryMode::RealTime, {kFirst});
-        ProgramPages pages;
-        std::optional<FoundCopy> chosen;
-        const auto offer = [&] { chosen = OfferLeftCopies(&pages.setup, kTitle); };
+        std::unique_ptr<ProgramPages> pages;
+        const auto start = [&] { pages = std::make_unique<ProgramPages>(); };
         // No to the question, then OK to the message that says where the copy went.
-        QTimer::singleShot(0, [] {});
         ANSWER_DIALOG(question, clickButton("No"), [&] {
-            const SeenDialog kept = answerDialog(pressKey(Qt::Key_Return), offer);
+            const SeenDialog kept = answerDialog(pressKey(Qt::Key_Return), start);
             QVERIFY2(kept.text.contains(QStringLiteral("kept as conlog-recovery-")),
                      qPrintable(kept.text));
         });
-        QVERIFY(!chosen);
+        QVERIFY(QTest::qWaitForWindowActive(&pages->setup));
+        QVERIFY(!pages->entry.isVisible());
         QVERIFY(!fs::exists(kCopy));
         int dated = 0;
         for (const fs::directory_entry& entry : fs::directory_iterator("."))
@@ -172,7 +166,8 @@ private Q_SLOTS:
         QCOMPARE(::chmod(".", 01777), 0);
         QCOMPARE(runAsNobody([] {
                      RecoveryCopy planted;
-                     return planted.start({{"SPOOF"}}, EntryMode::RealTime) == CopyWrite::Written &&
+                     return planted.start(".", {{"SPOOF"}}, EntryMode::RealTime) ==
+                                        CopyWrite::Written &&
                                     planted.append(kFirst) == CopyWrite::Written &&
                                     ::chmod(kCopy.c_str(), 0666) == 0
                                 ? 0
@@ -180,13 +175,13 @@ private Q_SLOTS:
                  }),
                  0);
         const QByteArray planted = readBytes(kCopy);
-        ProgramPages pages;
-        std::optional<FoundCopy> chosen;
+        std::unique_ptr<ProgramPages> started;
         ANSWER_DIALOG(report, pressKey(Qt::Key_Return),
-                      [&] { chosen = OfferLeftCopies(&pages.setup, kTitle); });
+                      [&] { started = std::make_unique<ProgramPages>(); });
         QCOMPARE(report.text, QStringLiteral("A recovery copy was found and left alone: "
                                              "conlog-recovery.txt (it belongs to another user)."));
-        QVERIFY(!chosen);
+        ProgramPages& pages = *started;
+        QVERIFY(!pages.entry.isVisible());
         QVERIFY(pages.begin({"VHF Contest"}));
         ENTER(pages, {"144300", "YT0B", {}, "0002", "KN04GL", {}, {}, {}});
         QCOMPARE(readBytes(kCopy), planted);
@@ -201,22 +196,23 @@ private Q_SLOTS:
         QByteArray damaged = readBytes(kCopy);
         damaged.replace("\tYT0B\t", "\tYT0C\t");
         writeBytes(kCopy, damaged);
-        ProgramPages pages;
-        std::optional<FoundCopy> chosen;
+        std::unique_ptr<ProgramPages> started;
         ANSWER_DIALOG(offer, pressKey(Qt::Key_Return),
-                      [&] { chosen = OfferLeftCopies(&pages.setup, kTitle); });
-        QVERIFY(chosen);
-        const fs::path kept = chosen->keptOriginal();
-        QVERIFY(kept.filename().string().starts_with("conlog-recovery-2"));
+                      [&] { started = std::make_unique<ProgramPages>(); });
+        QVERIFY(QTest::qWaitForWindowActive(&started->entry));
+        fs::path kept;
+        for (const fs::directory_entry& entry : fs::directory_iterator("."))
+            if (entry.path().filename().string().starts_with("conlog-recovery-2"))
+                kept = entry.path().filename();
+        QVERIFY(!kept.empty());
         QVERIFY2(offer.text.contains(QStringLiteral("its recovery copy holds no contacts")),
                  qPrintable(offer.text));
         QVERIFY2(
             offer.text.contains(
                 QStringLiteral("The copy is damaged: 2 records in it could not be read, and the "
                                "log goes on without them. The copy as it was is kept as ") +
-                QString::fromStdString(kept.filename().string()) + "."),
+                QString::fromStdString(kept.string()) + "."),
             qPrintable(offer.text));
-        pages.entry.reopenLog(std::move(*chosen));
         QCOMPARE(readBytes(kept), damaged);
         QCOMPARE(contactRecords(), 0);
     }
@@ -257,12 +253,11 @@ private Q_SLOTS:
             });
             QVERIFY(fs::exists(kCopy));
         }
-        ProgramPages next;
-        std::optional<FoundCopy> chosen;
-        const SeenDialog offer = answerDialog(
-            pressKey(Qt::Key_Return), [&] { chosen = OfferLeftCopies(&next.setup, kTitle); });
+        std::unique_ptr<ProgramPages> next;
+        const SeenDialog offer = answerDialog(pressKey(Qt::Key_Return),
+                                              [&] { next = std::make_unique<ProgramPages>(); });
         QVERIFY2(!offer.appeared, qPrintable(offer.text));
-        QVERIFY(!chosen);
+        QVERIFY(!next->entry.isVisible());
         QVERIFY(!fs::exists(kCopy));
     }
 
@@ -283,18 +278,10 @@ private Q_SLOTS:
             ENTER(pages, {"144300", "YT0B", {}, "0002", "KN04GL", {}, {}, {}});
             ENTER(pages, {"144300", "YU4ZZ", {}, "0007", "JN94US", {}, {}, {}});
         }
-        QCOMPARE(pages.log.contacts().size(), std::size_t{2});
+        QCOMPARE(pages.session.log().contacts().size(), std::size_t{2});
         QCOMPARE(pages.text("Edit1"), QStringLiteral("003"));
     }
 };
 
-int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("TZ", "UTC");
-    qputenv("LC_ALL", "C.UTF-8");
-    QApplication application(argc, argv);
-    RecoveryPageTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(RecoveryPageTest)
 #include "recovery_page_test.moc"

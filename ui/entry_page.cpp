@@ -2,15 +2,15 @@
 #include "entry_page.h"
 
 #include "accessible_text.h"
+#include "contact_list.h"
 #include "entry_keys.h"
 #include "error_report.h"
 #include "field_text.h"
 #include "locale_clock.h"
-#include "log_file_format.h"
+#include "log_session.h"
 #include "message_dialog.h"
 #include "page_palette.h"
 #include "page_placement.h"
-#include "safe_replace.h"
 #include "station_field.h"
 #include "ui_entry_page.h"
 #include "widget_text.h"
@@ -61,16 +61,8 @@ void focusWithTextSelected(QLineEdit* field) {
 
 } // namespace
 
-QString ContactListLine(const Contact& contact) {
-    QString line =
-        WidgetText(contact.time) + QStringLiteral("   ") + WidgetText(StationKey(contact.station)) +
-        u' ' + WidgetText(contact.report) + WidgetText(contact.serial) + QStringLiteral("   ") +
-        WidgetText(contact.received) + QStringLiteral("   ") + WidgetText(contact.square) + u' ';
-    return line.replace(u'\t', u' ');
-}
-
-EntryPage::EntryPage(OpenLog& log, const QString& programTitle, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::EntryPage>()), log_(log),
+EntryPage::EntryPage(LogSession& session, const QString& programTitle, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::EntryPage>()), session_(session),
       programTitle_(programTitle), clock_(ReadSystemClock) {
     ui_->setupUi(this);
     PlaceOnScreen(*this, property("windowPosition").toPoint());
@@ -95,7 +87,7 @@ EntryPage::EntryPage(OpenLog& log, const QString& programTitle, QWidget* parent)
     DescribeEntryFields(*this);
     ui_->ListBox2->setAccessibleName(QStringLiteral("contacts logged"));
     station_ = new StationField(*ui_->Edit4, [this](const QString& station) {
-        return log_.isDuplicate(CoreText(station));
+        return session_.isDuplicate(CoreText(station));
     });
 }
 
@@ -118,9 +110,7 @@ void EntryPage::startLog() {
         QWidget* lastFocus = focusWidget();
         show();
         activateWindow();
-        log_.start();
-        toldWrittenAgain_ = false;
-        const CopyWrite copied = recovery_.start(log_.header(), log_.mode());
+        const CopyWrite copied = session_.start();
         showOpenedLog();
         // Back to the field that last had the focus, but never to a button: after EXIT it is
         // EXIT, and the first Space of the new log would ask to leave it.
@@ -142,18 +132,19 @@ void EntryPage::startLog() {
 // and SER NO for the next contact, and its mode, whose choice is offered while the log holds
 // no contact.
 void EntryPage::showOpenedLog() {
+    const OpenLog& log = session_.log();
     station_->logStarted();
     ui_->ListBox2->clear();
-    for (const Contact& contact : log_.contacts().contacts())
+    for (const Contact& contact : log.contacts().contacts())
         ui_->ListBox2->addLine(ContactListLine(contact));
     putText(ui_->Edit5, kDefaultReport);
-    putText(ui_->Edit1, WidgetText(log_.nextSerial()));
-    const bool modeOpen = log_.contacts().size() == 0;
+    putText(ui_->Edit1, WidgetText(log.nextSerial()));
+    const bool modeOpen = log.contacts().size() == 0;
     ui_->RadioButton1->setVisible(modeOpen);
     ui_->RadioButton2->setVisible(modeOpen);
-    ui_->RadioButton1->setChecked(log_.mode() == EntryMode::RealTime);
-    ui_->RadioButton2->setChecked(log_.mode() == EntryMode::Retrospective);
-    showMode(log_.mode());
+    ui_->RadioButton1->setChecked(log.mode() == EntryMode::RealTime);
+    ui_->RadioButton2->setChecked(log.mode() == EntryMode::Retrospective);
+    showMode(log.mode());
 }
 
 void EntryPage::showMode(EntryMode mode) {
@@ -164,18 +155,18 @@ void EntryPage::showMode(EntryMode mode) {
 }
 
 void EntryPage::chooseRealTimeEntry() {
-    run([this] {
-        log_.chooseMode(EntryMode::RealTime);
-        showMode(EntryMode::RealTime);
-        tellIfUnprotected(recovery_.recordMode(EntryMode::RealTime));
-    });
+    chooseMode(EntryMode::RealTime);
 }
 
 void EntryPage::chooseRetrospectiveEntry() {
-    run([this] {
-        log_.chooseMode(EntryMode::Retrospective);
-        showMode(EntryMode::Retrospective);
-        tellIfUnprotected(recovery_.recordMode(EntryMode::Retrospective));
+    chooseMode(EntryMode::Retrospective);
+}
+
+void EntryPage::chooseMode(EntryMode mode) {
+    run([this, mode] {
+        const CopyWrite recorded = session_.chooseMode(mode);
+        showMode(mode);
+        tellIfUnprotected(recorded);
     });
 }
 
@@ -192,66 +183,62 @@ void EntryPage::enterContact() {
         ui_->RadioButton1->setVisible(false);
         ui_->RadioButton2->setVisible(false);
 
-        const EntryOutcome outcome = log_.enter(typedRow(), clock_);
+        const SessionEntry entry = session_.enter(typedRow(), clock_);
         // The operator's view of the list stays where it was.
-        ui_->ListBox2->addLine(ContactListLine(outcome.contact));
-        if (outcome.refusedAsDuplicate) {
+        ui_->ListBox2->addLine(ContactListLine(entry.outcome.contact));
+        if (entry.outcome.refusedAsDuplicate) {
             // The row stays as typed for the operator to mend; the call is what needs mending.
             showMessage(kDuplicateMessage);
             focusWithTextSelected(ui_->Edit4);
             return;
         }
-        // On the disk before ENTER CONTACT returns; a refused duplicate never is.
-        const CopyWrite copied = recovery_.append(outcome.contact);
-        showCommitted(outcome);
+        showCommitted(entry.outcome);
         Q_EMIT rowReady();
-        tellIfUnprotected(copied);
+        tellIfUnprotected(entry.copied);
     });
 }
 
 void EntryPage::reopenLog(FoundCopy&& copy) {
     run([this, &copy] {
-        const RecoveredLog& recovered = copy.log();
-        log_.reopen(recovered.header, recovered.mode, recovered.contacts);
+        const CopyWrite resumed = session_.reopen(std::move(copy));
+        const OpenLog& log = session_.log();
         show();
         activateWindow();
         showOpenedLog();
-        if (!recovered.contacts.empty()) {
-            const Contact& last = recovered.contacts.back();
-            showCommitted({false, last, log_.nextSerial()});
+        if (log.contacts().size() > 0) {
+            const Contact& last = log.contacts().contacts().back();
+            showCommitted({false, last, log.nextSerial()});
             putText(ui_->Edit3, WidgetText(last.frequency));
             // The typed date stays for the next contact, as after any commit.
-            if (recovered.mode == EntryMode::Retrospective)
+            if (log.mode() == EntryMode::Retrospective)
                 putText(ui_->Edit17, WidgetText(last.date));
         } else {
             focusWithTextSelected(ui_->Edit3);
         }
         Q_EMIT rowReady();
-        toldWrittenAgain_ = false;
-        tellIfUnprotected(recovery_.resume(std::move(copy)));
+        tellIfUnprotected(resumed);
     });
 }
 
 void EntryPage::tellIfUnprotected(CopyWrite write) {
-    if (write == CopyWrite::Lost) {
-        // Deleted or replaced under this log: the whole log goes into a new copy, said once.
-        write = recovery_.startAgain(log_.header(), log_.mode(), log_.contacts().contacts());
-        if (write == CopyWrite::Written && !toldWrittenAgain_) {
-            toldWrittenAgain_ = true;
-            showMessage(kCopyWrittenAgain.arg(WidgetText(recovery_.path().filename().string())));
-        }
-    }
+    if (write == CopyWrite::WrittenAgain)
+        showMessage(kCopyWrittenAgain.arg(WidgetText(session_.copyPath().filename().string())));
     if (write == CopyWrite::NearlyFull)
         showMessage(kCopyNearlyFull);
-    if (write != CopyWrite::FirstFailure || !recovery_.failure())
+    if (write != CopyWrite::FirstFailure || !session_.copyFailure())
         return;
-    showMessage(WidgetText(kUnprotectedMessage + recovery_.failure()->text() + ")."));
+    showMessage(WidgetText(kUnprotectedMessage + session_.copyFailure()->text() + ")."));
 }
 
-void EntryPage::removeCopy() {
-    const std::string name = recovery_.path().filename().string();
-    if (const int error = recovery_.remove(); error != 0)
-        showMessage(kCopyNotRemoved.arg(WidgetText(name), WidgetText(CopyFailure{error}.text())));
+void EntryPage::tellIfNotRemoved(const CopyRemoval& removal) {
+    if (removal.systemError == 0)
+        return;
+    showMessage(kCopyNotRemoved.arg(WidgetText(removal.copy.filename().string()),
+                                    WidgetText(CopyFailure{removal.systemError}.text())));
+}
+
+void EntryPage::endProgram() {
+    run([this] { tellIfNotRemoved(session_.end()); });
 }
 
 void EntryPage::showCommitted(const EntryOutcome& outcome) {
@@ -274,36 +261,29 @@ void EntryPage::showCommitted(const EntryOutcome& outcome) {
     // Told before the focus moves, so that a screen reader reads it with the field.
     station_->contactLogged(WidgetText(contact.station), WidgetText(contact.serial),
                             WidgetText(outcome.nextSerial));
-    focusWithTextSelected(log_.mode() == EntryMode::RealTime ? ui_->Edit4 : ui_->Edit18);
+    focusWithTextSelected(session_.log().mode() == EntryMode::RealTime ? ui_->Edit4 : ui_->Edit18);
 }
 
 void EntryPage::testForDuplicate() {
     run([this] {
-        if (log_.isDuplicate(CoreText(ui_->Edit4->text())))
+        if (session_.isDuplicate(CoreText(ui_->Edit4->text())))
             showMessage(kDuplicateMessage);
     });
 }
 
 void EntryPage::saveLog() {
     run([this] {
-        const std::filesystem::path file = folder_.pathFor(std::string(kLogFileName));
-        savedFile_ = ReplaceFileSafely(file, LogFileText(log_.header(), log_.contacts()));
-        // Only a log that is completely on disk counts as saved.
-        log_.markSaved();
+        session_.save();
         showMessage(kSavedMessage);
     });
 }
 
 void EntryPage::leave() {
     run([this] {
-        // Another program may have saved over this log's file since: then it is not saved.
-        if (log_.isSaved() &&
-            !(savedFile_ && IsSameFile(folder_.pathFor(std::string(kLogFileName)), *savedFile_)))
-            log_.markUnsaved();
-        if (!log_.isSaved() && !askToLeave())
+        if (session_.asksBeforeLeaving() && !askToLeave())
             return;
         // Left on purpose: the recovery copy is no longer needed.
-        removeCopy();
+        tellIfNotRemoved(session_.leave());
         Q_EMIT left();
     });
 }

@@ -89,10 +89,10 @@ QString LeftAloneReport(const std::vector<LeftAlone>& leftAlone) {
     return lines.join(u'\n');
 }
 
-std::optional<FoundCopy> OfferLeftCopies(QWidget* page, const QString& programTitle) {
+std::optional<FoundCopy> OfferLeftCopies(std::vector<FoundCopy> found, QWidget* page,
+                                         const QString& programTitle,
+                                         const std::vector<LeftAlone>& leftAlone) {
     std::optional<FoundCopy> chosen;
-    std::vector<LeftAlone> leftAlone;
-    std::vector<FoundCopy> found = TakeOverLeftCopies(".", &leftAlone);
     if (!leftAlone.empty())
         ShowMessage(LeftAloneReport(leftAlone), programTitle, page);
     for (FoundCopy& copy : found) {

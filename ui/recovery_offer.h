@@ -14,9 +14,11 @@ class QWidget;
 
 namespace tessarin {
 
-// Asks, over `page`, about each copy left in the working directory; returns the one the
-// operator chose to reopen, if any.
-std::optional<FoundCopy> OfferLeftCopies(QWidget* page, const QString& programTitle);
+// Says which copies were found and left alone, then asks, over `page`, about each copy found
+// left behind; returns the one the operator chose to reopen, if any.
+std::optional<FoundCopy> OfferLeftCopies(std::vector<FoundCopy> found, QWidget* page,
+                                         const QString& programTitle,
+                                         const std::vector<LeftAlone>& leftAlone = {});
 
 // The question for one readable copy: of which contest, how many contacts its copy holds, when
 // the last, what is missing or damaged, and where a damaged copy is kept as it was.

@@ -79,7 +79,9 @@ enum class CopyWrite {
     Written,      // durably on the disk (written and flushed) before the call returned
     NearlyFull,   // written; the copy has passed kRecoveryCopyWarning: say so once
     Lost,         // written, but the copy's name no longer leads to it (deleted or replaced):
-                  // write the whole log again with startAgain() and say so
+                  // write the whole log again with startAgain()
+    WrittenAgain, // (from the log session) the copy was lost, and a whole new copy of the log is
+                  // on the disk: say so once
     FirstFailure, // not written, and the first failure of this log: say so once; see failure()
     NotProtected, // not written: an earlier failure stopped the copy, or no copy is open
 };
@@ -146,23 +148,25 @@ private:
 std::vector<FoundCopy> TakeOverLeftCopies(const std::filesystem::path& directory = ".",
                                           std::vector<LeftAlone>* leftAlone = nullptr);
 
-// The recovery copy of the open log, kept by the entry page for as long as the log is open.
+// The recovery copy of the open log, kept by the log session for as long as the log is open.
 // A failure never throws and never stops the log in memory: the first one of a log is reported
 // once as CopyWrite::FirstFailure, and the copy is not written again for that log.
 class RecoveryCopy {
 public:
-    explicit RecoveryCopy(const std::filesystem::path& directory = ".");
+    RecoveryCopy() = default;
     RecoveryCopy(const RecoveryCopy&) = delete;
     RecoveryCopy& operator=(const RecoveryCopy&) = delete;
     // Releases the copy where it lies: leaving a log on purpose is remove().
     ~RecoveryCopy();
 
-    // A new copy for a new log, under the first free name. A copy still held is released
-    // first, where it lies.
-    CopyWrite start(const EntrantHeader& header, EntryMode mode);
-    // A new copy of the whole open log, after CopyWrite::Lost: the one held is released.
-    CopyWrite startAgain(const EntrantHeader& header, EntryMode mode,
-                         const std::vector<Contact>& contacts);
+    // A new copy for a new log, under the first free name in `directory`. A copy still held is
+    // released first, where it lies.
+    CopyWrite start(const std::filesystem::path& directory, const EntrantHeader& header,
+                    EntryMode mode);
+    // A new copy of the whole open log in `directory`, after CopyWrite::Lost: the one held is
+    // released where it lies (it is no longer under its name, or never was this log's).
+    CopyWrite startAgain(const std::filesystem::path& directory, const EntrantHeader& header,
+                         EntryMode mode, const std::vector<Contact>& contacts);
     // Carries on with a found copy whose log was reopened: its tail cut short, if any, is cut
     // off, and later contacts follow its last complete one. An unreadable copy is refused.
     // Whole records that could not be read are cut off only once the copy as it was is kept
@@ -188,12 +192,11 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
-    CopyWrite startWith(const std::string& startText);
+    CopyWrite startWith(const std::filesystem::path& directory, const std::string& startText);
     CopyWrite writeRecord(const std::string& record);
     CopyWrite stop(int systemError);
     bool markState(CopyState state) const;
 
-    std::filesystem::path directory_;
     std::filesystem::path path_;
     Descriptor file_;
     std::size_t length_ = 0; // the end of the last record written whole

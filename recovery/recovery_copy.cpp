@@ -86,20 +86,24 @@ int readBounded(int fd, std::string& text, std::size_t limit) {
     return 0;
 }
 
-// A new copy being made: a file without a name (or, where the file system cannot make one,
-// with a hidden temporary name) that gets its real name only once its beginning is complete,
-// so no program ever sees a copy without one.
-class UnnamedFile {
+// A new copy being made: a file under a hidden temporary name that gets its real name (a second
+// link) only once its beginning is complete, so no program ever sees a copy without one.
+class CopyInTheMaking {
 public:
-    explicit UnnamedFile(const fs::path& directory) {
-        file_.reset(::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-        if (!file_.isOpen() && isUnsupported(errno))
-            openTemporary(directory);
+    explicit CopyInTheMaking(const fs::path& directory) {
+        static int made = 0;
+        fs::path temporary =
+            directory / ("." + std::string(kCopyStem) + "-" + std::to_string(::getpid()) + "-" +
+                         std::to_string(++made) + ".new");
+        // Readable by its owner alone: it holds the log as it is typed.
+        file_.reset(::open(temporary.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600));
+        if (file_.isOpen())
+            temporary_ = std::move(temporary);
         error_ = file_.isOpen() ? 0 : errno;
     }
-    UnnamedFile(const UnnamedFile&) = delete;
-    UnnamedFile& operator=(const UnnamedFile&) = delete;
-    ~UnnamedFile() {
+    CopyInTheMaking(const CopyInTheMaking&) = delete;
+    CopyInTheMaking& operator=(const CopyInTheMaking&) = delete;
+    ~CopyInTheMaking() {
         if (!temporary_.empty())
             ::unlink(temporary_.c_str());
     }
@@ -109,29 +113,11 @@ public:
 
     // Gives the file the name unless the name exists: 0, EEXIST or another error number.
     int link(const fs::path& name) const {
-        const int result =
-            temporary_.empty()
-                ? ::linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(fd())).c_str(), AT_FDCWD,
-                           name.c_str(), AT_SYMLINK_FOLLOW)
-                : ::link(temporary_.c_str(), name.c_str());
-        return result == 0 ? 0 : errno;
+        return ::link(temporary_.c_str(), name.c_str()) == 0 ? 0 : errno;
     }
     Descriptor release() { return std::move(file_); }
 
 private:
-    static bool isUnsupported(int error) {
-        return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
-    }
-    void openTemporary(const fs::path& directory) {
-        static int made = 0;
-        fs::path temporary =
-            directory / ("." + std::string(kCopyStem) + "-" + std::to_string(::getpid()) + "-" +
-                         std::to_string(++made) + ".new");
-        file_.reset(::open(temporary.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600));
-        if (file_.isOpen())
-            temporary_ = std::move(temporary);
-    }
-
     Descriptor file_;
     fs::path temporary_;
     int error_ = 0;
@@ -154,7 +140,7 @@ int lockAndWrite(int fd, std::string_view startText) {
 // Locks the new file, writes its beginning, flushes it and links it under the first free name.
 NamedCopy createCopy(const fs::path& directory, std::string_view startText) {
     NamedCopy copy;
-    UnnamedFile made(directory);
+    CopyInTheMaking made(directory);
     copy.error = made.error() != 0 ? made.error() : lockAndWrite(made.fd(), startText);
     if (copy.error != 0)
         return copy;
@@ -329,7 +315,7 @@ SetAsideOutcome FoundCopy::keepOriginal() {
     if (const int error = readBounded(file_.get(), bytes, kRecoveryCopyLimit); error != 0)
         return {{}, error};
     // Written whole and flushed before it gets its name, as every copy is.
-    UnnamedFile made(path_.parent_path());
+    CopyInTheMaking made(path_.parent_path());
     int error = made.error();
     if (error == 0)
         error = WriteAll(made.fd(), bytes);
@@ -424,25 +410,25 @@ std::vector<FoundCopy> TakeOverLeftCopies(const std::filesystem::path& directory
     return found;
 }
 
-RecoveryCopy::RecoveryCopy(const std::filesystem::path& directory)
-    : directory_(folder(directory)) {}
-
 RecoveryCopy::~RecoveryCopy() = default;
 
-CopyWrite RecoveryCopy::start(const EntrantHeader& header, EntryMode mode) {
+CopyWrite RecoveryCopy::start(const std::filesystem::path& directory, const EntrantHeader& header,
+                              EntryMode mode) {
     warned_ = false;
-    return startWith(RecoveryStartText(header, mode));
+    return startWith(directory, RecoveryStartText(header, mode));
 }
 
-CopyWrite RecoveryCopy::startAgain(const EntrantHeader& header, EntryMode mode,
+CopyWrite RecoveryCopy::startAgain(const std::filesystem::path& directory,
+                                   const EntrantHeader& header, EntryMode mode,
                                    const std::vector<Contact>& contacts) {
     std::string text = RecoveryStartText(header, mode);
     for (const Contact& contact : contacts)
         text += RecoveryContactRecord(contact);
-    return startWith(text);
+    return startWith(directory, text);
 }
 
-CopyWrite RecoveryCopy::startWith(const std::string& startText) {
+CopyWrite RecoveryCopy::startWith(const std::filesystem::path& directory,
+                                  const std::string& startText) {
     release();
     failure_.reset();
     unmarked_ = false;
@@ -450,7 +436,7 @@ CopyWrite RecoveryCopy::startWith(const std::string& startText) {
         failure_ = CopyFailure{EFBIG};
         return CopyWrite::FirstFailure;
     }
-    NamedCopy copy = createCopy(directory_, startText);
+    NamedCopy copy = createCopy(folder(directory), startText);
     if (copy.error != 0) {
         failure_ = CopyFailure{copy.error};
         return CopyWrite::FirstFailure;
