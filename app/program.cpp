@@ -33,13 +33,15 @@ Program::Program(const QString& programTitle, const std::optional<RigOptions>& r
 }
 
 Program::~Program() {
-    session_.end();
+    entryPage_.endProgram();
 }
 
 void Program::start() {
     setupPage_.showPage();
+    std::vector<LeftAlone> leftAlone;
+    std::vector<FoundCopy> found = session_.takeOverLeftCopies(&leftAlone);
     std::optional<FoundCopy> left =
-        OfferLeftCopies(session_.takeOverLeftCopies(), &setupPage_, programTitle_);
+        OfferLeftCopies(std::move(found), &setupPage_, programTitle_, leftAlone);
     if (!left)
         return;
     setupPage_.showHeader(left->log().header);

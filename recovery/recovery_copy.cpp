@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -24,9 +25,6 @@ namespace fs = std::filesystem;
 // Enough names for every program that could sensibly run in one folder at once.
 constexpr int kMaxCopyNumber = 99;
 constexpr int kMaxSetAsideNumber = 999;
-// Far beyond any contest log (10,000 contacts take under 1 MB): a bigger file under the copy's
-// name is something else, and is not read into memory.
-constexpr off_t kMaxCopyBytes = 64 * 1024 * 1024;
 constexpr std::string_view kCopyStem = "conlog-recovery";
 constexpr std::string_view kCopyExtension = ".txt";
 
@@ -69,10 +67,13 @@ int syncData(int fd) {
     return 0;
 }
 
-int readAll(int fd, std::string& text) {
+// Reads from the start until the end or until more than `limit` bytes are in: a file that
+// another program grows while it is read never takes more memory than that.
+int readBounded(int fd, std::string& text, std::size_t limit) {
     char buffer[64 * 1024];
-    for (off_t offset = 0;;) {
-        const ssize_t got = ::pread(fd, buffer, sizeof buffer, offset);
+    for (off_t offset = 0; text.size() <= limit;) {
+        const std::size_t wanted = std::min(sizeof buffer, limit + 1 - text.size());
+        const ssize_t got = ::pread(fd, buffer, wanted, offset);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -82,6 +83,7 @@ int readAll(int fd, std::string& text) {
         text.append(buffer, static_cast<std::size_t>(got));
         offset += got;
     }
+    return 0;
 }
 
 // A new copy being made: a file under a hidden temporary name that gets its real name (a second
@@ -93,7 +95,8 @@ public:
         fs::path temporary =
             directory / ("." + std::string(kCopyStem) + "-" + std::to_string(::getpid()) + "-" +
                          std::to_string(++made) + ".new");
-        file_.reset(::open(temporary.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666));
+        // Readable by its owner alone: it holds the log as it is typed.
+        file_.reset(::open(temporary.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600));
         if (file_.isOpen())
             temporary_ = std::move(temporary);
         error_ = file_.isOpen() ? 0 : errno;
@@ -181,17 +184,73 @@ bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-std::vector<std::pair<int, fs::path>> copiesIn(const fs::path& directory) {
-    std::vector<std::pair<int, fs::path>> copies;
-    std::error_code error;
-    for (fs::directory_iterator entry(directory, error), end; !error && entry != end;
-         entry.increment(error)) {
-        if (const std::optional<int> number = copyNumber(entry->path().filename().string()))
-            copies.emplace_back(*number, entry->path());
-    }
-    std::sort(copies.begin(), copies.end());
-    return copies;
+// True while `path` still names the file open as `fd`. Nothing renames or removes a copy by its
+// name alone: the copy may have been deleted and the name taken by another program's copy.
+bool nameLeadsTo(const fs::path& path, int fd) {
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
+           sameFile(held, named);
 }
+
+// Removes the copy's name if it still leads to the held file: 0 or the system's error number.
+// A name that leads elsewhere is not this copy's any more, and is left as it is.
+int unlinkHeld(const fs::path& path, int fd) {
+    if (!nameLeadsTo(path, fd))
+        return 0;
+    if (::unlink(path.c_str()) != 0)
+        return errno;
+    SyncFolder(path.parent_path());
+    return 0;
+}
+
+// A folder in which any user may rename or delete anybody's files: who owns a file there says
+// nothing of who put it under its name.
+bool anyoneMayReplaceFiles(const struct stat& folder) {
+    return (folder.st_mode & S_IWOTH) != 0 && (folder.st_mode & S_ISVTX) == 0;
+}
+
+constexpr std::string_view kOpenFolderReason =
+    "it is in a folder where any user may replace any file";
+constexpr std::string_view kOtherOwnerReason = "it belongs to another user";
+
+// The folder being looked through: one open directory, read with plain directory reads, and
+// the descriptor that the copies in it are opened relative to.
+class FolderListing {
+public:
+    explicit FolderListing(const fs::path& path) : listing_(::opendir(path.c_str())) {
+        if (listing_ != nullptr && ::fstat(fd(), &status_) != 0) {
+            ::closedir(listing_);
+            listing_ = nullptr;
+        }
+    }
+    FolderListing(const FolderListing&) = delete;
+    FolderListing& operator=(const FolderListing&) = delete;
+    ~FolderListing() {
+        if (listing_ != nullptr)
+            ::closedir(listing_);
+    }
+
+    bool isOpen() const { return listing_ != nullptr; }
+    int fd() const { return ::dirfd(listing_); }
+    const struct stat& status() const { return status_; }
+
+    // The names of the copies, in the order of their numbers. Only matching names are kept, so
+    // the cost beyond the reading of the folder itself is one comparison per name.
+    std::vector<std::pair<int, std::string>> copyNames() const {
+        std::vector<std::pair<int, std::string>> copies;
+        while (const dirent* entry = ::readdir(listing_)) {
+            if (const std::optional<int> number = copyNumber(entry->d_name))
+                copies.emplace_back(*number, entry->d_name);
+        }
+        std::sort(copies.begin(), copies.end());
+        return copies;
+    }
+
+private:
+    DIR* listing_;
+    struct stat status_ {};
+};
 
 } // namespace
 
@@ -204,24 +263,69 @@ FoundCopy::FoundCopy(std::filesystem::path path, Descriptor file, CopyReading re
     : path_(std::move(path)), file_(std::move(file)), reading_(std::move(reading)),
       lastWritten_(lastWritten) {}
 
-SetAsideOutcome FoundCopy::setAside() {
+namespace {
+
+// Gives a file the first free dated name for `when` through `link` (0, EEXIST or another error
+// number): the name it got, or the error.
+template <typename Link>
+SetAsideOutcome linkDated(const fs::path& directory, std::time_t when, const Link& link) {
     SetAsideOutcome outcome;
-    if (!file_.isOpen()) {
-        outcome.systemError = EBADF;
-        return outcome;
-    }
-    const std::string stem = datedStem(lastWritten_);
+    const std::string stem = datedStem(when);
     outcome.systemError = EEXIST;
     for (int number = 1; number <= kMaxSetAsideNumber && outcome.systemError == EEXIST; ++number) {
-        outcome.keptAs = path_.parent_path() / numberedName(stem, number);
-        outcome.systemError = renameNoReplace(path_, outcome.keptAs);
+        outcome.keptAs = directory / numberedName(stem, number);
+        outcome.systemError = link(outcome.keptAs);
     }
-    if (!outcome.succeeded()) {
+    if (!outcome.succeeded())
         outcome.keptAs.clear();
-        return outcome;
+    else
+        SyncFolder(directory);
+    return outcome;
+}
+
+} // namespace
+
+SetAsideOutcome FoundCopy::setAside() {
+    if (!file_.isOpen())
+        return {{}, EBADF};
+    // Gone from under its name since it was taken over: there is nothing left to set aside.
+    if (!nameLeadsTo(path_, file_.get()))
+        return {{}, ENOENT};
+    // Its bytes are kept already under a dated name: the name goes, the bytes stay there.
+    if (!keptOriginal_.empty()) {
+        if (const int error = unlinkHeld(path_, file_.get()); error != 0)
+            return {{}, error};
+        file_.reset();
+        return {keptOriginal_, 0};
     }
-    SyncFolder(path_.parent_path());
-    file_.reset();
+    SetAsideOutcome outcome = linkDated(path_.parent_path(), lastWritten_, [&](const fs::path& to) {
+        return renameNoReplace(path_, to);
+    });
+    if (outcome.succeeded())
+        file_.reset();
+    return outcome;
+}
+
+SetAsideOutcome FoundCopy::keepOriginal() {
+    if (!keptOriginal_.empty())
+        return {keptOriginal_, 0};
+    if (!file_.isOpen())
+        return {{}, EBADF};
+    std::string bytes;
+    if (const int error = readBounded(file_.get(), bytes, kRecoveryCopyLimit); error != 0)
+        return {{}, error};
+    // Written whole and flushed before it gets its name, as every copy is.
+    CopyInTheMaking made(path_.parent_path());
+    int error = made.error();
+    if (error == 0)
+        error = WriteAll(made.fd(), bytes);
+    if (error == 0)
+        error = syncData(made.fd());
+    if (error != 0)
+        return {{}, error};
+    SetAsideOutcome outcome = linkDated(path_.parent_path(), lastWritten_,
+                                        [&](const fs::path& to) { return made.link(to); });
+    keptOriginal_ = outcome.keptAs;
     return outcome;
 }
 
@@ -233,27 +337,41 @@ struct TakenOver {
     std::time_t lastWritten = 0;
 };
 
+// Why a file under a copy's name is not this user's to take over, judged before it is opened;
+// nothing when it may be tried.
+std::optional<std::string_view> whyNotOurs(int folder, const std::string& name) {
+    struct stat named {};
+    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(named.st_mode))
+        return std::nullopt; // opening it fails, and it is passed over
+    if (named.st_uid != ::geteuid())
+        return kOtherOwnerReason;
+    return std::nullopt;
+}
+
 // Locks the copy, then makes sure the name still leads to the locked file: between the opening
-// and the locking its owner may have removed it or set it aside.
-std::optional<TakenOver> takeOver(const fs::path& path) {
+// and the locking its owner may have removed it or set it aside. Only a plain file of this user
+// is taken over; `whyLeftAlone` says why another one was not.
+std::optional<TakenOver> takeOver(int folder, const std::string& name,
+                                  std::optional<std::string_view>& whyLeftAlone) {
     TakenOver copy;
     // Not through a symbolic link, and without waiting on a FIFO that someone put there.
-    copy.file.reset(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK));
+    copy.file.reset(
+        ::openat(folder, name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK));
     struct stat held {};
     struct stat named {};
     if (!copy.file.isOpen() || ::flock(copy.file.get(), LOCK_EX | LOCK_NB) != 0 ||
         ::fstat(copy.file.get(), &held) != 0 || !S_ISREG(held.st_mode) ||
-        ::stat(path.c_str(), &named) != 0 || !sameFile(held, named))
+        ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(held, named))
         return std::nullopt;
+    if (held.st_uid != ::geteuid()) {
+        whyLeftAlone = kOtherOwnerReason;
+        return std::nullopt;
+    }
 
     copy.lastWritten = held.st_mtime;
-    if (held.st_size > kMaxCopyBytes) {
-        copy.reading.whyUnreadable = "it is far too large for a recovery copy";
-        return copy;
-    }
     std::string text;
-    text.reserve(static_cast<std::size_t>(held.st_size));
-    if (const int error = readAll(copy.file.get(), text); error != 0)
+    if (const int error = readBounded(copy.file.get(), text, kRecoveryCopyLimit); error != 0)
         copy.reading.whyUnreadable = std::string("it cannot be read: ") + std::strerror(error);
     else
         copy.reading = ReadRecoveryText(text);
@@ -262,12 +380,32 @@ std::optional<TakenOver> takeOver(const fs::path& path) {
 
 } // namespace
 
-std::vector<FoundCopy> TakeOverLeftCopies(const std::filesystem::path& directory) {
+std::vector<FoundCopy> TakeOverLeftCopies(const std::filesystem::path& directory,
+                                          std::vector<LeftAlone>* leftAlone) {
     std::vector<FoundCopy> found;
-    for (const auto& [number, path] : copiesIn(folder(directory))) {
-        if (std::optional<TakenOver> copy = takeOver(path))
-            found.push_back(FoundCopy(path, std::move(copy->file), std::move(copy->reading),
-                                      copy->lastWritten));
+    const fs::path where = folder(directory);
+    const FolderListing listing(where);
+    if (!listing.isOpen())
+        return found;
+    const bool openFolder = anyoneMayReplaceFiles(listing.status());
+    for (const auto& [number, name] : listing.copyNames()) {
+        fs::path path = where / name;
+        std::optional<std::string_view> why =
+            openFolder ? std::optional(kOpenFolderReason) : whyNotOurs(listing.fd(), name);
+        std::optional<TakenOver> copy;
+        if (!why)
+            copy = takeOver(listing.fd(), name, why);
+        if (why && leftAlone != nullptr)
+            leftAlone->push_back({std::move(path), std::string(*why)});
+        if (!copy)
+            continue;
+        // Closed on purpose, but its name could not go then: it goes now, without a word.
+        if (copy->reading.isReadable() && copy->reading.log.closed) {
+            [[maybe_unused]] const int removed = unlinkHeld(path, copy->file.get());
+            continue;
+        }
+        found.push_back(FoundCopy(std::move(path), std::move(copy->file), std::move(copy->reading),
+                                  copy->lastWritten));
     }
     return found;
 }
@@ -276,9 +414,28 @@ RecoveryCopy::~RecoveryCopy() = default;
 
 CopyWrite RecoveryCopy::start(const std::filesystem::path& directory, const EntrantHeader& header,
                               EntryMode mode) {
+    warned_ = false;
+    return startWith(directory, RecoveryStartText(header, mode));
+}
+
+CopyWrite RecoveryCopy::startAgain(const std::filesystem::path& directory,
+                                   const EntrantHeader& header, EntryMode mode,
+                                   const std::vector<Contact>& contacts) {
+    std::string text = RecoveryStartText(header, mode);
+    for (const Contact& contact : contacts)
+        text += RecoveryContactRecord(contact);
+    return startWith(directory, text);
+}
+
+CopyWrite RecoveryCopy::startWith(const std::filesystem::path& directory,
+                                  const std::string& startText) {
     release();
     failure_.reset();
-    const std::string startText = RecoveryStartText(header, mode);
+    unmarked_ = false;
+    if (startText.size() > kRecoveryCopyLimit) {
+        failure_ = CopyFailure{EFBIG};
+        return CopyWrite::FirstFailure;
+    }
     NamedCopy copy = createCopy(folder(directory), startText);
     if (copy.error != 0) {
         failure_ = CopyFailure{copy.error};
@@ -293,9 +450,19 @@ CopyWrite RecoveryCopy::start(const std::filesystem::path& directory, const Entr
 CopyWrite RecoveryCopy::resume(FoundCopy&& found) {
     release();
     failure_.reset();
+    unmarked_ = false;
+    warned_ = false;
     if (!found.isReadable() || !found.file_.isOpen()) {
         failure_ = CopyFailure{EINVAL};
         return CopyWrite::FirstFailure;
+    }
+    // Records that were written whole but cannot be read are cut off below: the copy as it was
+    // is kept first, or nothing is cut and the log goes on without a copy.
+    if (found.log().unreadableRecords > 0) {
+        if (const SetAsideOutcome kept = found.keepOriginal(); !kept.succeeded()) {
+            failure_ = CopyFailure{kept.systemError};
+            return CopyWrite::FirstFailure;
+        }
     }
     file_ = std::move(found.file_);
     path_ = found.path_;
@@ -321,41 +488,60 @@ CopyWrite RecoveryCopy::recordMode(EntryMode mode) {
 }
 
 CopyWrite RecoveryCopy::writeRecord(const std::string& record) {
-    if (!isProtecting())
+    if (!isProtecting()) {
+        // A copy that could not be marked when it stopped is marked as soon as it can be.
+        if (unmarked_ && file_.isOpen() && markState(CopyState::SomeMissing))
+            unmarked_ = false;
         return CopyWrite::NotProtected;
+    }
+    // Never more than the reader reads back.
+    if (length_ + record.size() > kRecoveryCopyLimit)
+        return stop(EFBIG);
     if (const int error = WriteAll(file_.get(), record); error != 0)
         return stop(error);
     if (const int error = syncData(file_.get()); error != 0)
         return stop(error);
     length_ += record.size();
+    if (!nameLeadsTo(path_, file_.get()))
+        return CopyWrite::Lost;
+    if (length_ > kRecoveryCopyWarning && !warned_) {
+        warned_ = true;
+        return CopyWrite::NearlyFull;
+    }
     return CopyWrite::Written;
 }
 
 // The copy now misses a contact of the open log. It is cut back to its last whole record and
 // marked, so that a later start-up offers it as incomplete; a copy that cannot be marked is
-// removed rather than left to pass for complete. It stays locked while the log is open.
+// removed rather than left to pass for complete, and one that can be neither is marked at the
+// next chance (see the format's description). It stays locked while the log is open.
 CopyWrite RecoveryCopy::stop(int systemError) {
     failure_ = CopyFailure{systemError};
     [[maybe_unused]] const int cut = ::ftruncate(file_.get(), static_cast<off_t>(length_));
-    if (!markSomeMissing() && ::unlink(path_.c_str()) == 0) {
-        file_.reset();
-        path_.clear();
+    if (!markState(CopyState::SomeMissing)) {
+        if (unlinkHeld(path_, file_.get()) == 0)
+            release();
+        else
+            unmarked_ = true;
     }
     return CopyWrite::FirstFailure;
 }
 
-bool RecoveryCopy::markSomeMissing() const {
-    const std::string mark = RecoveryStateRecord(false);
+bool RecoveryCopy::markState(CopyState state) const {
+    const std::string mark = RecoveryStateRecord(state);
     return WriteAll(file_.get(), mark, static_cast<off_t>(RecoveryStateOffset())) == 0 &&
            syncData(file_.get()) == 0;
 }
 
-bool RecoveryCopy::remove() {
+int RecoveryCopy::remove() {
     if (!file_.isOpen())
-        return true;
-    const bool removed = ::unlink(path_.c_str()) == 0;
+        return 0;
+    // Marked first: should the name stay, the next start knows the log was closed on purpose.
+    // A copy that can be neither marked nor removed says what it said before.
+    [[maybe_unused]] const bool marked = markState(CopyState::Closed);
+    const int error = unlinkHeld(path_, file_.get());
     release();
-    return removed;
+    return error;
 }
 
 void RecoveryCopy::release() {

@@ -20,23 +20,25 @@ std::filesystem::path LogSession::logFilePath() {
 CopyWrite LogSession::start() {
     log_.start();
     savedFile_.reset();
+    copyWrittenAgain_ = false;
     return copy_.start(folderPath(), log_.header(), log_.mode());
 }
 
-std::vector<FoundCopy> LogSession::takeOverLeftCopies() {
-    return TakeOverLeftCopies(folderPath());
+std::vector<FoundCopy> LogSession::takeOverLeftCopies(std::vector<LeftAlone>* leftAlone) {
+    return TakeOverLeftCopies(folderPath(), leftAlone);
 }
 
 CopyWrite LogSession::reopen(FoundCopy&& copy) {
     const RecoveredLog& recovered = copy.log();
     log_.reopen(recovered.header, recovered.mode, recovered.contacts);
     savedFile_.reset();
+    copyWrittenAgain_ = false;
     return copy_.resume(std::move(copy));
 }
 
 CopyWrite LogSession::chooseMode(EntryMode mode) {
     log_.chooseMode(mode);
-    return copy_.recordMode(mode);
+    return kept(copy_.recordMode(mode));
 }
 
 SessionEntry LogSession::enter(const TypedRow& row, const Clock& clock) {
@@ -45,7 +47,7 @@ SessionEntry LogSession::enter(const TypedRow& row, const Clock& clock) {
     if (entry.outcome.refusedAsDuplicate)
         return entry;
     savedFile_.reset();
-    entry.copied = copy_.append(entry.outcome.contact);
+    entry.copied = kept(copy_.append(entry.outcome.contact));
     return entry;
 }
 
@@ -61,8 +63,21 @@ bool LogSession::isSaved() {
     return savedFile_ && IsSameFile(logFilePath(), *savedFile_);
 }
 
-void LogSession::leave() {
-    copy_.remove();
+CopyWrite LogSession::kept(CopyWrite write) {
+    if (write != CopyWrite::Lost)
+        return write;
+    // The name leads elsewhere or nowhere: whatever is there now is not this log's copy.
+    write = copy_.startAgain(folderPath(), log_.header(), log_.mode(), log_.contacts().contacts());
+    if (write != CopyWrite::Written || copyWrittenAgain_)
+        return write;
+    copyWrittenAgain_ = true;
+    return CopyWrite::WrittenAgain;
+}
+
+CopyRemoval LogSession::leave() {
+    CopyRemoval removal{copy_.path()};
+    removal.systemError = copy_.remove();
+    return removal;
 }
 
 } // namespace tessarin

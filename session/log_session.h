@@ -16,6 +16,12 @@
 
 namespace tessarin {
 
+// A recovery copy that was to go: its name, and why it could not be removed (0 when it went).
+struct CopyRemoval {
+    std::filesystem::path copy;
+    int systemError = 0;
+};
+
 // What ENTER CONTACT did: the log's outcome and, for a committed contact, the copy's write.
 struct SessionEntry {
     EntryOutcome outcome;
@@ -35,13 +41,16 @@ public:
 
     // BEGIN: a new, empty log with the header set, and a new recovery copy for it.
     CopyWrite start();
-    // The copies a run that did not end normally left in the folder, taken over for the offer.
-    std::vector<FoundCopy> takeOverLeftCopies();
+    // The copies a run that did not end normally left in the folder, taken over for the offer;
+    // those not this user's to take are listed in `leftAlone`.
+    std::vector<FoundCopy> takeOverLeftCopies(std::vector<LeftAlone>* leftAlone = nullptr);
     // A found copy's log, as that run left it, goes on; it counts as unsaved.
     CopyWrite reopen(FoundCopy&& copy);
 
     CopyWrite chooseMode(EntryMode mode);
-    // A committed contact is in the copy, on the disk, before this returns.
+    // A committed contact is in the copy, on the disk, before this returns. A copy deleted or
+    // replaced under the log is written again whole, in the same folder (WrittenAgain, once per
+    // log; later ones are written again without a word).
     SessionEntry enter(const TypedRow& row, const Clock& clock);
     bool isDuplicate(std::string_view station) const { return log_.isDuplicate(station); }
 
@@ -53,15 +62,18 @@ public:
     bool isSaved();
     // EXIT asks first exactly while the log is not saved.
     bool asksBeforeLeaving() { return !isSaved(); }
-    // The log is left on purpose: its recovery copy is no longer needed.
-    void leave();
+    // The log is left on purpose: its recovery copy is no longer needed, and goes if it can.
+    CopyRemoval leave();
     // The program ends normally: the copy of a log still open goes too.
-    void end() { copy_.remove(); }
+    CopyRemoval end() { return leave(); }
 
     // The copy's first failure in this log, if there was one.
     const std::optional<CopyFailure>& copyFailure() const { return copy_.failure(); }
+    // The copy's name while one is held.
+    const std::filesystem::path& copyPath() const { return copy_.path(); }
 
 private:
+    CopyWrite kept(CopyWrite write);
     std::filesystem::path logFilePath();
     std::filesystem::path folderPath();
 
@@ -70,6 +82,7 @@ private:
     RecoveryCopy copy_;
     // The file the last save of this log wrote, until a contact makes it out of date.
     std::optional<FileIdentity> savedFile_;
+    bool copyWrittenAgain_ = false; // WrittenAgain was returned for this log
 };
 
 } // namespace tessarin

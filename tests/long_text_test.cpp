@@ -102,7 +102,7 @@ private Q_SLOTS:
         verifyOnScreen(seen);
         QVERIFY(seen.text.startsWith(QStringLiteral("A log of \"TTT")));
         QVERIFY(seen.text.contains(kEllipsis));
-        QVERIFY(seen.text.contains(QStringLiteral("with 1 contact was not closed normally")));
+        QVERIFY(seen.text.contains(QStringLiteral("its recovery copy holds 1 contact,")));
         QVERIFY(seen.text.endsWith(QStringLiteral("Continue with this log?")));
         QVERIFY(chosen);
         // Only what is shown is shortened: the log reopens with its whole title.

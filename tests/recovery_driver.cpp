@@ -368,9 +368,10 @@ std::unique_ptr<ProgramPages> startAnsweringYes(int& reopened) {
     if (questions != 1 || !question.endsWith(QStringLiteral("Continue with this log?")))
         fail("the offer was not one question: " + question);
     const QRegularExpressionMatch counted =
-        QRegularExpression(QStringLiteral("with (\\d+) contact")).match(question);
+        QRegularExpression(QStringLiteral("its recovery copy holds (\\d+) contact"))
+            .match(question);
     const std::size_t offered = counted.hasMatch() ? counted.captured(1).toULong() : 0;
-    if (offered > 0 && !question.contains(QStringLiteral("of \"VHF Contest\" with")))
+    if (offered > 0 && !question.contains(QStringLiteral("of \"VHF Contest\" was not closed")))
         fail("the offer does not name the log it found: " + question);
     const bool cutShort = question.contains(QStringLiteral("was cut short"));
     const bool someMissing = question.contains(QStringLiteral("recovery copy failed"));

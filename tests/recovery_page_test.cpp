@@ -8,6 +8,8 @@
 #include "recovery_copy.h"
 #include "safe_replace.h"
 
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 
 using namespace tessarin;
@@ -15,6 +17,33 @@ using namespace tessarin::testing;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Makes a folder immutable for the life of the guard: not even root may remove a name in it.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(const fs::path& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        int flags = 0;
+        applied_ = fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0 &&
+                   (flags |= FS_IMMUTABLE_FL, ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0);
+    }
+    ImmutableFolder(const ImmutableFolder&) = delete;
+    ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+    ~ImmutableFolder() {
+        int flags = 0;
+        if (applied_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool applied() const { return applied_; }
+
+private:
+    int fd_;
+    bool applied_ = false;
+};
 
 const fs::path kCopy = "conlog-recovery.txt";
 
@@ -81,8 +110,10 @@ private Q_SLOTS:
         QCOMPARE(offer.caption, kTitle);
         QCOMPARE(offer.defaultButton, QStringLiteral("Yes"));
         QCOMPARE(offer.buttons, (QStringList{"No", "Yes"}));
-        QVERIFY2(offer.text.contains(QStringLiteral("of \"VHF Contest\" with 2 contacts")),
-                 qPrintable(offer.text));
+        QVERIFY2(
+            offer.text.contains(QStringLiteral(
+                "of \"VHF Contest\" was not closed normally; its recovery copy holds 2 contacts")),
+            qPrintable(offer.text));
         QVERIFY2(offer.text.contains(QStringLiteral("on 070516 at 1407")), qPrintable(offer.text));
         QVERIFY(QTest::qWaitForWindowActive(&pages.entry));
         QVERIFY(!pages.setup.isVisible());
@@ -127,6 +158,107 @@ private Q_SLOTS:
         for (const fs::directory_entry& entry : fs::directory_iterator("."))
             dated += entry.path().filename().string().starts_with("conlog-recovery-") ? 1 : 0;
         QCOMPARE(dated, 1);
+    }
+
+    // Another user's copy in a shared folder is neither offered nor touched: the start says what
+    // was found and left alone, and this log gets a copy of its own.
+    void anotherUsersCopyIsLeftAloneAndSaidSo() {
+        QCOMPARE(::chmod(".", 01777), 0);
+        QCOMPARE(runAsNobody([] {
+                     RecoveryCopy planted;
+                     return planted.start(".", {{"SPOOF"}}, EntryMode::RealTime) ==
+                                        CopyWrite::Written &&
+                                    planted.append(kFirst) == CopyWrite::Written &&
+                                    ::chmod(kCopy.c_str(), 0666) == 0
+                                ? 0
+                                : 1;
+                 }),
+                 0);
+        const QByteArray planted = readBytes(kCopy);
+        std::unique_ptr<ProgramPages> started;
+        ANSWER_DIALOG(report, pressKey(Qt::Key_Return),
+                      [&] { started = std::make_unique<ProgramPages>(); });
+        QCOMPARE(report.text, QStringLiteral("A recovery copy was found and left alone: "
+                                             "conlog-recovery.txt (it belongs to another user)."));
+        ProgramPages& pages = *started;
+        QVERIFY(!pages.entry.isVisible());
+        QVERIFY(pages.begin({"VHF Contest"}));
+        ENTER(pages, {"144300", "YT0B", {}, "0002", "KN04GL", {}, {}, {}});
+        QCOMPARE(readBytes(kCopy), planted);
+        QVERIFY(fs::exists("conlog-recovery-2.txt"));
+        QCOMPARE(modeOf("conlog-recovery-2.txt"), mode_t(0600));
+    }
+
+    // One damaged record: the question says how many records cannot be read and where the copy
+    // as it was is kept; Yes cuts the copy back only after that.
+    void aDamagedCopyIsKeptAndTheQuestionSaysSo() {
+        leaveCopyBehind(EntryMode::RealTime, {kFirst, kSecond});
+        QByteArray damaged = readBytes(kCopy);
+        damaged.replace("\tYT0B\t", "\tYT0C\t");
+        writeBytes(kCopy, damaged);
+        std::unique_ptr<ProgramPages> started;
+        ANSWER_DIALOG(offer, pressKey(Qt::Key_Return),
+                      [&] { started = std::make_unique<ProgramPages>(); });
+        QVERIFY(QTest::qWaitForWindowActive(&started->entry));
+        fs::path kept;
+        for (const fs::directory_entry& entry : fs::directory_iterator("."))
+            if (entry.path().filename().string().starts_with("conlog-recovery-2"))
+                kept = entry.path().filename();
+        QVERIFY(!kept.empty());
+        QVERIFY2(offer.text.contains(QStringLiteral("its recovery copy holds no contacts")),
+                 qPrintable(offer.text));
+        QVERIFY2(
+            offer.text.contains(
+                QStringLiteral("The copy is damaged: 2 records in it could not be read, and the "
+                               "log goes on without them. The copy as it was is kept as ") +
+                QString::fromStdString(kept.string()) + "."),
+            qPrintable(offer.text));
+        QCOMPARE(readBytes(kept), damaged);
+        QCOMPARE(contactRecords(), 0);
+    }
+
+    // The copy deleted while the log is open: the next contact writes a whole new copy, and the
+    // operator is told once.
+    void aDeletedCopyIsWrittenAgainAndSaidOnce() {
+        ProgramPages pages;
+        QVERIFY(pages.begin({"VHF Contest"}));
+        ENTER(pages, {"144300", "YT0B", {}, "0002", "KN04GL", {}, {}, {}});
+        fs::remove(kCopy);
+        pages.type({"144300", "YU4ZZ", {}, "0007", "JN94US", {}, {}, {}});
+        ANSWER_DIALOG(told, pressKey(Qt::Key_Return), [&] { pages.click(pages.entry, "Button2"); });
+        QCOMPARE(told.text, QStringLiteral("The recovery copy of this log was deleted or replaced "
+                                           "by another program. A new copy of the whole log was "
+                                           "written as conlog-recovery.txt."));
+        QCOMPARE(contactRecords(), 2);
+        fs::remove(kCopy);
+        ENTER(pages, {"144300", "9A1N", {}, "0024", "JN85LI", {}, {}, {}});
+        QCOMPARE(contactRecords(), 3);
+    }
+
+    // EXIT in a folder that no longer lets the copy go: the operator is told, and the next
+    // start does not offer the log that was left on purpose.
+    void aCopyThatCannotBeRemovedIsToldAndNotOfferedAgain() {
+        {
+            ProgramPages pages;
+            QVERIFY(pages.begin({"VHF Contest"}));
+            ENTER(pages, {"144300", "YT0B", {}, "0002", "KN04GL", {}, {}, {}});
+            const ImmutableFolder locked(".");
+            QVERIFY(locked.applied());
+            ANSWER_DIALOG(question, clickButton("Yes"), [&] {
+                const SeenDialog told = answerDialog(pressKey(Qt::Key_Return),
+                                                     [&] { pages.click(pages.entry, "Button1"); });
+                QVERIFY2(told.text.startsWith(QStringLiteral(
+                             "The recovery copy conlog-recovery.txt could not be removed (")),
+                         qPrintable(told.text));
+            });
+            QVERIFY(fs::exists(kCopy));
+        }
+        std::unique_ptr<ProgramPages> next;
+        const SeenDialog offer = answerDialog(pressKey(Qt::Key_Return),
+                                              [&] { next = std::make_unique<ProgramPages>(); });
+        QVERIFY2(!offer.appeared, qPrintable(offer.text));
+        QVERIFY(!next->entry.isVisible());
+        QVERIFY(!fs::exists(kCopy));
     }
 
     void unwritableCopyIsReportedOnceAndLoggingGoesOn() {

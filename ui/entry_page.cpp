@@ -33,6 +33,15 @@ const QString kDefaultReport = QStringLiteral("59");
 const std::string kUnprotectedMessage =
     "This log is not protected against a crash until it is saved with FINISHED: the recovery "
     "copy cannot be written (";
+const QString kCopyWrittenAgain =
+    QStringLiteral("The recovery copy of this log was deleted or replaced by another program. A "
+                   "new copy of the whole log was written as %1.");
+const QString kCopyNearlyFull =
+    QStringLiteral("The recovery copy of this log is nearly full: it holds at most 64 MiB. Once "
+                   "it is full, only FINISHED protects the log against a crash.");
+const QString kCopyNotRemoved =
+    QStringLiteral("The recovery copy %1 could not be removed (%2). It is marked as closed, so "
+                   "the next start removes it without asking.");
 
 // The previous-contact row shows the stamp as it stands in the file, separator included.
 QString withSeparator(const std::string& field) {
@@ -212,9 +221,24 @@ void EntryPage::reopenLog(FoundCopy&& copy) {
 }
 
 void EntryPage::tellIfUnprotected(CopyWrite write) {
+    if (write == CopyWrite::WrittenAgain)
+        showMessage(kCopyWrittenAgain.arg(WidgetText(session_.copyPath().filename().string())));
+    if (write == CopyWrite::NearlyFull)
+        showMessage(kCopyNearlyFull);
     if (write != CopyWrite::FirstFailure || !session_.copyFailure())
         return;
     showMessage(WidgetText(kUnprotectedMessage + session_.copyFailure()->text() + ")."));
+}
+
+void EntryPage::tellIfNotRemoved(const CopyRemoval& removal) {
+    if (removal.systemError == 0)
+        return;
+    showMessage(kCopyNotRemoved.arg(WidgetText(removal.copy.filename().string()),
+                                    WidgetText(CopyFailure{removal.systemError}.text())));
+}
+
+void EntryPage::endProgram() {
+    run([this] { tellIfNotRemoved(session_.end()); });
 }
 
 void EntryPage::showCommitted(const EntryOutcome& outcome) {
@@ -258,7 +282,8 @@ void EntryPage::leave() {
     run([this] {
         if (session_.asksBeforeLeaving() && !askToLeave())
             return;
-        session_.leave();
+        // Left on purpose: the recovery copy is no longer needed.
+        tellIfNotRemoved(session_.leave());
         Q_EMIT left();
     });
 }

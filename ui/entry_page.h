@@ -21,6 +21,7 @@ namespace tessarin {
 
 class FoundCopy;
 class LogSession;
+struct CopyRemoval;
 class StationField;
 enum class CopyWrite;
 
@@ -37,6 +38,9 @@ public:
     // ended: its contacts listed, the last one in the previous-contact row, its entry mode.
     // The log counts as unsaved, and its contacts go on into the same copy.
     void reopenLog(FoundCopy&& copy);
+    // The program ends normally: the recovery copy of an open log goes with it; the operator is
+    // told if it cannot.
+    void endProgram();
 
     // FREQ and RPT, for what fills them in besides the operator.
     QLineEdit& frequencyField();
@@ -73,7 +77,11 @@ private:
     void chooseMode(EntryMode mode);
     void showMessage(const QString& text);
     bool askToLeave();
+    // Tells the operator what a write to the copy needs telling: a failure, a copy nearly
+    // full, a copy deleted or replaced (then written again whole).
     void tellIfUnprotected(CopyWrite write);
+    // Says so when the copy could not be removed.
+    void tellIfNotRemoved(const CopyRemoval& removal);
     void run(const std::function<void()>& handler);
 
     std::unique_ptr<Ui::EntryPage> ui_;
