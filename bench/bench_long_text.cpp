@@ -3,7 +3,7 @@
 // ENTER CONTACT with a long text in the row, each with the repaint that follows in the event
 // loop, at 1,000 to 1,000,000 characters. The field length limit is chosen from these figures.
 #include "entry_page.h"
-#include "open_log.h"
+#include "log_session.h"
 #include "setup_page.h"
 
 #include <QAbstractEventDispatcher>
@@ -46,14 +46,14 @@ void typeAtTheEnd(benchmark::State& state, QLineEdit* field) {
 }
 
 struct EntryProgram {
-    tessarin::OpenLog log;
-    tessarin::EntryPage page{log, QStringLiteral("tessarin")};
+    tessarin::LogSession session;
+    tessarin::EntryPage page{session, QStringLiteral("tessarin")};
     int nextCall = 0;
     EntryProgram() {
         page.startLog();
         RunUntilIdle();
     }
-    ~EntryProgram() { page.endProgram(); }
+    ~EntryProgram() { session.end(); }
     QLineEdit* field(const char* name) {
         return page.findChild<QLineEdit*>(QString::fromLatin1(name));
     }

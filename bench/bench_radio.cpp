@@ -3,7 +3,7 @@
 // thread as the program hands it (a queued call), FREQ and RPT written and the event loop run
 // until idle, repaint included. The reading itself, on the poller's thread, is not measured.
 #include "entry_page.h"
-#include "open_log.h"
+#include "log_session.h"
 #include "radio_follower.h"
 
 #include <QAbstractEventDispatcher>
@@ -23,8 +23,8 @@ void RunUntilIdle() {
 }
 
 struct Page {
-    tessarin::OpenLog log;
-    tessarin::EntryPage entryPage{log, QStringLiteral("tessarin")};
+    tessarin::LogSession session;
+    tessarin::EntryPage entryPage{session, QStringLiteral("tessarin")};
     tessarin::RadioFollower follower{entryPage.frequencyField(), entryPage.reportField()};
 
     Page() {
@@ -32,7 +32,7 @@ struct Page {
         follower.showStatus({true, "radio answering"});
         RunUntilIdle();
     }
-    ~Page() { entryPage.endProgram(); }
+    ~Page() { session.end(); }
 
     // As the poller's listener hands a reading over.
     void handOver(const tessarin::RadioReading& reading) {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery copy on a real disk: one contact appended (written and flushed with fdatasync)
 // with 10, 1,000 and 10,000 contacts already in the copy, and the take-over of such a copy at
-// start-up. The folder is made under $TESSARIN_BENCH_DIR, else /var/tmp; its file system type is
-// printed with the results, since on tmpfs the flush costs nothing.
+// start-up, and looking for copies in a folder of 5,000 other files. The folder is made under
+// $TESSARIN_BENCH_DIR, else /var/tmp; its file system type is printed with the results, since on
+// tmpfs the flush costs nothing.
 #include "recovery_copy.h"
 
 #include <benchmark/benchmark.h>
@@ -83,7 +84,7 @@ void BM_AppendContact(benchmark::State& state) {
     const BenchFolder folder;
     leaveCopy(folder.path(), state.range(0));
     std::vector<FoundCopy> found = TakeOverLeftCopies(folder.path());
-    RecoveryCopy copy(folder.path());
+    RecoveryCopy copy;
     if (found.size() != 1 || copy.resume(std::move(found[0])) != CopyWrite::Written) {
         state.SkipWithError("the copy could not be taken over");
         return;
@@ -122,6 +123,21 @@ BENCHMARK(BM_TakeOverAtStartUp)
     ->Arg(10000)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
+
+// Looking for left copies in a folder with no copy but many other files, as a folder of logs
+// and exports may be: the cost is the reading of the folder, one comparison per name.
+void BM_LookForCopies(benchmark::State& state) {
+    const BenchFolder folder;
+    for (std::int64_t file = 0; file < state.range(0); ++file)
+        std::ofstream(folder.path() / ("contest-" + std::to_string(file) + ".txt"));
+    for (auto _ : state) {
+        if (!TakeOverLeftCopies(folder.path()).empty()) {
+            state.SkipWithError("a copy was found where there is none");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_LookForCopies)->Arg(0)->Arg(5000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

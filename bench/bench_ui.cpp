@@ -4,7 +4,7 @@
 // flushed into the recovery copy on a real disk, at 10 to 100,000 contacts; and EXPORT of a
 // 10,000-contact log through the page.
 #include "entry_page.h"
-#include "open_log.h"
+#include "log_session.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -28,19 +28,20 @@ void RunUntilIdle() {
         QCoreApplication::sendPostedEvents();
 }
 
+// The entry page alone over its session: the set-up page plays no part here.
 struct Program {
-    tessarin::OpenLog log;
-    tessarin::EntryPage entryPage{log, QStringLiteral("tessarin")};
+    tessarin::LogSession session;
+    tessarin::EntryPage entryPage{session, QStringLiteral("tessarin")};
     int nextCall = 0;
 
     // With a grid square, so every contact is scored for the score line as in a contest.
     Program() {
         tessarin::EntrantHeader header;
         header.values[7] = "JN93GT";
-        log.setHeader(header);
+        session.setHeader(header);
         entryPage.startLog();
     }
-    ~Program() { entryPage.endProgram(); }
+    ~Program() { session.end(); }
 
     void type(const char* edit, const QString& text) {
         entryPage.findChild<QLineEdit*>(QString::fromLatin1(edit))->setText(text);

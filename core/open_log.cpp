@@ -19,7 +19,6 @@ std::string ContactTimeText(const ClockReading& reading) {
 void OpenLog::start() {
     contacts_.clear();
     mode_ = EntryMode::RealTime;
-    saved_ = false;
 }
 
 void OpenLog::reopen(EntrantHeader header, EntryMode mode, const std::vector<Contact>& contacts) {
@@ -56,10 +55,8 @@ EntryOutcome OpenLog::enter(const TypedRow& row, const Clock& clock) {
     EntryOutcome outcome;
     outcome.contact = stamp(row, clock);
     outcome.refusedAsDuplicate = contacts_.hasWorked(row.station);
-    if (!outcome.refusedAsDuplicate) {
+    if (!outcome.refusedAsDuplicate)
         contacts_.commit(outcome.contact);
-        saved_ = false;
-    }
     outcome.nextSerial = contacts_.nextSerial();
     return outcome;
 }

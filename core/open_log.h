@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The log open on the entry page: starting it, the entry mode, entering a contact (stamp, number,
-// duplicate rule, commit), the duplicate test on demand and whether the log is saved. Takes
-// values and returns outcomes; the page reads its fields and shows what comes back.
+// duplicate rule, commit) and the duplicate test on demand. Takes values and returns outcomes;
+// whether it is saved is the log session's to say, from the file it wrote.
 #pragma once
 
 #include "contest_data.h"
@@ -64,9 +64,9 @@ public:
     const EntrantHeader& header() const { return header_; }
     void setHeader(EntrantHeader header) { header_ = std::move(header); }
 
-    // A new, empty log in real-time entry, not yet saved. The header stays.
+    // A new, empty log in real-time entry. The header stays.
     void start();
-    // The log as an earlier run left it: its contacts in order, its mode; not saved.
+    // The log as an earlier run left it: its contacts in order, its mode.
     void reopen(EntrantHeader header, EntryMode mode, const std::vector<Contact>& contacts);
 
     EntryMode mode() const { return mode_; }
@@ -82,19 +82,12 @@ public:
     const ContactStore& contacts() const { return contacts_; }
     std::string nextSerial() const { return contacts_.nextSerial(); }
 
-    // True only while every committed contact is in a completely written log file; leaving an
-    // unsaved log asks first.
-    bool isSaved() const { return saved_; }
-    void markSaved() { saved_ = true; }
-    void markUnsaved() { saved_ = false; }
-
 private:
     Contact stamp(const TypedRow& row, const Clock& clock) const;
 
     EntrantHeader header_;
     ContactStore contacts_;
     EntryMode mode_ = EntryMode::RealTime;
-    bool saved_ = false;
 };
 
 } // namespace tessarin

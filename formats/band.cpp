@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "band.h"
 
+#include "text_pieces.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -67,14 +69,6 @@ bool sameLetters(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
 // A number's digits before and after its decimal point (a dot or a comma).
 struct Decimal {
     std::string whole;
@@ -129,13 +123,13 @@ std::span<const Band> AmateurBands() {
 }
 
 FrequencyReading ReadFrequency(std::string_view text) {
-    std::string_view number = trimmed(text);
+    std::string_view number = WithoutOuterSpaces(text);
     std::vector<Unit> units(kUnits.begin(), kUnits.end());
     for (const Unit& unit : kUnits) {
         if (number.size() > unit.name.size() &&
             sameLetters(number.substr(number.size() - unit.name.size()), unit.name)) {
             units = {unit};
-            number = trimmed(number.substr(0, number.size() - unit.name.size()));
+            number = WithoutOuterSpaces(number.substr(0, number.size() - unit.name.size()));
             break;
         }
     }

@@ -1,26 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "civil_time.h"
 
+#include "text_pieces.h"
+
 #include <vector>
 
 namespace tessarin {
 
 namespace {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
 }
 
 int numberOf(std::string_view digits) {
@@ -34,7 +24,7 @@ bool allDigits(std::string_view text) {
     if (text.empty())
         return false;
     for (const char c : text) {
-        if (!isDigit(c))
+        if (!IsAsciiDigit(c))
             return false;
     }
     return true;
@@ -182,7 +172,7 @@ std::optional<CivilDate> ReadDateByPattern(std::string_view text, std::string_vi
         // A single letter takes one or two digits, a doubled one exactly its count.
         std::size_t digits = 0;
         const std::size_t most = part.count == 1 ? 2 : part.count;
-        while (digits < most && digits < text.size() && isDigit(text[digits]))
+        while (digits < most && digits < text.size() && IsAsciiDigit(text[digits]))
             ++digits;
         if (digits == 0 || (part.count > 1 && digits != part.count))
             return std::nullopt;
@@ -201,7 +191,7 @@ std::optional<CivilDate> ReadDateByPattern(std::string_view text, std::string_vi
 }
 
 std::optional<CivilDate> ReadTypedDate(std::string_view typed, DateOrder regionalOrder) {
-    const std::string_view text = trimmed(typed);
+    const std::string_view text = WithoutOuterSpaces(typed);
     if (allDigits(text) && text.size() == 8)
         return realDate({numberOf(text.substr(0, 4)), numberOf(text.substr(4, 2)),
                          numberOf(text.substr(6, 2))});
@@ -224,7 +214,7 @@ std::optional<CivilDate> ReadTypedDate(std::string_view typed, DateOrder regiona
 }
 
 std::optional<ClockTime> ReadClockTime(std::string_view typed) {
-    const std::string_view text = trimmed(typed);
+    const std::string_view text = WithoutOuterSpaces(typed);
     std::string_view hour;
     std::string_view minute;
     if (allDigits(text) && (text.size() == 3 || text.size() == 4)) {
@@ -232,9 +222,9 @@ std::optional<ClockTime> ReadClockTime(std::string_view typed) {
         minute = text.substr(text.size() - 2);
     } else {
         std::size_t digits = 0;
-        while (digits < text.size() && isDigit(text[digits]))
+        while (digits < text.size() && IsAsciiDigit(text[digits]))
             ++digits;
-        if (digits == 0 || digits > 2 || text.size() != digits + 3 || isDigit(text[digits]))
+        if (digits == 0 || digits > 2 || text.size() != digits + 3 || IsAsciiDigit(text[digits]))
             return std::nullopt;
         hour = text.substr(0, digits);
         minute = text.substr(digits + 1);

@@ -1,22 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exchange.h"
 
+#include "text_pieces.h"
+
 #include <algorithm>
 
 namespace tessarin {
 
 namespace {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool isSeparator(char c) {
     return c == ' ' || c == '/' || c == '-' || c == ',' || c == '.' || c == '\t';
 }
 
 bool allDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsAsciiDigit);
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -29,7 +27,7 @@ std::string_view trimmed(std::string_view text) {
 
 std::size_t digitRun(std::string_view text) {
     std::size_t length = 0;
-    while (length < text.size() && isDigit(text[length]))
+    while (length < text.size() && IsAsciiDigit(text[length]))
         ++length;
     return length;
 }

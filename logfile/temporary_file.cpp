@@ -5,16 +5,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <cstdint>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
-#include <random>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tessarin {
 
@@ -22,12 +21,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The letters mkostemp() puts in place of the pattern's six X.
 constexpr std::string_view kSuffixAlphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kSuffixLength = 6;
 
 std::string temporaryPrefix(const fs::path& target) {
-    return "." + target.filename().string() + ".";
+    std::string prefix = ".";
+    prefix += target.filename().string();
+    prefix += '.';
+    return prefix;
 }
 
 bool isTemporaryName(std::string_view name, std::string_view prefix) {
@@ -39,17 +42,13 @@ bool isTemporaryName(std::string_view name, std::string_view prefix) {
     });
 }
 
-// Unpredictable enough to avoid clashes; O_EXCL guarantees uniqueness. Seeded without
-// std::random_device, which may need a descriptor that a save at the descriptor limit lacks.
-std::string randomSuffix() {
-    static std::mt19937_64 generator(
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-        (static_cast<std::uint64_t>(::getpid()) << 32));
-    std::uniform_int_distribution<std::size_t> pick(0, kSuffixAlphabet.size() - 1);
-    std::string suffix(kSuffixLength, ' ');
-    for (char& letter : suffix)
-        letter = kSuffixAlphabet[pick(generator)];
-    return suffix;
+// A new, empty file under a fresh name of the pattern, open for writing by its owner only
+// (mkostemp() creates it with O_EXCL and mode 0600); the descriptor and the name, or -1.
+std::pair<int, std::string> createUnique(const fs::path& target) {
+    std::string name = (target.parent_path() / temporaryPrefix(target)).string();
+    name.append(kSuffixLength, 'X');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    return {fd, std::move(name)};
 }
 
 // Open-file-description locks belong to the open file, not to the process, so two saves in
@@ -100,9 +99,9 @@ void removeIfAbandoned(int folder, const char* name) {
 TemporaryFile::TemporaryFile(const fs::path& target) {
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        fs::path candidate = target.parent_path() / (temporaryPrefix(target) + randomSuffix());
+        auto [fd, candidate] = createUnique(target);
         // Owner only until complete: another user must not open it while the text goes in.
-        Descriptor file(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        Descriptor file(fd);
         if (!file.isOpen()) {
             if (errno == EEXIST || errno == EINTR)
                 continue;

@@ -19,8 +19,6 @@ public:
     // remembered path, and the save says why it cannot be there.
     std::filesystem::path pathFor(const std::filesystem::path& fileName);
 
-    const std::filesystem::path& remembered() const { return remembered_; }
-
 private:
     std::filesystem::path remembered_;
 };

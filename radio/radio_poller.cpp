@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <exception>
 #include <grp.h>
@@ -112,9 +113,23 @@ std::optional<std::string> DeviceProblem(const std::string& device) {
     return std::nullopt;
 }
 
+namespace {
+
+// Hamlib saves and restores LC_NUMERIC around its work by keeping the pointer setlocale returns,
+// which the restoring call frees when the name was the desktop's ("de_DE.UTF-8"): a read of freed
+// memory on the poller's thread. With numbers in the C locale (the program formats no number
+// through the C locale) the name is the C library's static "C" and nothing is freed. Set on the
+// pages' thread before the poller's thread exists.
+RigOptions WithNumbersInTheCLocale(RigOptions options) {
+    std::setlocale(LC_NUMERIC, "C");
+    return options;
+}
+
+} // namespace
+
 RadioPoller::RadioPoller(RigOptions options, Listener listener, std::chrono::milliseconds interval)
-    : options_(std::move(options)), listener_(std::move(listener)), interval_(interval),
-      thread_([this](const std::stop_token& stop) {
+    : options_(WithNumbersInTheCLocale(std::move(options))), listener_(std::move(listener)),
+      interval_(interval), thread_([this](const std::stop_token& stop) {
           // Out of memory on this thread: the radio is no longer read, and the log goes on.
           try {
               run(stop);

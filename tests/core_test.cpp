@@ -28,14 +28,13 @@ private Q_SLOTS:
     void contactTimeText_data();
     void contactTimeText();
 
-    void startedLogIsEmptyRealTimeAndUnsaved();
+    void startedLogIsEmptyAndRealTime();
     void enteredContactIsStampedNumberedAndStored();
     void enterContactWithEveryFieldEmpty();
     void refusedDuplicateIsNeverStored();
     void retrospectiveEntryTakesTypedDateAndTime();
     void serialsAdvancePastThreeDigits();
     void clockIsReadOncePerContact();
-    void committingAfterASaveMakesTheLogUnsavedAgain();
     void laterLogStartsAfresh();
     void reopenedLogGoesOnWhereItStopped();
 };
@@ -185,12 +184,11 @@ void CoreTest::contactTimeText() {
     QCOMPARE(QString::fromStdString(ContactTimeText(reading)), text);
 }
 
-void CoreTest::startedLogIsEmptyRealTimeAndUnsaved() {
+void CoreTest::startedLogIsEmptyAndRealTime() {
     LogFixture log;
     QCOMPARE(log.log.contacts().size(), std::size_t{0});
     QCOMPARE(log.log.nextSerial(), std::string("001"));
     QCOMPARE(log.log.mode(), EntryMode::RealTime);
-    QVERIFY(!log.log.isSaved());
     QVERIFY(!log.log.isDuplicate(""));
 }
 
@@ -228,7 +226,6 @@ void CoreTest::enterContactWithEveryFieldEmpty() {
 void CoreTest::refusedDuplicateIsNeverStored() {
     LogFixture log;
     log.enter("LZ1JH");
-    log.log.markSaved();
     TypedRow again = Row("LZ1JH", "044", "KN12");
     again.notes = "second try";
 
@@ -240,8 +237,6 @@ void CoreTest::refusedDuplicateIsNeverStored() {
     QVERIFY(refused.contact == shown);
     QCOMPARE(refused.nextSerial, std::string("002"));
     QCOMPARE(log.log.contacts().size(), std::size_t{1});
-    // The file still holds every committed contact.
-    QVERIFY(log.log.isSaved());
 
     // The mended row takes the serial the refused one would have had.
     const EntryOutcome mended = log.enter("LZ2JH");
@@ -295,25 +290,15 @@ void CoreTest::clockIsReadOncePerContact() {
     QCOMPARE(second.time, std::string("00:01"));
 }
 
-void CoreTest::committingAfterASaveMakesTheLogUnsavedAgain() {
-    LogFixture log;
-    log.enter("E71W");
-    log.log.markSaved();
-    log.enter("LZ1JH");
-    QVERIFY(!log.log.isSaved());
-}
-
 void CoreTest::laterLogStartsAfresh() {
     LogFixture log;
     log.log.setHeader({{"Contest one"}});
     log.log.chooseMode(EntryMode::Retrospective);
     log.enter("E71W");
-    log.log.markSaved();
 
     log.log.start();
     QCOMPARE(log.log.contacts().size(), std::size_t{0});
     QCOMPARE(log.log.nextSerial(), std::string("001"));
-    QVERIFY(!log.log.isSaved());
     QCOMPARE(log.log.mode(), EntryMode::RealTime);
     QCOMPARE(log.log.header().values[0], std::string("Contest one"));
     QVERIFY(!log.enter("E71W").refusedAsDuplicate);
@@ -330,7 +315,6 @@ void CoreTest::reopenedLogGoesOnWhereItStopped() {
     log.log.reopen(header, EntryMode::Retrospective, earlier.log.contacts().contacts());
     QVERIFY(log.log.header() == header);
     QCOMPARE(log.log.mode(), EntryMode::Retrospective);
-    QVERIFY(!log.log.isSaved());
     QCOMPARE(log.log.nextSerial(), std::string("003"));
     QVERIFY(log.enter("LZ1JH").refusedAsDuplicate);
     QCOMPARE(log.enter("S51A").contact.serial, std::string("003"));

@@ -16,6 +16,14 @@
 using namespace tessarin;
 using namespace tessarin::testing;
 
+namespace {
+
+// The family the pages' layout files name: metric-compatible with the sans-serif font the
+// layout's positions and widths were made for.
+constexpr const char* kPageFontFamily = "Liberation Sans";
+
+} // namespace
+
 class DesktopIntegrationTest : public QObject {
     Q_OBJECT
 
@@ -100,13 +108,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("LC_ALL", "de_DE.UTF-8");
-    qputenv("LANG", "de_DE.UTF-8");
-    QApplication application(argc, argv);
-    DesktopIntegrationTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+// The platform, time zone and locale come from CTest (tests/CMakeLists.txt).
+QTEST_MAIN(DesktopIntegrationTest)
 
 #include "desktop_integration_test.moc"

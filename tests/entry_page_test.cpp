@@ -170,7 +170,7 @@ private Q_SLOTS:
         QCOMPARE(pages_->list()->count(), 2);
         QVERIFY(pages_->list()->line(1).contains(QStringLiteral("YU4ZZ    59002 ")));
         QCOMPARE(pages_->text("Edit1"), QStringLiteral("003"));
-        QCOMPARE(pages_->log.contacts().size(), std::size_t{2});
+        QCOMPARE(pages_->session.log().contacts().size(), std::size_t{2});
     }
     void retrospectiveContactTakesTheTypedDateAndTime() {
         QVERIFY(pages_->begin());
@@ -220,7 +220,7 @@ private Q_SLOTS:
         QCOMPARE(pages_->text("Edit6"), QStringLiteral("0031"));
         QCOMPARE(pages_->text("Edit18"), QStringLiteral("1410"));
         QCOMPARE(pages_->text("Edit12"), QStringLiteral("YU4ZZ"));
-        QCOMPARE(pages_->log.contacts().size(), std::size_t{2});
+        QCOMPARE(pages_->session.log().contacts().size(), std::size_t{2});
         // The call is what needs mending: the cursor waits in STATION with the call selected.
         QTRY_COMPARE(QApplication::focusWidget(), pages_->edit("Edit4"));
         QCOMPARE(pages_->edit("Edit4")->selectedText(), QStringLiteral("YT0B"));
@@ -290,7 +290,7 @@ private Q_SLOTS:
         QCOMPARE(seen.text, QStringLiteral("log is saved in conlog.txt"));
         QCOMPARE(seen.buttons, QStringList{"OK"});
         QCOMPARE(seen.icon, QMessageBox::NoIcon);
-        QVERIFY(pages_->log.isSaved());
+        QVERIFY(pages_->session.isSaved());
 
         const QByteArray expected = "DAY OF RADIO-2016\r\nE71W\r\nSINGLE\r\n"
                                     "\xC5\xBD"
@@ -353,7 +353,7 @@ private Q_SLOTS:
 
         pages_->typeInto(pages_->setupEdit("Edit20"), QStringLiteral("Contest two"));
         QVERIFY(pages_->begin());
-        QCOMPARE(pages_->log.header().values[0], std::string("Contest two"));
+        QCOMPARE(pages_->session.log().header().values[0], std::string("Contest two"));
         QCOMPARE(pages_->list()->count(), 0);
         QCOMPARE(pages_->text("Edit1"), QStringLiteral("001"));
         QCOMPARE(pages_->text("Edit5"), QStringLiteral("59"));
@@ -362,8 +362,8 @@ private Q_SLOTS:
         QVERIFY(child<QRadioButton>(pages_->entry, "RadioButton1")->isChecked());
         QVERIFY(!pages_->edit("Edit17")->isVisible());
         QCOMPARE(pages_->heading(), QStringLiteral("REAL TIME ENTRY"));
-        QVERIFY(pages_->log.contacts().size() == 0);
-        QVERIFY(!pages_->log.isSaved());
+        QVERIFY(pages_->session.log().contacts().size() == 0);
+        QVERIFY(!pages_->session.isSaved());
         // The previous row still shows the last contact of the earlier log.
         QCOMPARE(pages_->text("Edit12"), QStringLiteral("YT0B"));
         // EXIT had the focus when the page was left; a Space would ask to leave the new log.
@@ -427,7 +427,7 @@ private Q_SLOTS:
         QCOMPARE(report.buttons, QStringList{"OK"});
         QCOMPARE(report.modality, Qt::ApplicationModal);
         QCOMPARE(pages_->logFile(), QByteArray("earlier log\r\n"));
-        QVERIFY(!pages_->log.isSaved());
+        QVERIFY(!pages_->session.isSaved());
         QVERIFY(pages_->entry.isVisible());
 
         // The program carries on: EXIT asks, as the log is not saved.

@@ -83,11 +83,11 @@ private:
 
     // One Return that logs the row: no dialog, one more contact.
     void returnLogs() {
-        const std::size_t before = pages_->log.contacts().size();
+        const std::size_t before = pages_->session.log().contacts().size();
         const SeenDialog seen =
             answerDialog(pressKey(Qt::Key_Escape), [] { press(Qt::Key_Return); });
         QVERIFY2(!seen.appeared, qPrintable("unexpected dialog: " + seen.text));
-        QCOMPARE(pages_->log.contacts().size(), before + 1);
+        QCOMPARE(pages_->session.log().contacts().size(), before + 1);
     }
 
     void keyboardContest();
@@ -129,7 +129,7 @@ private Q_SLOTS:
         const SeenDialog seen = answerDialog(
             pressKey(Qt::Key_Escape), [&] { QTest::keyClick(target, Qt::Key(key), modifiers); });
         QVERIFY(!seen.appeared);
-        QCOMPARE(pages_->log.contacts().size(), std::size_t(enters ? 1 : 0));
+        QCOMPARE(pages_->session.log().contacts().size(), std::size_t(enters ? 1 : 0));
         QCOMPARE(pages_->text("Edit12"), enters ? QStringLiteral("YT0B") : QString());
         QCOMPARE(pages_->text("Edit10"), enters ? QStringLiteral("1403\t") : QString());
     }
@@ -149,7 +149,7 @@ private Q_SLOTS:
             QTest::keyRelease(station, Qt::Key_Return);
         });
         QVERIFY2(!seen.appeared, qPrintable(seen.text));
-        QCOMPARE(pages_->log.contacts().size(), std::size_t{1});
+        QCOMPARE(pages_->session.log().contacts().size(), std::size_t{1});
     }
 
     void returnOnAFocusedButtonPressesIt_data() {
@@ -191,7 +191,7 @@ private Q_SLOTS:
         const SeenDialog seen = answerDialog(
             pressKey(Qt::Key_Escape), [&] { QTest::keyClick(pressed, Qt::Key(key), modifiers); });
         QCOMPARE(seen.appeared ? seen.text : QString(), dialogText);
-        QCOMPARE(pages_->log.contacts().size(), std::size_t(contacts));
+        QCOMPARE(pages_->session.log().contacts().size(), std::size_t(contacts));
         QVERIFY(pages_->entry.isVisible());
         // The page still has no default button, so no button is drawn as one.
         for (QWidget* page :
@@ -311,8 +311,8 @@ private Q_SLOTS:
         // Neither the test nor the save moves the cursor or changes what was typed.
         QTRY_COMPARE(focused(), target);
         QCOMPARE(pages_->text("Edit4"), QStringLiteral("YT0B"));
-        QCOMPARE(pages_->log.contacts().size(), std::size_t{1});
-        QCOMPARE(pages_->log.isSaved(), key == Qt::Key_S);
+        QCOMPARE(pages_->session.log().contacts().size(), std::size_t{1});
+        QCOMPARE(pages_->session.isSaved(), key == Qt::Key_S);
     }
 
     void shortcutsAreShownInTooltipsAndCaptionsStay() {
@@ -438,14 +438,7 @@ void KeyboardTest::mouseContest() {
     QCOMPARE(saved.text, kSaved);
 }
 
-int main(int argc, char* argv[]) {
-    // The real widgets, on no screen, with a fixed time zone and locale.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("TZ", "UTC");
-    qputenv("LC_ALL", "C.UTF-8");
-    QApplication application(argc, argv);
-    KeyboardTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+// The platform, time zone and locale come from CTest (tests/CMakeLists.txt).
+QTEST_MAIN(KeyboardTest)
 
 #include "keyboard_test.moc"

@@ -49,8 +49,11 @@ struct LogFixture {
     EntryOutcome enter(const std::string& station) { return enter(Row(station)); }
     // Distinct stations, so every one is committed.
     void enterMany(std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i)
-            enter("S" + std::to_string(log.contacts().size() + 1));
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string station = "S";
+            station += std::to_string(log.contacts().size() + 1);
+            enter(station);
+        }
     }
 };
 

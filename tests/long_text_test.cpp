@@ -10,6 +10,7 @@
 #include "recovery_offer.h"
 
 #include <QScreen>
+#include <filesystem>
 #include <stdexcept>
 
 using namespace tessarin;
@@ -87,7 +88,7 @@ private Q_SLOTS:
         const QString title(1 << 20, u'T');
         {
             RecoveryCopy copy;
-            QCOMPARE(copy.start({{title.toStdString(), "E71W"}}, EntryMode::RealTime),
+            QCOMPARE(copy.start(".", {{title.toStdString(), "E71W"}}, EntryMode::RealTime),
                      CopyWrite::Written);
             QCOMPARE(copy.append(
                          {"070516", "1403", "144300", "YT0B", "59", "001", "0002", "KN04GL", ""}),
@@ -95,16 +96,19 @@ private Q_SLOTS:
             copy.release();
         }
         std::optional<FoundCopy> chosen;
-        const SeenOnScreen seen = lookAtDialog(
-            QStringLiteral("Yes"), [&] { chosen = OfferLeftCopies(&pages_->setup, kTitle); });
+        const SeenOnScreen seen = lookAtDialog(QStringLiteral("Yes"), [&] {
+            chosen = OfferLeftCopies(pages_->session.takeOverLeftCopies(), &pages_->setup, kTitle);
+        });
         verifyOnScreen(seen);
         QVERIFY(seen.text.startsWith(QStringLiteral("A log of \"TTT")));
         QVERIFY(seen.text.contains(kEllipsis));
-        QVERIFY(seen.text.contains(QStringLiteral("with 1 contact was not closed normally")));
+        QVERIFY(seen.text.contains(QStringLiteral("its recovery copy holds 1 contact,")));
         QVERIFY(seen.text.endsWith(QStringLiteral("Continue with this log?")));
         QVERIFY(chosen);
         // Only what is shown is shortened: the log reopens with its whole title.
         QCOMPARE(chosen->log().header.values[0].size(), std::size_t{1 << 20});
+        // Not offered again to the pages of the next case, which share the working folder.
+        QVERIFY(std::filesystem::remove(chosen->path()));
     }
 
     void messagesWithAMegabyteFitTheScreen_data() {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Randomized model test: seeded sequences of operator actions drive the open log and the log
-// file, and after every step the result is checked against a small model kept here, built
+// Randomized model test: seeded sequences of operator actions drive the log session and the
+// log file, and after every step the result is checked against a small model kept here, built
 // from the rules directly rather than from the code under test. A failing sequence is shrunk to
 // the shortest one that still fails, and printed with its seed.
 #include "file_fixtures.h"
 #include "log_file_format.h"
-#include "open_log.h"
+#include "log_session.h"
 #include "safe_replace.h"
 
 #include <QTemporaryDir>
@@ -25,6 +25,7 @@
 
 using namespace tessarin;
 using tessarin::testing::LoweredLimit;
+using tessarin::testing::WorkingDirectory;
 namespace fs = std::filesystem;
 
 namespace {
@@ -228,12 +229,20 @@ std::optional<std::string> ReadFile(const fs::path& path) {
 
 class Run {
 public:
-    explicit Run(fs::path directory) : directory_(std::move(directory)) { fs::remove(logPath()); }
+    // The session saves in the folder it starts in, as the program does.
+    explicit Run(const fs::path& directory) : inFolder_(directory), directory_(directory) {
+        fs::remove(logPath());
+    }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+    // As the program ends: no copy is left for the next sequence.
+    ~Run() { session_.end(); }
 
     // The first disagreement with the model, or nothing.
     std::optional<std::string> apply(const Step& step) {
-        if (!model_.onEntryPage && step.action != Action::Begin)
-            return std::nullopt; // only BEGIN is on the set-up page
+        // BEGIN is on the set-up page, every other action on the entry page.
+        if (model_.onEntryPage == (step.action == Action::Begin))
+            return std::nullopt;
         switch (step.action) {
         case Action::Begin:
             begin(step);
@@ -278,8 +287,8 @@ private:
         EntrantHeader header;
         for (std::size_t i = 0; i < EntrantHeader::kValueCount; ++i)
             header.values[i] = step.header[i];
-        log_.setHeader(header);
-        log_.start();
+        session_.setHeader(header);
+        session_.start();
         model_.onEntryPage = true;
         model_.realTime = true;
         model_.modeButtonsShown = true;
@@ -292,12 +301,12 @@ private:
     void chooseMode(bool realTime) {
         if (!model_.modeButtonsShown)
             return; // the buttons are gone: the operator cannot click them
-        log_.chooseMode(realTime ? EntryMode::RealTime : EntryMode::Retrospective);
+        session_.chooseMode(realTime ? EntryMode::RealTime : EntryMode::Retrospective);
         model_.realTime = realTime;
     }
 
     void enter(const Row& row) {
-        const EntryOutcome outcome = log_.enter(row, [] { return kClock; });
+        const EntryOutcome outcome = session_.enter(row, [] { return kClock; }).outcome;
         model_.modeButtonsShown = false;
         const std::string key = Model::key(row.station);
         const bool duplicate = model_.workedKeys.contains(key);
@@ -318,7 +327,8 @@ private:
     }
 
     void dupTest(const Row& row) {
-        if (log_.isDuplicate(row.station) != model_.workedKeys.contains(Model::key(row.station)))
+        if (session_.isDuplicate(row.station) !=
+            model_.workedKeys.contains(Model::key(row.station)))
             fail("DUP TEST disagrees on " + Shown(row.station));
     }
 
@@ -352,21 +362,22 @@ private:
     }
 
     // The save as FINISHED does it: the log counts as saved once the file is complete.
-    void writeLogFile() {
-        ReplaceFileSafely(logPath(), LogFileText(log_.header(), log_.contacts()));
-        log_.markSaved();
-    }
+    void writeLogFile() { session_.save(); }
 
     void leave(bool yes) {
         // EXIT asks exactly while the log is unsaved.
-        if (log_.isSaved() != model_.saved)
+        if (session_.asksBeforeLeaving() == model_.saved)
             fail(std::string("EXIT ") + (model_.saved ? "asked" : "did not ask"));
-        if (model_.saved || yes)
+        if (model_.saved || yes) {
+            session_.leave();
             model_.onEntryPage = false;
+            fileTouched_ = true; // the recovery copy went
+        }
     }
 
     std::optional<std::string> check() {
-        const std::vector<Contact>& contacts = log_.contacts().contacts();
+        const OpenLog& log = session_.log();
+        const std::vector<Contact>& contacts = log.contacts().contacts();
         if (contacts.size() != model_.lines.size())
             return "the log holds " + std::to_string(contacts.size()) + " contacts, expected " +
                    std::to_string(model_.lines.size());
@@ -378,26 +389,31 @@ private:
                        Shown(model_.lines[n]);
         }
         checkedLines_ = contacts.size();
-        if (log_.nextSerial() != Model::serial(contacts.size() + 1))
-            return "the next serial is " + log_.nextSerial();
-        if (log_.isSaved() != model_.saved)
-            return std::string("the log counts as ") + (log_.isSaved() ? "saved" : "unsaved");
+        if (log.nextSerial() != Model::serial(contacts.size() + 1))
+            return "the next serial is " + log.nextSerial();
+        if (session_.isSaved() != model_.saved)
+            return std::string("the log counts as ") + (model_.saved ? "unsaved" : "saved");
         return fileTouched_ ? checkFile() : std::nullopt;
     }
 
-    // Only a save writes to the directory, so the file is read back after saves alone.
+    // Only a save and EXIT change the directory, so it is read back after those alone. The
+    // recovery copy is there exactly while the log is open.
     std::optional<std::string> checkFile() {
         fileTouched_ = false;
         if (ReadFile(logPath()) != model_.file)
             return "conlog.txt does not hold what the last successful save wrote";
+        if (fs::exists(directory_ / kRecoveryCopyName) != model_.onEntryPage)
+            return std::string("the recovery copy is ") + (model_.onEntryPage ? "missing" : "left");
         for (const auto& entry : fs::directory_iterator(directory_))
-            if (entry.path().filename() != "conlog.txt")
+            if (entry.path().filename() != "conlog.txt" &&
+                entry.path().filename() != kRecoveryCopyName)
                 return "left behind in the directory: " + entry.path().filename().string();
         return std::nullopt;
     }
 
+    WorkingDirectory inFolder_;
     fs::path directory_;
-    OpenLog log_;
+    LogSession session_;
     Model model_;
     std::size_t checkedLines_ = 0;
     bool fileTouched_ = false;

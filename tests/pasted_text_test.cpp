@@ -237,7 +237,7 @@ private Q_SLOTS:
         ANSWER_DIALOG(entered, pressKey(Qt::Key_Return),
                       [this] { pages_->click(pages_->entry, "Button2"); });
         QCOMPARE(entered.text, QStringLiteral("DUPLICATE CONTACT"));
-        QCOMPARE(pages_->log.contacts().size(), std::size_t{1});
+        QCOMPARE(pages_->session.log().contacts().size(), std::size_t{1});
     }
 };
 

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Both pages of the program over one open log, wired as start-up wires them, with the moves of
-// an operator: typing into fields, pressing buttons, beginning, entering and leaving a log.
+// The program as start-up makes it, both pages over one log session, with the moves of an
+// operator: typing into fields, pressing buttons, beginning, entering and leaving a log.
 #pragma once
 
 #include "contact_list.h"
 #include "dialog_answers.h"
-#include "entry_page.h"
-#include "error_report.h"
-#include "open_log.h"
-#include "setup_page.h"
+#include "program.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -23,26 +20,13 @@ struct Typed {
 
 class ProgramPages {
 public:
-    OpenLog log;
-    SetupPage setup;
-    EntryPage entry{log, kTitle};
+    Program program{kTitle};
+    LogSession& session = program.session();
+    SetupPage& setup = program.setupPage();
+    EntryPage& entry = program.entryPage();
 
-    ProgramPages() {
-        QObject::connect(&setup, &SetupPage::beginPressed, [this] {
-            RunHandler(kTitle, [this] {
-                log.setHeader(setup.header());
-                entry.startLog();
-                setup.hide();
-            });
-        });
-        QObject::connect(&entry, &EntryPage::left, [this] {
-            setup.showPage();
-            entry.hide();
-        });
-        setup.showPage();
-    }
-    // As the program ends: the open log's recovery copy goes.
-    ~ProgramPages() { entry.endProgram(); }
+    // Started as the program starts: the set-up page shows, and a copy left behind is offered.
+    ProgramPages() { program.start(); }
     ProgramPages(const ProgramPages&) = delete;
     ProgramPages& operator=(const ProgramPages&) = delete;
 

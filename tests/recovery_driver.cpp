@@ -1,6 +1,6 @@
-// A test-only program: both pages wired as start-up wires them, driven through their widgets as
-// an operator drives them, on Qt's offscreen platform in a given folder. The kill test starts it,
-// kills it at random moments and starts it again to recover.
+// A test-only program: the program as start-up makes it (program.h), driven through their widgets
+// as an operator drives them, on Qt's offscreen platform in a given folder. The kill test starts
+// it, kills it at random moments and starts it again to recover.
 //
 //   recovery_driver log <folder> <contacts>       BEGIN, retrospective entry, contacts 1..N with
 //                                                 a save every few, FINISHED; never leaves
@@ -28,16 +28,17 @@
 //   done                    everything went as expected
 //   error <what>            something did not; the exit status is then 3
 #include "program_pages.h"
-#include "recovery_offer.h"
 #include "safe_replace.h"
 #include "widget_text.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -338,10 +339,9 @@ void tellContacts(const std::string& what, const std::vector<Contact>& contacts)
         tell("contact " + fieldsOf(contact));
 }
 
-// Start-up as the program does it: the offer comes first and the chosen copy is reopened.
-// Returns the number of contacts reopened, or -1 when there was no copy to offer.
-int reopenAsStartUpDoes(ProgramPages& pages) {
-    std::optional<FoundCopy> chosen;
+// Start-up as the program does it, the offer answered Yes. Tells what it found and returns the
+// number of contacts reopened, or -1 when there was no copy to offer.
+std::unique_ptr<ProgramPages> startAnsweringYes(int& reopened) {
     int questions = 0;
     QString question;
     QTimer look;
@@ -357,36 +357,37 @@ int reopenAsStartUpDoes(ProgramPages& pages) {
                                                            : pressKey(Qt::Key_Return));
     });
     look.start();
-    chosen = OfferLeftCopies(&pages.setup, kTitle);
+    auto pages = std::make_unique<ProgramPages>();
     look.stop();
-    if (!chosen) {
+    reopened = -1;
+    if (!pages->entry.isVisible()) {
         if (questions != 0)
             fail("the offer asked and reopened nothing: " + question);
-        return -1;
+        return pages;
     }
     if (questions != 1 || !question.endsWith(QStringLiteral("Continue with this log?")))
         fail("the offer was not one question: " + question);
-    const RecoveredLog& found = chosen->log();
-    if (!found.contacts.empty() &&
-        !question.contains(
-            QStringLiteral("of \"VHF Contest\" with %1 contact").arg(found.contacts.size())))
+    const QRegularExpressionMatch counted =
+        QRegularExpression(QStringLiteral("its recovery copy holds (\\d+) contact"))
+            .match(question);
+    const std::size_t offered = counted.hasMatch() ? counted.captured(1).toULong() : 0;
+    if (offered > 0 && !question.contains(QStringLiteral("of \"VHF Contest\" was not closed")))
         fail("the offer does not name the log it found: " + question);
-    tell("offer " + std::to_string(found.droppedBytes) + " " +
-         std::to_string(found.someMissing ? 1 : 0) + " " + std::to_string(found.contacts.size()));
-
-    pages.setup.showHeader(found.header);
-    pages.entry.reopenLog(std::move(*chosen));
-    pages.setup.hide();
-    if (!QTest::qWaitForWindowActive(&pages.entry))
+    const bool cutShort = question.contains(QStringLiteral("was cut short"));
+    const bool someMissing = question.contains(QStringLiteral("recovery copy failed"));
+    tell("offer " + std::to_string(cutShort ? 1 : 0) + " " + std::to_string(someMissing ? 1 : 0) +
+         " " + std::to_string(offered));
+    if (!QTest::qWaitForWindowActive(&pages->entry))
         fail("the reopened log's page did not come up");
 
-    const std::vector<Contact>& contacts = pages.log.contacts().contacts();
-    if (pages.list()->count() != static_cast<int>(contacts.size()))
+    const std::vector<Contact>& contacts = pages->session.log().contacts().contacts();
+    if (pages->list()->count() != static_cast<int>(contacts.size()))
         fail("the list does not show the reopened contacts");
-    if (!contacts.empty() && pages.text("Edit2") != WidgetText(contacts.back().serial))
+    if (!contacts.empty() && pages->text("Edit2") != WidgetText(contacts.back().serial))
         fail("the previous-contact row is not the last reopened contact");
     tellContacts("recovered", contacts);
-    return static_cast<int>(contacts.size());
+    reopened = static_cast<int>(contacts.size());
+    return pages;
 }
 
 void run(ProgramPages& pages, const std::string& mode, int contacts, int reopened) {
@@ -412,7 +413,7 @@ void run(ProgramPages& pages, const std::string& mode, int contacts, int reopene
         tell("done");
         std::_Exit(0); // never leaves the log: the copy stays, as after a crash
     }
-    tellContacts("final", pages.log.contacts().contacts());
+    tellContacts("final", pages.session.log().contacts().contacts());
     operatorAtKeys.leaveAndEnd();
     tell("done");
 }
@@ -432,11 +433,12 @@ int main(int argc, char* argv[]) {
     IgnoreFileSizeSignal();
     int toolkitArgc = 1;
     QApplication application(toolkitArgc, argv);
-    ProgramPages pages;
-    // Before the event loop, as at the program's start.
-    const int reopened = mode == "recover" ? reopenAsStartUpDoes(pages) : -1;
+    // Before the event loop, as at the program's start; a copy is offered in every mode, and
+    // only "recover" ever finds one.
+    int reopened = -1;
+    const std::unique_ptr<ProgramPages> pages = startAnsweringYes(reopened);
     // The operator's work runs inside the event loop, as the program's handlers do; the
     // set-up page's EXIT ends it.
-    QTimer::singleShot(0, [&] { run(pages, mode, contacts, reopened); });
+    QTimer::singleShot(0, [&] { run(*pages, mode, contacts, reopened); });
     return QApplication::exec();
 }

@@ -3,6 +3,8 @@
 // flight beyond it; "conlog.txt" is never torn; and the log carried on to its end and saved is
 // byte for byte the one of a run never interrupted. The pages run in a separate program (the
 // driver), so this one has no windows and no QApplication.
+#include "file_fixtures.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -37,6 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::microseconds;
 using Moment = std::chrono::steady_clock::time_point;
+using tessarin::testing::readBytes;
 
 constexpr int kContacts = 20;
 constexpr int kSaveEvery = 5;
@@ -65,12 +68,6 @@ std::string serialText(int number) {
     char text[16];
     std::snprintf(text, sizeof text, "%03d", number);
     return text;
-}
-
-QByteArray readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return QByteArray::fromStdString(
-        {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
 }
 
 // ---- Running the driver ----

@@ -5,9 +5,11 @@
 #include "file_fixtures.h"
 #include "page_test_fixture.h"
 #include "program_pages.h"
-#include "recovery_offer.h"
+#include "recovery_copy.h"
 #include "safe_replace.h"
 
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 
 using namespace tessarin;
@@ -15,6 +17,33 @@ using namespace tessarin::testing;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Makes a folder immutable for the life of the guard: not even root may remove a name in it.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(const fs::path& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        int flags = 0;
+        applied_ = fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0 &&
+                   (flags |= FS_IMMUTABLE_FL, ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0);
+    }
+    ImmutableFolder(const ImmutableFolder&) = delete;
+    ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+    ~ImmutableFolder() {
+        int flags = 0;
+        if (applied_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool applied() const { return applied_; }
+
+private:
+    int fd_;
+    bool applied_ = false;
+};
 
 const fs::path kCopy = "conlog-recovery.txt";
 
@@ -29,7 +58,7 @@ int contactRecords() {
 // A copy left by an earlier run that ended without closing its log.
 void leaveCopyBehind(EntryMode mode, const std::vector<Contact>& contacts) {
     RecoveryCopy copy;
-    QCOMPARE(copy.start({{"VHF Contest", "E71W"}}, mode), CopyWrite::Written);
+    QCOMPARE(copy.start(".", {{"VHF Contest", "E71W"}}, mode), CopyWrite::Written);
     for (const Contact& contact : contacts)
         QCOMPARE(copy.append(contact), CopyWrite::Written);
     copy.release();
@@ -74,23 +103,20 @@ private Q_SLOTS:
 
     void offeredCopyReopensTheLogAsItWas() {
         leaveCopyBehind(EntryMode::Retrospective, {kFirst, kSecond});
-        ProgramPages pages;
-        std::optional<FoundCopy> chosen;
+        std::unique_ptr<ProgramPages> started;
         ANSWER_DIALOG(offer, pressKey(Qt::Key_Return),
-                      [&] { chosen = OfferLeftCopies(&pages.setup, kTitle); });
+                      [&] { started = std::make_unique<ProgramPages>(); });
+        ProgramPages& pages = *started;
         QCOMPARE(offer.caption, kTitle);
         QCOMPARE(offer.defaultButton, QStringLiteral("Yes"));
         QCOMPARE(offer.buttons, (QStringList{"No", "Yes"}));
-        QVERIFY2(offer.text.contains(QStringLiteral("of \"VHF Contest\" with 2 contacts")),
-                 qPrintable(offer.text));
+        QVERIFY2(
+            offer.text.contains(QStringLiteral(
+                "of \"VHF Contest\" was not closed normally; its recovery copy holds 2 contacts")),
+            qPrintable(offer.text));
         QVERIFY2(offer.text.contains(QStringLiteral("on 070516 at 1407")), qPrintable(offer.text));
-        QVERIFY(chosen);
-
-        // As start-up does with the chosen copy.
-        pages.setup.showHeader(chosen->log().header);
-        pages.entry.reopenLog(std::move(*chosen));
-        pages.setup.hide();
         QVERIFY(QTest::qWaitForWindowActive(&pages.entry));
+        QVERIFY(!pages.setup.isVisible());
 
         QCOMPARE(pages.setupEdit("Edit20")->text(), QStringLiteral("VHF Contest"));
         QCOMPARE(pages.list()->count(), 2);
@@ -102,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(!pages.radio("RadioButton1")->isVisible());
         QVERIFY(pages.edit("Edit18")->isVisible());
         QCOMPARE(pages.heading(), QStringLiteral("RETROSPECTIVE ENTRY"));
-        QVERIFY(!pages.log.isSaved());
+        QVERIFY(!pages.session.isSaved());
 
         // The log goes on: the duplicate rule knows the recovered stations, serials continue,
         // and the copy takes the new contact after the recovered ones.
@@ -117,22 +143,122 @@ private Q_SLOTS:
 
     void declinedCopyIsKeptUnderADatedName() {
         leaveCopyBehind(EntryMode::RealTime, {kFirst});
-        ProgramPages pages;
-        std::optional<FoundCopy> chosen;
-        const auto offer = [&] { chosen = OfferLeftCopies(&pages.setup, kTitle); };
+        std::unique_ptr<ProgramPages> pages;
+        const auto start = [&] { pages = std::make_unique<ProgramPages>(); };
         // No to the question, then OK to the message that says where the copy went.
-        QTimer::singleShot(0, [] {});
         ANSWER_DIALOG(question, clickButton("No"), [&] {
-            const SeenDialog kept = answerDialog(pressKey(Qt::Key_Return), offer);
+            const SeenDialog kept = answerDialog(pressKey(Qt::Key_Return), start);
             QVERIFY2(kept.text.contains(QStringLiteral("kept as conlog-recovery-")),
                      qPrintable(kept.text));
         });
-        QVERIFY(!chosen);
+        QVERIFY(QTest::qWaitForWindowActive(&pages->setup));
+        QVERIFY(!pages->entry.isVisible());
         QVERIFY(!fs::exists(kCopy));
         int dated = 0;
         for (const fs::directory_entry& entry : fs::directory_iterator("."))
             dated += entry.path().filename().string().starts_with("conlog-recovery-") ? 1 : 0;
         QCOMPARE(dated, 1);
+    }
+
+    // Another user's copy in a shared folder is neither offered nor touched: the start says what
+    // was found and left alone, and this log gets a copy of its own.
+    void anotherUsersCopyIsLeftAloneAndSaidSo() {
+        QCOMPARE(::chmod(".", 01777), 0);
+        QCOMPARE(runAsNobody([] {
+                     RecoveryCopy planted;
+                     return planted.start(".", {{"SPOOF"}}, EntryMode::RealTime) ==
+                                        CopyWrite::Written &&
+                                    planted.append(kFirst) == CopyWrite::Written &&
+                                    ::chmod(kCopy.c_str(), 0666) == 0
+                                ? 0
+                                : 1;
+                 }),
+                 0);
+        const QByteArray planted = readBytes(kCopy);
+        std::unique_ptr<ProgramPages> started;
+        ANSWER_DIALOG(report, pressKey(Qt::Key_Return),
+                      [&] { started = std::make_unique<ProgramPages>(); });
+        QCOMPARE(report.text, QStringLiteral("A recovery copy was found and left alone: "
+                                             "conlog-recovery.txt (it belongs to another user)."));
+        ProgramPages& pages = *started;
+        QVERIFY(!pages.entry.isVisible());
+        QVERIFY(pages.begin({"VHF Contest"}));
+        ENTER(pages, {"144300", "YT0B", {}, "0002", "KN04GL", {}, {}, {}});
+        QCOMPARE(readBytes(kCopy), planted);
+        QVERIFY(fs::exists("conlog-recovery-2.txt"));
+        QCOMPARE(modeOf("conlog-recovery-2.txt"), mode_t(0600));
+    }
+
+    // One damaged record: the question says how many records cannot be read and where the copy
+    // as it was is kept; Yes cuts the copy back only after that.
+    void aDamagedCopyIsKeptAndTheQuestionSaysSo() {
+        leaveCopyBehind(EntryMode::RealTime, {kFirst, kSecond});
+        QByteArray damaged = readBytes(kCopy);
+        damaged.replace("\tYT0B\t", "\tYT0C\t");
+        writeBytes(kCopy, damaged);
+        std::unique_ptr<ProgramPages> started;
+        ANSWER_DIALOG(offer, pressKey(Qt::Key_Return),
+                      [&] { started = std::make_unique<ProgramPages>(); });
+        QVERIFY(QTest::qWaitForWindowActive(&started->entry));
+        fs::path kept;
+        for (const fs::directory_entry& entry : fs::directory_iterator("."))
+            if (entry.path().filename().string().starts_with("conlog-recovery-2"))
+                kept = entry.path().filename();
+        QVERIFY(!kept.empty());
+        QVERIFY2(offer.text.contains(QStringLiteral("its recovery copy holds no contacts")),
+                 qPrintable(offer.text));
+        QVERIFY2(
+            offer.text.contains(
+                QStringLiteral("The copy is damaged: 2 records in it could not be read, and the "
+                               "log goes on without them. The copy as it was is kept as ") +
+                QString::fromStdString(kept.string()) + "."),
+            qPrintable(offer.text));
+        QCOMPARE(readBytes(kept), damaged);
+        QCOMPARE(contactRecords(), 0);
+    }
+
+    // The copy deleted while the log is open: the next contact writes a whole new copy, and the
+    // operator is told once.
+    void aDeletedCopyIsWrittenAgainAndSaidOnce() {
+        ProgramPages pages;
+        QVERIFY(pages.begin({"VHF Contest"}));
+        ENTER(pages, {"144300", "YT0B", {}, "0002", "KN04GL", {}, {}, {}});
+        fs::remove(kCopy);
+        pages.type({"144300", "YU4ZZ", {}, "0007", "JN94US", {}, {}, {}});
+        ANSWER_DIALOG(told, pressKey(Qt::Key_Return), [&] { pages.click(pages.entry, "Button2"); });
+        QCOMPARE(told.text, QStringLiteral("The recovery copy of this log was deleted or replaced "
+                                           "by another program. A new copy of the whole log was "
+                                           "written as conlog-recovery.txt."));
+        QCOMPARE(contactRecords(), 2);
+        fs::remove(kCopy);
+        ENTER(pages, {"144300", "9A1N", {}, "0024", "JN85LI", {}, {}, {}});
+        QCOMPARE(contactRecords(), 3);
+    }
+
+    // EXIT in a folder that no longer lets the copy go: the operator is told, and the next
+    // start does not offer the log that was left on purpose.
+    void aCopyThatCannotBeRemovedIsToldAndNotOfferedAgain() {
+        {
+            ProgramPages pages;
+            QVERIFY(pages.begin({"VHF Contest"}));
+            ENTER(pages, {"144300", "YT0B", {}, "0002", "KN04GL", {}, {}, {}});
+            const ImmutableFolder locked(".");
+            QVERIFY(locked.applied());
+            ANSWER_DIALOG(question, clickButton("Yes"), [&] {
+                const SeenDialog told = answerDialog(pressKey(Qt::Key_Return),
+                                                     [&] { pages.click(pages.entry, "Button1"); });
+                QVERIFY2(told.text.startsWith(QStringLiteral(
+                             "The recovery copy conlog-recovery.txt could not be removed (")),
+                         qPrintable(told.text));
+            });
+            QVERIFY(fs::exists(kCopy));
+        }
+        std::unique_ptr<ProgramPages> next;
+        const SeenDialog offer = answerDialog(pressKey(Qt::Key_Return),
+                                              [&] { next = std::make_unique<ProgramPages>(); });
+        QVERIFY2(!offer.appeared, qPrintable(offer.text));
+        QVERIFY(!next->entry.isVisible());
+        QVERIFY(!fs::exists(kCopy));
     }
 
     void unwritableCopyIsReportedOnceAndLoggingGoesOn() {
@@ -152,18 +278,10 @@ private Q_SLOTS:
             ENTER(pages, {"144300", "YT0B", {}, "0002", "KN04GL", {}, {}, {}});
             ENTER(pages, {"144300", "YU4ZZ", {}, "0007", "JN94US", {}, {}, {}});
         }
-        QCOMPARE(pages.log.contacts().size(), std::size_t{2});
+        QCOMPARE(pages.session.log().contacts().size(), std::size_t{2});
         QCOMPARE(pages.text("Edit1"), QStringLiteral("003"));
     }
 };
 
-int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("TZ", "UTC");
-    qputenv("LC_ALL", "C.UTF-8");
-    QApplication application(argc, argv);
-    RecoveryPageTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(RecoveryPageTest)
 #include "recovery_page_test.moc"

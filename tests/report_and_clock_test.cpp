@@ -160,14 +160,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
-    // The real widgets, on no screen, with a fixed time zone and locale.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("TZ", "UTC");
-    qputenv("LC_ALL", "C.UTF-8");
-    QApplication application(argc, argv);
-    ReportAndClockTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+// The platform, time zone and locale come from CTest (tests/CMakeLists.txt).
+QTEST_MAIN(ReportAndClockTest)
 
 #include "report_and_clock_test.moc"

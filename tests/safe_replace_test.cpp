@@ -12,6 +12,7 @@
 #include <QTest>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <future>
@@ -185,7 +186,7 @@ private:
 class SafeReplaceTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void whoMayReplaceAFile_data();
     void whoMayReplaceAFile();
@@ -211,8 +212,6 @@ private slots:
 };
 
 void SafeReplaceTest::initTestCase() {
-    if (::geteuid() != 0)
-        QSKIP("playing another user needs root");
     IgnoreFileSizeSignal();
 }
 
@@ -683,5 +682,14 @@ void SafeReplaceTest::renameFailureNamesTheRenameStep() {
     QCOMPARE(readBytes(log), kOldText);
 }
 
-QTEST_APPLESS_MAIN(SafeReplaceTest)
+// Every case plays another user, so as anyone but root the whole test is skipped, and says so to
+// CTest (SKIP_RETURN_CODE), rather than passing with nothing run.
+int main(int argc, char* argv[]) {
+    if (::geteuid() != 0) {
+        std::puts("SKIP: playing another user needs root");
+        return 77;
+    }
+    SafeReplaceTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "safe_replace_test.moc"

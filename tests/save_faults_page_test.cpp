@@ -4,6 +4,7 @@
 // folder deleted and made again is saved into. Runs on a real X server (Xvfb) where one is
 // given, since drawing a report there takes descriptors of its own.
 #include "descriptor_reserve.h"
+#include "error_report.h"
 #include "file_fixtures.h"
 #include "page_test_fixture.h"
 #include "program_pages.h"
@@ -28,8 +29,9 @@ private Q_SLOTS:
 #endif
         // As start-up does.
         DescriptorReserve reserve;
-        KeepDescriptorsForReports(&reserve);
-        const auto noLongerKept = qScopeGuard([] { KeepDescriptorsForReports(nullptr); });
+        KeepDescriptorsForReports(
+            {[&reserve] { reserve.release(); }, [&reserve] { reserve.restore(); }});
+        const auto noLongerKept = qScopeGuard([] { KeepDescriptorsForReports({}); });
         ProgramPages pages;
         QVERIFY(pages.begin());
         ENTER(pages, {"144300", "9A1N", {}, "0024", "JN85LI", {}, {}, {}});
@@ -40,7 +42,7 @@ private Q_SLOTS:
                           [&] { pages.click(pages.entry, "Button4"); });
             QCOMPARE(report.text, QStringLiteral("Too many open files."));
         }
-        QVERIFY(!pages.log.isSaved());
+        QVERIFY(!pages.session.isSaved());
         // The program goes on, with every contact, and the reserve is full again.
         ENTER(pages, {"144300", "9A2N", {}, "0025", "JN85LI", {}, {}, {}});
         QCOMPARE(reserve.held(), 2);

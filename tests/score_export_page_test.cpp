@@ -10,13 +10,11 @@
 #include "locale_clock.h"
 #include "page_test_fixture.h"
 #include "program_pages.h"
-#include "recovery_offer.h"
 
 #include <QComboBox>
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QTimeZone>
-#include <optional>
 #include <sstream>
 
 using namespace tessarin;
@@ -153,15 +151,9 @@ void ScoreExportPageTest::theScoreLineFollowsEachContactAndAReopenedCopy() {
     QFile left(QStringLiteral("conlog-recovery.txt"));
     QVERIFY(left.open(QIODevice::WriteOnly) && left.write(copy) == copy.size());
     left.close();
-    pages_ = std::make_unique<ProgramPages>();
-    std::optional<FoundCopy> chosen;
+    // Started as the program starts: the copy is offered, Return reopens it.
     ANSWER_DIALOG(offer, pressKey(Qt::Key_Return),
-                  [&] { chosen = OfferLeftCopies(&pages_->setup, kTitle); });
-    QVERIFY(chosen);
-    // As start-up does with the chosen copy.
-    pages_->setup.showHeader(chosen->log().header);
-    pages_->entry.reopenLog(std::move(*chosen));
-    pages_->setup.hide();
+                  [&] { pages_ = std::make_unique<ProgramPages>(); });
     QVERIFY(QTest::qWaitForWindowActive(&pages_->entry));
     QCOMPARE(scoreLine(*pages_), three);
     ENTER(*pages_, row("LZ2ZY", "59004", "KN13OT", {}, "1404"));

@@ -212,7 +212,7 @@ private Q_SLOTS:
         typeText(field, QStringLiteral("E71W"));
         QVERIFY(!markShown());
         QTest::keyClick(field, Qt::Key_Return);
-        QCOMPARE(pages_->log.contacts().size(), std::size_t{2});
+        QCOMPARE(pages_->session.log().contacts().size(), std::size_t{2});
         QVERIFY(field->text().isEmpty());
         QVERIFY(!markShown());
         typeText(field, QStringLiteral("E71W"));
@@ -259,14 +259,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
-    // The real widgets, on no screen, with a fixed time zone and locale.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("TZ", "UTC");
-    qputenv("LC_ALL", "C.UTF-8");
-    QApplication application(argc, argv);
-    ScreenReaderTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+// The platform, time zone and locale come from CTest (tests/CMakeLists.txt).
+QTEST_MAIN(ScreenReaderTest)
 
 #include "screen_reader_test.moc"

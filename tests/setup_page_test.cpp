@@ -103,7 +103,7 @@ private Q_SLOTS:
         QVERIFY(pages_->begin(header));
 
         for (std::size_t i = 0; i < tessarin::EntrantHeader::kValueCount; ++i)
-            QCOMPARE(pages_->log.header().values[i],
+            QCOMPARE(pages_->session.log().header().values[i],
                      header[static_cast<qsizetype>(i)].toUtf8().toStdString());
         QVERIFY(!pages_->setup.isVisible());
         QVERIFY(pages_->entry.isVisible());

@@ -2,6 +2,8 @@
 #include "contact_list.h"
 
 #include "accessible_text.h"
+#include "duplicate_rule.h"
+#include "widget_text.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -12,6 +14,14 @@
 #include <algorithm>
 
 namespace tessarin {
+
+QString ContactListLine(const Contact& contact) {
+    QString line =
+        WidgetText(contact.time) + QStringLiteral("   ") + WidgetText(StationKey(contact.station)) +
+        u' ' + WidgetText(contact.report) + WidgetText(contact.serial) + QStringLiteral("   ") +
+        WidgetText(contact.received) + QStringLiteral("   ") + WidgetText(contact.square) + u' ';
+    return line.replace(u'\t', u' ');
+}
 
 ContactList::ContactList(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -118,7 +128,6 @@ void ContactList::setCurrentLine(int index) {
     }
     current_ = index;
     tellScreenReaders(index);
-    Q_EMIT currentLineChanged(index);
 }
 
 // Sent as the operator moves, one line at a time, whether or not a screen reader is known to

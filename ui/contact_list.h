@@ -5,6 +5,8 @@
 // per column) instead of being laid out, and adding a line costs the same at any size.
 #pragma once
 
+#include "contest_data.h"
+
 #include <QAbstractScrollArea>
 #include <QString>
 #include <deque>
@@ -47,9 +49,6 @@ public:
     int currentLine() const { return current_; }
     void setCurrentLine(int index);
 
-Q_SIGNALS:
-    void currentLineChanged(int index);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -75,5 +74,10 @@ private:
     int current_ = -1;
     int wheelDelta_ = 0;
 };
+
+// The line the contacts list shows for a contact: time, station padded to eight characters,
+// report and serial, exchange and square. The list shows each field separator, and any TAB
+// inside a field, as one space.
+QString ContactListLine(const Contact& contact);
 
 } // namespace tessarin

@@ -2,18 +2,18 @@
 #include "entry_page.h"
 
 #include "accessible_text.h"
+#include "contact_list.h"
 #include "entry_keys.h"
 #include "error_report.h"
 #include "export_dialog.h"
 #include "export_texts.h"
 #include "field_text.h"
 #include "locale_clock.h"
-#include "log_file_format.h"
 #include "log_score.h"
+#include "log_session.h"
 #include "message_dialog.h"
 #include "page_palette.h"
 #include "page_placement.h"
-#include "safe_replace.h"
 #include "station_field.h"
 #include "system_time.h"
 #include "ui_entry_page.h"
@@ -38,6 +38,15 @@ const QString kDefaultReport = QStringLiteral("59");
 const std::string kUnprotectedMessage =
     "This log is not protected against a crash until it is saved with FINISHED: the recovery "
     "copy cannot be written (";
+const QString kCopyWrittenAgain =
+    QStringLiteral("The recovery copy of this log was deleted or replaced by another program. A "
+                   "new copy of the whole log was written as %1.");
+const QString kCopyNearlyFull =
+    QStringLiteral("The recovery copy of this log is nearly full: it holds at most 64 MiB. Once "
+                   "it is full, only FINISHED protects the log against a crash.");
+const QString kCopyNotRemoved =
+    QStringLiteral("The recovery copy %1 could not be removed (%2). It is marked as closed, so "
+                   "the next start removes it without asking.");
 
 // The previous-contact row shows the stamp as it stands in the file, separator included.
 QString withSeparator(const std::string& field) {
@@ -57,17 +66,9 @@ void focusWithTextSelected(QLineEdit* field) {
 
 } // namespace
 
-QString ContactListLine(const Contact& contact) {
-    QString line =
-        WidgetText(contact.time) + QStringLiteral("   ") + WidgetText(StationKey(contact.station)) +
-        u' ' + WidgetText(contact.report) + WidgetText(contact.serial) + QStringLiteral("   ") +
-        WidgetText(contact.received) + QStringLiteral("   ") + WidgetText(contact.square) + u' ';
-    return line.replace(u'\t', u' ');
-}
-
-EntryPage::EntryPage(OpenLog& log, const QString& programTitle, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::EntryPage>()), log_(log),
-      programTitle_(programTitle), clock_(ReadSystemClock), score_(std::make_unique<LogScore>()) {
+EntryPage::EntryPage(LogSession& session, const QString& programTitle, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::EntryPage>()), session_(session),
+      programTitle_(programTitle), clock_(ReadSystemClock) {
     ui_->setupUi(this);
     PlaceOnScreen(*this, property("windowPosition").toPoint());
     KeepFieldsOnOneLine(*this);
@@ -93,7 +94,7 @@ EntryPage::EntryPage(OpenLog& log, const QString& programTitle, QWidget* parent)
     DescribeEntryFields(*this);
     ui_->ListBox2->setAccessibleName(QStringLiteral("contacts logged"));
     station_ = new StationField(*ui_->Edit4, [this](const QString& station) {
-        return log_.isDuplicate(CoreText(station));
+        return session_.isDuplicate(CoreText(station));
     });
 }
 
@@ -116,9 +117,7 @@ void EntryPage::startLog() {
         QWidget* lastFocus = focusWidget();
         show();
         activateWindow();
-        log_.start();
-        score_->restart(log_.header(), {});
-        const CopyWrite copied = recovery_.start(log_.header(), log_.mode());
+        const CopyWrite copied = session_.start();
         showOpenedLog();
         // Back to the field that last had the focus, but never to a button: after EXIT it is
         // EXIT, and the first Space of the new log would ask to leave it.
@@ -140,19 +139,20 @@ void EntryPage::startLog() {
 // and SER NO for the next contact, and its mode, whose choice is offered while the log holds
 // no contact.
 void EntryPage::showOpenedLog() {
+    const OpenLog& log = session_.log();
     station_->logStarted();
     ui_->ListBox2->clear();
-    for (const Contact& contact : log_.contacts().contacts())
+    for (const Contact& contact : log.contacts().contacts())
         ui_->ListBox2->addLine(ContactListLine(contact));
     putText(ui_->Edit5, kDefaultReport);
-    putText(ui_->Edit1, WidgetText(log_.nextSerial()));
+    putText(ui_->Edit1, WidgetText(log.nextSerial()));
     showScore();
-    const bool modeOpen = log_.contacts().size() == 0;
+    const bool modeOpen = log.contacts().size() == 0;
     ui_->RadioButton1->setVisible(modeOpen);
     ui_->RadioButton2->setVisible(modeOpen);
-    ui_->RadioButton1->setChecked(log_.mode() == EntryMode::RealTime);
-    ui_->RadioButton2->setChecked(log_.mode() == EntryMode::Retrospective);
-    showMode(log_.mode());
+    ui_->RadioButton1->setChecked(log.mode() == EntryMode::RealTime);
+    ui_->RadioButton2->setChecked(log.mode() == EntryMode::Retrospective);
+    showMode(log.mode());
 }
 
 void EntryPage::showMode(EntryMode mode) {
@@ -163,18 +163,18 @@ void EntryPage::showMode(EntryMode mode) {
 }
 
 void EntryPage::chooseRealTimeEntry() {
-    run([this] {
-        log_.chooseMode(EntryMode::RealTime);
-        showMode(EntryMode::RealTime);
-        tellIfUnprotected(recovery_.recordMode(EntryMode::RealTime));
-    });
+    chooseMode(EntryMode::RealTime);
 }
 
 void EntryPage::chooseRetrospectiveEntry() {
-    run([this] {
-        log_.chooseMode(EntryMode::Retrospective);
-        showMode(EntryMode::Retrospective);
-        tellIfUnprotected(recovery_.recordMode(EntryMode::Retrospective));
+    chooseMode(EntryMode::Retrospective);
+}
+
+void EntryPage::chooseMode(EntryMode mode) {
+    run([this, mode] {
+        const CopyWrite recorded = session_.chooseMode(mode);
+        showMode(mode);
+        tellIfUnprotected(recorded);
     });
 }
 
@@ -191,51 +191,63 @@ void EntryPage::enterContact() {
         ui_->RadioButton1->setVisible(false);
         ui_->RadioButton2->setVisible(false);
 
-        const EntryOutcome outcome = log_.enter(typedRow(), clock_);
+        const SessionEntry entry = session_.enter(typedRow(), clock_);
         // The operator's view of the list stays where it was.
-        ui_->ListBox2->addLine(ContactListLine(outcome.contact));
-        if (outcome.refusedAsDuplicate) {
+        ui_->ListBox2->addLine(ContactListLine(entry.outcome.contact));
+        if (entry.outcome.refusedAsDuplicate) {
             // The row stays as typed for the operator to mend; the call is what needs mending.
             showMessage(kDuplicateMessage);
             focusWithTextSelected(ui_->Edit4);
             return;
         }
-        // On the disk before ENTER CONTACT returns; a refused duplicate never is.
-        const CopyWrite copied = recovery_.append(outcome.contact);
-        showCommitted(outcome, score_->add(outcome.contact));
+        showCommitted(entry.outcome, entry.scored);
         showScore();
         Q_EMIT rowReady();
-        tellIfUnprotected(copied);
+        tellIfUnprotected(entry.copied);
     });
 }
 
 void EntryPage::reopenLog(FoundCopy&& copy) {
     run([this, &copy] {
-        const RecoveredLog& recovered = copy.log();
-        log_.reopen(recovered.header, recovered.mode, recovered.contacts);
-        score_->restart(log_.header(), log_.contacts().contacts());
+        const CopyWrite resumed = session_.reopen(std::move(copy));
+        const OpenLog& log = session_.log();
         show();
         activateWindow();
         showOpenedLog();
-        if (!recovered.contacts.empty()) {
-            const Contact& last = recovered.contacts.back();
-            showCommitted({false, last, log_.nextSerial()}, score_->score().last()->score);
+        if (log.contacts().size() > 0) {
+            const Contact& last = log.contacts().contacts().back();
+            showCommitted({false, last, log.nextSerial()}, session_.score().last()->score);
             putText(ui_->Edit3, WidgetText(last.frequency));
             // The typed date stays for the next contact, as after any commit.
-            if (recovered.mode == EntryMode::Retrospective)
+            if (log.mode() == EntryMode::Retrospective)
                 putText(ui_->Edit17, WidgetText(last.date));
         } else {
             focusWithTextSelected(ui_->Edit3);
         }
         Q_EMIT rowReady();
-        tellIfUnprotected(recovery_.resume(std::move(copy)));
+        tellIfUnprotected(resumed);
     });
 }
 
 void EntryPage::tellIfUnprotected(CopyWrite write) {
-    if (write != CopyWrite::FirstFailure || !recovery_.failure())
+    if (write == CopyWrite::WrittenAgain)
+        showMessage(kCopyWrittenAgain.arg(WidgetText(session_.copyPath().filename().string())));
+    if (write == CopyWrite::NearlyFull)
+        showMessage(kCopyNearlyFull);
+    if (write != CopyWrite::FirstFailure || !session_.copyFailure())
         return;
-    showMessage(WidgetText(kUnprotectedMessage + recovery_.failure()->text() + ")."));
+    showMessage(WidgetText(kUnprotectedMessage + session_.copyFailure()->text() + ")."));
+}
+
+void EntryPage::tellIfNotRemoved(const CopyRemoval& removal) {
+    if (removal.systemError == 0)
+        return;
+    showMessage(kCopyNotRemoved.arg(WidgetText(removal.copy.filename().string()),
+                                    WidgetText(CopyFailure{removal.systemError}.text())));
+}
+
+void EntryPage::endProgram() {
+    run([this] { tellIfNotRemoved(session_.end()); });
 }
 
 void EntryPage::showCommitted(const EntryOutcome& outcome, const ContactScore& score) {
@@ -259,48 +271,45 @@ void EntryPage::showCommitted(const EntryOutcome& outcome, const ContactScore& s
     station_->contactLogged(WidgetText(contact.station), WidgetText(contact.serial),
                             QString::fromStdString(ClaimedDistanceText(score)),
                             WidgetText(outcome.nextSerial));
-    focusWithTextSelected(log_.mode() == EntryMode::RealTime ? ui_->Edit4 : ui_->Edit18);
+    focusWithTextSelected(session_.log().mode() == EntryMode::RealTime ? ui_->Edit4 : ui_->Edit18);
 }
 
 void EntryPage::testForDuplicate() {
     run([this] {
-        if (log_.isDuplicate(CoreText(ui_->Edit4->text())))
+        if (session_.isDuplicate(CoreText(ui_->Edit4->text())))
             showMessage(kDuplicateMessage);
     });
 }
 
 void EntryPage::saveLog() {
     run([this] {
-        const std::filesystem::path file = folder_.pathFor(std::string(kLogFileName));
-        savedFile_ = ReplaceFileSafely(file, LogFileText(log_.header(), log_.contacts()));
-        // Only a log that is completely on disk counts as saved.
-        log_.markSaved();
+        session_.save();
         showMessage(kSavedMessage);
     });
 }
 
 void EntryPage::showScore() {
-    ui_->ScoreLine->showScore(score_->score());
+    ui_->ScoreLine->showScore(session_.score());
 }
 
 void EntryPage::exportLog() {
     run([this] {
         const TimeReading local = SystemTimeReading(QLocale::system(), QTimeZone::systemTimeZone());
-        const std::filesystem::path logFile = folder_.pathFor(std::string(kLogFileName));
-        const std::filesystem::path folder = std::filesystem::absolute(logFile).parent_path();
-        const auto propose = [this, &local, &folder](ContestFormat format, bool timesAsUtc) {
-            return ProposeExport(log_, format, WithTimesAsUtc(local, timesAsUtc), folder);
+        const OpenLog& log = session_.log();
+        const std::filesystem::path folder = session_.saveFolder();
+        const auto propose = [&log, &local, &folder](ContestFormat format, bool timesAsUtc) {
+            return ProposeExport(log, format, WithTimesAsUtc(local, timesAsUtc), folder);
         };
-        ExportDialog dialog(propose, log_.mode() == EntryMode::Retrospective, this);
+        ExportDialog dialog(propose, log.mode() == EntryMode::Retrospective, this);
         if (ExecKeepingFocus(dialog) != QDialog::Accepted)
             return;
         const ExportChoice choice = dialog.choice();
         // Contacts that cannot be exported are reported by the error report, naming them.
         const ExportPlan plan = PlanExport(
-            log_, choice.format, WithTimesAsUtc(local, choice.timesAsUtc), ExportProgramStamp());
+            log, choice.format, WithTimesAsUtc(local, choice.timesAsUtc), ExportProgramStamp());
         try {
             const std::vector<std::filesystem::path> written =
-                WriteExport(plan, CoreText(choice.file), logFile);
+                session_.writeExport(plan, CoreText(choice.file));
             showMessage(ExportedMessage(written, plan.prepared));
         } catch (const ExportWriteError& failure) {
             ShowErrorReport(ExportFailureMessage(failure), programTitle_);
@@ -310,14 +319,10 @@ void EntryPage::exportLog() {
 
 void EntryPage::leave() {
     run([this] {
-        // Another program may have saved over this log's file since: then it is not saved.
-        if (log_.isSaved() &&
-            !(savedFile_ && IsSameFile(folder_.pathFor(std::string(kLogFileName)), *savedFile_)))
-            log_.markUnsaved();
-        if (!log_.isSaved() && !askToLeave())
+        if (session_.asksBeforeLeaving() && !askToLeave())
             return;
         // Left on purpose: the recovery copy is no longer needed.
-        recovery_.remove();
+        tellIfNotRemoved(session_.leave());
         Q_EMIT left();
     });
 }

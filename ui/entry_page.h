@@ -1,19 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The entry page: one contact per row, the previous contact, the list of the log's contacts and
-// the buttons that enter, test, save and leave. The rules live in the open log; this page reads
-// the typed row, hands it over and shows what comes back.
+// the buttons that enter, test, save and leave. The rules live in the log session; this page
+// reads the typed row, hands it over and shows what comes back.
 #pragma once
 
-#include "file_identity.h"
 #include "open_log.h"
-#include "recovery_copy.h"
-#include "working_folder.h"
 
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QLineEdit;
 
@@ -23,14 +19,17 @@ class EntryPage;
 
 namespace tessarin {
 
-class LogScore;
-class StationField;
+class FoundCopy;
+class LogSession;
 struct ContactScore;
+struct CopyRemoval;
+class StationField;
+enum class CopyWrite;
 
 class EntryPage : public QWidget {
     Q_OBJECT
 public:
-    EntryPage(OpenLog& log, const QString& programTitle, QWidget* parent = nullptr);
+    EntryPage(LogSession& session, const QString& programTitle, QWidget* parent = nullptr);
     ~EntryPage() override;
 
     // Real-time contacts are stamped from this clock; the system clock unless replaced.
@@ -40,8 +39,9 @@ public:
     // ended: its contacts listed, the last one in the previous-contact row, its entry mode.
     // The log counts as unsaved, and its contacts go on into the same copy.
     void reopenLog(FoundCopy&& copy);
-    // The program ends normally: the recovery copy of an open log goes with it.
-    void endProgram() { recovery_.remove(); }
+    // The program ends normally: the recovery copy of an open log goes with it; the operator is
+    // told if it cannot.
+    void endProgram();
 
     // FREQ and RPT, for what fills them in besides the operator.
     QLineEdit& frequencyField();
@@ -78,28 +78,22 @@ private:
     void showMode(EntryMode mode);
     void showCommitted(const EntryOutcome& outcome, const ContactScore& score);
     void showScore();
+    void chooseMode(EntryMode mode);
     void showMessage(const QString& text);
     bool askToLeave();
+    // Tells the operator what a write to the copy needs telling: a failure, a copy nearly
+    // full, a copy deleted or replaced (then written again whole).
     void tellIfUnprotected(CopyWrite write);
+    // Says so when the copy could not be removed.
+    void tellIfNotRemoved(const CopyRemoval& removal);
     void run(const std::function<void()>& handler);
 
     std::unique_ptr<Ui::EntryPage> ui_;
-    OpenLog& log_;
+    LogSession& session_;
     QString programTitle_;
     Clock clock_;
-    RecoveryCopy recovery_;
-    // The folder the program started in, and the file the last save of this log wrote there.
-    WorkingFolder folder_;
-    std::optional<FileIdentity> savedFile_;
-    // The claimed score, kept up with every contact (Qt-free, beside the open log).
-    std::unique_ptr<LogScore> score_;
     // Owned by the STATION field.
     StationField* station_ = nullptr;
 };
-
-// The line the contacts list shows for a contact: time, station padded to eight characters,
-// report and serial, exchange and square. The list shows each field separator, and any TAB
-// inside a field, as one space.
-QString ContactListLine(const Contact& contact);
 
 } // namespace tessarin

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "error_report.h"
 
-#include "descriptor_reserve.h"
 #include "message_dialog.h"
 #include "safe_replace.h"
 #include "widget_text.h"
@@ -47,21 +46,21 @@ std::string saveFailureText(const FileWriteError& failure) {
     return "I/O error " + std::to_string(systemError);
 }
 
-DescriptorReserve* descriptorReserve = nullptr;
+LentDescriptors lentDescriptors;
 
 // Drawing the report takes descriptors of its own; at the descriptor limit they come from the
 // reserve, which is taken back once the report is closed.
 class ReserveLentForTheReport {
 public:
     ReserveLentForTheReport() {
-        if (descriptorReserve)
-            descriptorReserve->release();
+        if (lentDescriptors.release)
+            lentDescriptors.release();
     }
     ReserveLentForTheReport(const ReserveLentForTheReport&) = delete;
     ReserveLentForTheReport& operator=(const ReserveLentForTheReport&) = delete;
     ~ReserveLentForTheReport() {
-        if (descriptorReserve)
-            descriptorReserve->restore();
+        if (lentDescriptors.restore)
+            lentDescriptors.restore();
     }
 };
 
@@ -80,8 +79,8 @@ QString ErrorReportMessage(const std::exception& failure) {
     return WithClosingFullStop(failure.what());
 }
 
-void KeepDescriptorsForReports(DescriptorReserve* reserve) {
-    descriptorReserve = reserve;
+void KeepDescriptorsForReports(LentDescriptors lent) {
+    lentDescriptors = std::move(lent);
 }
 
 void ShowErrorReport(const QString& text, const QString& programTitle) {
@@ -95,8 +94,8 @@ void ShowErrorReport(const QString& text, const QString& programTitle) {
 
 void RunHandler(const QString& programTitle, const std::function<void()>& handler) noexcept {
     // A reserve that could not be taken back after a report is filled again at the next event.
-    if (descriptorReserve)
-        descriptorReserve->restore();
+    if (lentDescriptors.restore)
+        lentDescriptors.restore();
     QString report;
     try {
         handler();

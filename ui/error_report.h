@@ -10,11 +10,14 @@
 
 namespace tessarin {
 
-class DescriptorReserve;
-
 // Descriptors kept from start-up, lent to every error report, so that a save that failed for
-// want of descriptors can still be reported. The reserve must outlive its use; null ends it.
-void KeepDescriptorsForReports(DescriptorReserve* reserve);
+// want of descriptors can still be reported: `release` frees them before a report is drawn,
+// `restore` takes them back afterwards and before each event. Empty functions end the lending.
+struct LentDescriptors {
+    std::function<void()> release;
+    std::function<void()> restore;
+};
+void KeepDescriptorsForReports(LentDescriptors lent);
 
 // The report's text for a failure, full stop included ("File access denied."): a failed save
 // by the table of its system error, anything else by its own description.

@@ -8,16 +8,23 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
 namespace tessarin {
 
-// Asks, over `page`, about each copy left in the working directory; returns the one the
-// operator chose to reopen, if any.
-std::optional<FoundCopy> OfferLeftCopies(QWidget* page, const QString& programTitle);
+// Says which copies were found and left alone, then asks, over `page`, about each copy found
+// left behind; returns the one the operator chose to reopen, if any.
+std::optional<FoundCopy> OfferLeftCopies(std::vector<FoundCopy> found, QWidget* page,
+                                         const QString& programTitle,
+                                         const std::vector<LeftAlone>& leftAlone = {});
 
-// The question for one readable copy: how many contacts, of which contest, when the last.
-QString ReopenQuestion(const RecoveredLog& log);
+// The question for one readable copy: of which contest, how many contacts its copy holds, when
+// the last, what is missing or damaged, and where a damaged copy is kept as it was.
+QString ReopenQuestion(const RecoveredLog& log, const SetAsideOutcome& keptOriginal = {});
+
+// What was found and not taken over, one line per copy, with why.
+QString LeftAloneReport(const std::vector<LeftAlone>& leftAlone);
 
 } // namespace tessarin

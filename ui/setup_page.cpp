@@ -34,6 +34,8 @@ void centreCaption(QLabel& panel) {
 
 SetupPage::SetupPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::SetupPage>()) {
     ui_->setupUi(this);
+    // The version comes from the one place it is written, the project() call of the build.
+    setWindowTitle(QStringLiteral("Tessarin V" TESSARIN_SHOWN_VERSION));
     PlaceOnScreen(*this, property("windowPosition").toPoint());
     KeepFieldsOnOneLine(*this);
     KeepLayoutColours(*this);

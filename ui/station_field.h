@@ -23,8 +23,6 @@ public:
     // field, which owns it.
     StationField(QLineEdit& field, std::function<bool(const QString&)> isWorked);
 
-    bool showsWorkedBefore() const { return workedBefore_; }
-
     // A new log: no station in it is worked and nothing is logged yet.
     void logStarted();
     // A contact was committed: the description tells it, with its claimed distance when it

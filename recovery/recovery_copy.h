@@ -28,7 +28,22 @@
 //   retrospective entry the last contact's typed date is the date to carry on with.
 // - The state record says "all-contacts" until writing the copy fails; it is then rewritten in
 //   place as "some-missing", with the same length, so the copy is never taken for complete. A
-//   state line of the right length whose check fails is taken as "some-missing" too.
+//   state line of the right length whose check fails is taken as "some-missing" too. When the
+//   log is left on purpose or the program ends normally, it says "closed-clean" just before the
+//   copy is removed: a copy that then keeps its name (a folder made read-only) is removed at
+//   the next start without a question.
+// - A copy whose writing failed and that could be neither marked nor removed (a file system
+//   turned read-only) still says "all-contacts": nothing can be written to it. The program
+//   marks it at its next chance (each later contact, leaving the log), and the question at the
+//   next start only ever speaks of the contacts the copy holds, never of the whole log.
+// - A copy holds at most kRecoveryCopyLimit bytes: the writer stops there, as at any other
+//   failure, and the reader reads no further.
+// - Only this program writes it: a value with a line break, a control character other than TAB
+//   or a NUL, a station that repeats or serial numbers out of order make it unreadable.
+//
+// Who: a copy is created readable and writable by its owner alone (0600). Only copies that
+// belong to the user running the program are taken over; in a folder where
+// any user may replace any file (writable by all, without the sticky bit) none is.
 //
 // Names: the first copy of a folder is "conlog-recovery.txt"; while a running program holds it,
 // another one uses "conlog-recovery-2.txt", "-3" and so on. Each copy is locked (flock, on its
@@ -62,8 +77,19 @@ struct CopyFailure {
 // What one write to the copy did. Operations on the copy never throw.
 enum class CopyWrite {
     Written,      // durably on the disk (written and flushed) before the call returned
+    NearlyFull,   // written; the copy has passed kRecoveryCopyWarning: say so once
+    Lost,         // written, but the copy's name no longer leads to it (deleted or replaced):
+                  // write the whole log again with startAgain()
+    WrittenAgain, // (from the log session) the copy was lost, and a whole new copy of the log is
+                  // on the disk: say so once
     FirstFailure, // not written, and the first failure of this log: say so once; see failure()
     NotProtected, // not written: an earlier failure stopped the copy, or no copy is open
+};
+
+// A file under a copy's name that was not taken over, and why ("it belongs to another user").
+struct LeftAlone {
+    std::filesystem::path path;
+    std::string why;
 };
 
 struct SetAsideOutcome {
@@ -91,12 +117,19 @@ public:
     std::time_t lastWritten() const { return lastWritten_; }
 
     // Keeps the copy under a new, dated name that start-up does not look at, and releases it.
-    // Never overwrites a file. Once set aside, it is no longer held.
+    // Never overwrites a file. Once set aside, it is no longer held. When its bytes were kept
+    // already (keepOriginal), the name simply goes and the kept file is the one named.
     SetAsideOutcome setAside();
+    // Keeps the copy's bytes as they are under a new, dated name, while the copy stays held
+    // under its own: done before records that cannot be read are cut off. Once is enough.
+    SetAsideOutcome keepOriginal();
+    // Where keepOriginal() kept the bytes; empty before.
+    const std::filesystem::path& keptOriginal() const { return keptOriginal_; }
 
 private:
     friend class RecoveryCopy;
-    friend std::vector<FoundCopy> TakeOverLeftCopies(const std::filesystem::path& directory);
+    friend std::vector<FoundCopy> TakeOverLeftCopies(const std::filesystem::path& directory,
+                                                     std::vector<LeftAlone>* leftAlone);
     FoundCopy(std::filesystem::path path, Descriptor file, CopyReading reading,
               std::time_t lastWritten);
 
@@ -104,39 +137,50 @@ private:
     Descriptor file_;
     CopyReading reading_;
     std::time_t lastWritten_ = 0;
+    std::filesystem::path keptOriginal_;
 };
 
-// Every copy in the folder that no running program holds ("conlog-recovery.txt" and its
-// numbered names, not the dated ones), locked for this program and read, in the order of their
-// numbers. A copy that cannot be opened for writing or is held by another program is left alone
-// and not listed.
-std::vector<FoundCopy> TakeOverLeftCopies(const std::filesystem::path& directory = ".");
+// Every copy of this user's in the folder that no running program holds ("conlog-recovery.txt"
+// and its numbered names, not the dated ones), locked for this program and read, in the order
+// of their numbers. A copy that cannot be opened for writing or is held by another program is
+// passed over; one that is not this user's to take (see "Who" above) is passed over and listed
+// in `leftAlone`. A copy marked closed is removed, not listed.
+std::vector<FoundCopy> TakeOverLeftCopies(const std::filesystem::path& directory = ".",
+                                          std::vector<LeftAlone>* leftAlone = nullptr);
 
-// The recovery copy of the open log, kept by the entry page for as long as the log is open.
+// The recovery copy of the open log, kept by the log session for as long as the log is open.
 // A failure never throws and never stops the log in memory: the first one of a log is reported
 // once as CopyWrite::FirstFailure, and the copy is not written again for that log.
 class RecoveryCopy {
 public:
-    explicit RecoveryCopy(const std::filesystem::path& directory = ".");
+    RecoveryCopy() = default;
     RecoveryCopy(const RecoveryCopy&) = delete;
     RecoveryCopy& operator=(const RecoveryCopy&) = delete;
     // Releases the copy where it lies: leaving a log on purpose is remove().
     ~RecoveryCopy();
 
-    // A new copy for a new log, under the first free name. A copy still held is released
-    // first, where it lies.
-    CopyWrite start(const EntrantHeader& header, EntryMode mode);
+    // A new copy for a new log, under the first free name in `directory`. A copy still held is
+    // released first, where it lies.
+    CopyWrite start(const std::filesystem::path& directory, const EntrantHeader& header,
+                    EntryMode mode);
+    // A new copy of the whole open log in `directory`, after CopyWrite::Lost: the one held is
+    // released where it lies (it is no longer under its name, or never was this log's).
+    CopyWrite startAgain(const std::filesystem::path& directory, const EntrantHeader& header,
+                         EntryMode mode, const std::vector<Contact>& contacts);
     // Carries on with a found copy whose log was reopened: its tail cut short, if any, is cut
     // off, and later contacts follow its last complete one. An unreadable copy is refused.
+    // Whole records that could not be read are cut off only once the copy as it was is kept
+    // (FoundCopy::keepOriginal); if it cannot be, nothing is cut and the log has no copy.
     CopyWrite resume(FoundCopy&& found);
 
     // Both return only once the record is on the disk, or the copy has stopped.
     CopyWrite append(const Contact& contact);
     CopyWrite recordMode(EntryMode mode);
 
-    // The log is left on purpose or the program ends normally: the copy goes. False when it
-    // could not be removed (it then stays, released, and a later start-up finds it).
-    bool remove();
+    // The log is left on purpose or the program ends normally: the copy is marked closed and
+    // goes, if its name still leads to it. Returns 0, or the system's error number when it could
+    // not be removed (it then stays, released and marked, and the next start removes it).
+    int remove();
     // Closes and unlocks the copy, keeping it on the disk.
     void release();
 
@@ -148,15 +192,17 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    CopyWrite startWith(const std::filesystem::path& directory, const std::string& startText);
     CopyWrite writeRecord(const std::string& record);
     CopyWrite stop(int systemError);
-    bool markSomeMissing() const;
+    bool markState(CopyState state) const;
 
-    std::filesystem::path directory_;
     std::filesystem::path path_;
     Descriptor file_;
     std::size_t length_ = 0; // the end of the last record written whole
     std::optional<CopyFailure> failure_;
+    bool unmarked_ = false; // stopped, and could be neither marked nor removed
+    bool warned_ = false;   // NearlyFull was returned for this log
 };
 
 } // namespace tessarin

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recovery_copy_format.h"
 
+#include "duplicate_rule.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -18,6 +20,7 @@ constexpr std::size_t kCheckDigits = 8;
 constexpr std::string_view kStateKind = "state";
 constexpr std::string_view kAllContacts = "all-contacts";
 constexpr std::string_view kSomeMissing = "some-missing"; // as long as kAllContacts
+constexpr std::string_view kClosed = "closed-clean";      // as long as kAllContacts
 constexpr std::string_view kModeKind = "mode";
 constexpr std::string_view kContactKind = "contact";
 constexpr std::size_t kContactFieldsVersion1 = 9;
@@ -212,23 +215,80 @@ bool isRecord(const std::optional<Record>& record, std::string_view kind, std::s
     return record && record->kind == kind && record->values.size() == values;
 }
 
+constexpr std::string_view stateName(CopyState state) {
+    switch (state) {
+    case CopyState::AllContacts:
+        return kAllContacts;
+    case CopyState::SomeMissing:
+        return kSomeMissing;
+    case CopyState::Closed:
+        return kClosed;
+    }
+    return kSomeMissing;
+}
+
 // The state record, or, when it was cut short while being rewritten, a line of its length
-// that starts like it: the rewrite only ever marks a copy as missing contacts.
-std::optional<bool> readSomeMissing(LineReader& lines) {
+// that starts like it: such a copy is taken as missing contacts, which offers it and loses
+// nothing.
+std::optional<CopyState> readState(LineReader& lines) {
     const std::optional<std::string_view> line = lines.next();
     if (!line)
         return std::nullopt;
     const std::optional<Record> record = parsedRecord(*line);
     if (isRecord(record, kStateKind, 1)) {
-        if (record->values[0] == kAllContacts)
-            return false;
-        if (record->values[0] == kSomeMissing)
-            return true;
+        for (const CopyState state :
+             {CopyState::AllContacts, CopyState::SomeMissing, CopyState::Closed}) {
+            if (record->values[0] == stateName(state))
+                return state;
+        }
         return std::nullopt;
     }
-    const bool markCutShort = line->size() + 1 == RecoveryStateRecord(true).size() &&
-                              line->starts_with(std::string(kStateKind) + kSeparator);
-    return markCutShort ? std::optional<bool>(true) : std::nullopt;
+    const bool markCutShort =
+        line->size() + 1 == RecoveryStateRecord(CopyState::AllContacts).size() &&
+        line->starts_with(std::string(kStateKind) + kSeparator);
+    return markCutShort ? std::optional<CopyState>(CopyState::SomeMissing) : std::nullopt;
+}
+
+// What a field of the program can never hold: a line break (CR, LF, VT, FF, NEL, the Unicode
+// line and paragraph separators), another control character than TAB (C0, DEL, C1) or NUL.
+bool holdsControlCharacter(std::string_view value) {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(value[i]);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7F)
+            return true;
+        const auto next = [&](std::size_t ahead) {
+            return i + ahead < value.size() ? static_cast<unsigned char>(value[i + ahead]) : 0;
+        };
+        if (byte == 0xC2 && next(1) >= 0x80 && next(1) <= 0x9F)
+            return true;
+        if (byte == 0xE2 && next(1) == 0x80 && (next(2) == 0xA8 || next(2) == 0xA9))
+            return true;
+    }
+    return false;
+}
+
+bool anyHoldsControlCharacter(const auto& values) {
+    return std::any_of(values.begin(), values.end(), holdsControlCharacter);
+}
+
+// Why the log read is not one this program wrote, or nothing.
+std::optional<std::string> whyNotWrittenHere(const RecoveredLog& log) {
+    if (anyHoldsControlCharacter(log.header.values))
+        return "a value holds a line break or a control character";
+    WorkedStations worked;
+    for (std::size_t i = 0; i < log.contacts.size(); ++i) {
+        const Contact& contact = log.contacts[i];
+        if (anyHoldsControlCharacter(std::array<std::string_view, kContactFields>{
+                contact.date, contact.time, contact.frequency, contact.station, contact.report,
+                contact.serial, contact.received, contact.square, contact.notes}))
+            return "a value holds a line break or a control character";
+        if (contact.serial != SerialText(i + 1))
+            return "its contacts are not numbered in order";
+        if (worked.contains(contact.station))
+            return "the station " + contact.station + " is in it twice";
+        worked.add(contact.station);
+    }
+    return std::nullopt;
 }
 
 bool readHeader(LineReader& lines, EntrantHeader& header) {
@@ -282,10 +342,8 @@ std::optional<Contact> contactOf(Record& record) {
 }
 
 // The contacts and mode changes after the beginning, up to the first record that is not whole.
-void readBody(std::string_view text, LineReader& lines, RecoveredLog& log) {
-    // Growing step by step would move every contact read so far, again and again.
-    log.contacts.reserve(
-        static_cast<std::size_t>(std::count(text.begin(), text.end(), kRecordEnd)));
+// Nothing is reserved from what the text claims: the vector grows with what is really read.
+void readBody(LineReader& lines, RecoveredLog& log) {
     for (;;) {
         log.completeLength = lines.position();
         std::optional<Record> record = lines.nextRecord();
@@ -320,7 +378,7 @@ std::uint32_t Crc32(std::string_view bytes) {
 
 std::string RecoveryStartText(const EntrantHeader& header, EntryMode mode) {
     std::string text(kRecoveryFormatLine);
-    text += RecoveryStateRecord(true);
+    text += RecoveryStateRecord(CopyState::AllContacts);
     for (std::size_t i = 0; i < header.values.size(); ++i)
         appendRecord(text, kHeaderKinds[i], {header.values[i]});
     text += RecoveryModeRecord(mode);
@@ -331,9 +389,9 @@ std::size_t RecoveryStateOffset() {
     return kRecoveryFormatLine.size();
 }
 
-std::string RecoveryStateRecord(bool allContacts) {
+std::string RecoveryStateRecord(CopyState state) {
     std::string record;
-    appendRecord(record, kStateKind, {allContacts ? kAllContacts : kSomeMissing});
+    appendRecord(record, kStateKind, {stateName(state)});
     return record;
 }
 
@@ -356,6 +414,8 @@ std::string RecoveryModeRecord(EntryMode mode) {
 CopyReading ReadRecoveryText(std::string_view text) {
     if (text.empty())
         return unreadable("it is empty");
+    if (text.size() > kRecoveryCopyLimit)
+        return unreadable("it is far too large for a recovery copy");
     if (!text.starts_with(kRecoveryFormatLine) && !text.starts_with(kRecoveryFormatLineVersion1)) {
         const std::string_view formatName =
             kRecoveryFormatLine.substr(0, kRecoveryFormatLine.find(kSeparator) + 1);
@@ -366,15 +426,21 @@ CopyReading ReadRecoveryText(std::string_view text) {
     CopyReading reading;
     RecoveredLog& log = reading.log;
     LineReader lines(text, kRecoveryFormatLine.size());
-    const std::optional<bool> someMissing = readSomeMissing(lines);
-    const bool headerRead = someMissing && readHeader(lines, log.header);
+    const std::optional<CopyState> state = readState(lines);
+    const bool headerRead = state && readHeader(lines, log.header);
     const std::optional<EntryMode> mode = headerRead ? modeOf(lines.nextRecord()) : std::nullopt;
     if (!mode)
         return unreadable("its beginning is damaged");
-    log.someMissing = *someMissing;
+    log.someMissing = *state == CopyState::SomeMissing;
+    log.closed = *state == CopyState::Closed;
     log.mode = *mode;
-    readBody(text, lines, log);
-    log.droppedBytes = text.size() - log.completeLength;
+    readBody(lines, log);
+    const std::string_view dropped = text.substr(log.completeLength);
+    log.droppedBytes = dropped.size();
+    log.unreadableRecords =
+        static_cast<std::size_t>(std::count(dropped.begin(), dropped.end(), kRecordEnd));
+    if (std::optional<std::string> why = whyNotWrittenHere(log))
+        return unreadable("it is not one this program wrote: " + *why);
     return reading;
 }
 

@@ -1,0 +1,556 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The recovery copy attacked: another user's copy in a shared folder, files that grow while they
+// are read or claim more than they hold, damaged records, a copy deleted or replaced under a
+// running program, a copy that outgrows what the reader takes, a folder made read-only, and
+// values that this program never writes. Real files, the real user "nobody", real processes.
+#include "file_fixtures.h"
+#include "open_log.h"
+#include "recovery_copy.h"
+#include "safe_replace.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <string>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace tessarin;
+using namespace tessarin::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Contacts = std::vector<Contact>;
+
+const EntrantHeader kHeader{{"VHF", "G4ABC", "SO", "Ann", "Leeds", "a@b.c", "2019", "IO93"}};
+
+Contact contactNumber(std::size_t number, const std::string& notes = "") {
+    const std::string n = std::to_string(number);
+    return Contact{"05/03/2019", "09:07", "144.300",
+                   "S" + n,      "59",    SerialText(number),
+                   "59" + n,     "IO91",  notes.empty() ? "note " + n : notes};
+}
+
+Contacts contactsUpTo(std::size_t count) {
+    Contacts contacts;
+    for (std::size_t number = 1; number <= count; ++number)
+        contacts.push_back(contactNumber(number));
+    return contacts;
+}
+
+fs::path firstCopy(const fs::path& directory) {
+    return directory / kRecoveryCopyName;
+}
+
+std::string copyText(const EntrantHeader& header, const Contacts& contacts) {
+    std::string text = RecoveryStartText(header, EntryMode::RealTime);
+    for (const Contact& contact : contacts)
+        text += RecoveryContactRecord(contact);
+    return text;
+}
+
+// A copy of a log that a crashed program left: written in full, then released where it lies.
+bool leaveCopy(const fs::path& directory, const Contacts& contacts) {
+    RecoveryCopy copy;
+    bool written = copy.start(directory, kHeader, EntryMode::RealTime) == CopyWrite::Written;
+    for (const Contact& contact : contacts)
+        written = written && copy.append(contact) == CopyWrite::Written;
+    return written;
+}
+
+std::vector<std::string> namesIn(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void handOver(const fs::path& path, const UserIds& user) {
+    QCOMPARE(::chown(path.c_str(), user.uid, user.gid), 0);
+}
+
+// Another program with its log open in the folder, in a process of its own: it holds its copy
+// until the guard ends, and then ends as after a crash.
+class OtherProgram {
+public:
+    explicit OtherProgram(const fs::path& directory, std::size_t contacts) {
+        int ready[2];
+        int release[2];
+        QVERIFY(::pipe(ready) == 0 && ::pipe(release) == 0);
+        child_ = startChild([&] {
+            ::close(ready[0]);
+            ::close(release[1]);
+            RecoveryCopy copy;
+            bool written =
+                copy.start(directory, kHeader, EntryMode::RealTime) == CopyWrite::Written;
+            for (std::size_t number = 1; number <= contacts; ++number)
+                written =
+                    written && copy.append(contactNumber(number, "other")) == CopyWrite::Written;
+            const char answer = written ? 'y' : 'n';
+            [[maybe_unused]] const ssize_t sent = ::write(ready[1], &answer, 1);
+            char never = 0;
+            [[maybe_unused]] const ssize_t got = ::read(release[0], &never, 1);
+            return 0;
+        });
+        ::close(ready[1]);
+        ::close(release[0]);
+        releaseEnd_ = release[1];
+        char answer = 0;
+        [[maybe_unused]] const ssize_t got = ::read(ready[0], &answer, 1);
+        ::close(ready[0]);
+        started_ = answer == 'y';
+    }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+    ~OtherProgram() { end(); }
+
+    bool started() const { return started_; }
+    void end() {
+        if (child_ <= 0)
+            return;
+        ::close(releaseEnd_);
+        waitForChild(child_);
+        child_ = -1;
+    }
+
+private:
+    pid_t child_ = -1;
+    int releaseEnd_ = -1;
+    bool started_ = false;
+};
+
+enum class Folder { SharedSticky, WritableByAll };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Folder)
+
+class RecoveryAttackTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void aCopyIsReadableByItsOwnerAlone();
+    void aCopyNotOursToTakeIsLeftAloneAndSaidSo_data();
+    void aCopyNotOursToTakeIsLeftAloneAndSaidSo();
+    void aFileGrowingWhileReadIsReadNoFurtherThanTheLimit();
+    void lineFeedsReserveNothing();
+    void aDamagedRecordIsKeptBeforeAnythingIsCut();
+    void aDeletedCopyIsWrittenAgainAndTheOthersCopyStays();
+    void aCopyRenamedOverIsNotSetAside();
+    void theWriterStopsWhereTheReaderStops();
+    void aCopyThatCouldNotBeMarkedIsMarkedAtTheNextChance();
+    void valuesThisProgramNeverWritesMakeACopyUnreadable_data();
+    void valuesThisProgramNeverWritesMakeACopyUnreadable();
+    void aCopyThatCouldNotBeRemovedIsNotOfferedAgain();
+
+private:
+    fs::path freshDirectory();
+
+    QTemporaryDir temporary_;
+    fs::path root_;
+};
+
+void RecoveryAttackTest::initTestCase() {
+    QVERIFY(temporary_.isValid());
+    root_ = temporary_.path().toStdString();
+    // Other users reach the folders below.
+    fs::permissions(root_, fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
+    IgnoreFileSizeSignal();
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    if (::geteuid() != 0)
+        QSKIP("playing another user takes root");
+}
+
+fs::path RecoveryAttackTest::freshDirectory() {
+    std::string name = QTest::currentTestFunction();
+    if (const char* tag = QTest::currentDataTag())
+        name.append("-").append(tag);
+    std::replace(name.begin(), name.end(), ' ', '-');
+    const fs::path directory = root_ / name;
+    fs::create_directory(directory);
+    return directory;
+}
+
+void RecoveryAttackTest::aCopyIsReadableByItsOwnerAlone() {
+    const fs::path directory = freshDirectory();
+    fs::permissions(directory, fs::perms::all); // 0777: the mask is all that could open it up
+    const Umask open(0);
+    RecoveryCopy copy;
+    QCOMPARE(copy.start(directory, kHeader, EntryMode::RealTime), CopyWrite::Written);
+    QCOMPARE(copy.append(contactNumber(1)), CopyWrite::Written);
+
+    QCOMPARE(modeOf(copy.path()), mode_t(0600));
+    // Another user can neither read the log as it is typed nor hold its lock.
+    const fs::path path = copy.path();
+    QCOMPARE(runAsNobody([&] { return ::open(path.c_str(), O_RDONLY) < 0 ? errno : 0; }), EACCES);
+}
+
+void RecoveryAttackTest::aCopyNotOursToTakeIsLeftAloneAndSaidSo_data() {
+    QTest::addColumn<Folder>("folder");
+    QTest::addColumn<QString>("why");
+
+    QTest::newRow("another user's copy in a sticky shared folder")
+        << Folder::SharedSticky << "it belongs to another user";
+    QTest::newRow("own copy in a folder anyone may change")
+        << Folder::WritableByAll << "it is in a folder where any user may replace any file";
+}
+
+void RecoveryAttackTest::aCopyNotOursToTakeIsLeftAloneAndSaidSo() {
+    QFETCH(Folder, folder);
+    QFETCH(QString, why);
+    const fs::path directory = freshDirectory();
+    if (folder == Folder::SharedSticky) {
+        // As /tmp: everyone may make files, only owners may remove or rename them.
+        QCOMPARE(::chmod(directory.c_str(), 01777), 0);
+        // Another user plants a copy anyone may write, with contacts of its choosing.
+        QCOMPARE(runAsNobody([&] {
+                     return leaveCopy(directory, contactsUpTo(3)) &&
+                                    ::chmod(firstCopy(directory).c_str(), 0666) == 0
+                                ? 0
+                                : 1;
+                 }),
+                 0);
+    } else {
+        QVERIFY(leaveCopy(directory, contactsUpTo(3)));
+        QCOMPARE(::chmod(directory.c_str(), 0777), 0);
+    }
+    const auto before = snapshot(directory);
+
+    std::vector<LeftAlone> leftAlone;
+    QVERIFY(TakeOverLeftCopies(directory, &leftAlone).empty());
+    QCOMPARE(leftAlone.size(), 1U);
+    QCOMPARE(leftAlone[0].path, firstCopy(directory));
+    QCOMPARE(QString::fromStdString(leftAlone[0].why), why);
+    QCOMPARE(snapshot(directory), before);
+    // Nor is it held: its own program still takes it over where it may.
+    if (folder == Folder::SharedSticky) {
+        QCOMPARE(
+            runAsNobody([&] { return static_cast<int>(TakeOverLeftCopies(directory).size()); }), 1);
+    }
+}
+
+// A copy below the limit when it is opened, grown by another program to a terabyte (sparse)
+// while it is read: the reader stops at the limit. The reading runs in a process whose address
+// space is limited, so that reading on to the end would fail there.
+void RecoveryAttackTest::aFileGrowingWhileReadIsReadNoFurtherThanTheLimit() {
+    const fs::path directory = freshDirectory();
+    const fs::path copy = firstCopy(directory);
+    writeBytes(copy, QByteArray::fromStdString(copyText(kHeader, contactsUpTo(2))));
+    fs::resize_file(copy, 60 * 1024 * 1024); // below the limit, zeros after the contacts
+
+    const int status = runInChild([&] {
+#if !defined(__SANITIZE_ADDRESS__)
+        const rlimit memory{1024UL * 1024 * 1024, 1024UL * 1024 * 1024};
+        if (::setrlimit(RLIMIT_AS, &memory) != 0)
+            return 10;
+#endif
+        std::atomic<bool> grown = false;
+        std::thread grower([&] {
+            // Grows the file as soon as the reader holds its lock, so after it looked at the
+            // size, while it reads.
+            const std::string inode = ":" + std::to_string(statusOf(copy).st_ino) + " ";
+            while (readBytes("/proc/locks").indexOf(inode.c_str()) < 0)
+                std::this_thread::yield();
+            grown = ::truncate(copy.c_str(), 1LL << 40) == 0;
+        });
+        std::vector<FoundCopy> found = TakeOverLeftCopies(directory);
+        grower.join();
+        if (!grown || found.size() != 1)
+            return 11;
+        // Grown while it was read (nearly always), or only once it was read whole.
+        const bool tooLarge = found[0].whyUnreadable() == "it is far too large for a recovery copy";
+        return tooLarge || found[0].log().contacts == contactsUpTo(2) ? 0 : 12;
+    });
+    QCOMPARE(status, 0);
+}
+
+// A valid beginning, then line feeds up to the limit: nothing is reserved from what the file
+// claims, so this reads in the memory of the file itself.
+void RecoveryAttackTest::lineFeedsReserveNothing() {
+    const fs::path directory = freshDirectory();
+    std::string text = copyText(kHeader, contactsUpTo(2));
+    const std::size_t beginning = text.size();
+    text.resize(kRecoveryCopyLimit, '\n');
+    writeBytes(firstCopy(directory), QByteArray::fromStdString(text));
+    text.clear();
+    text.shrink_to_fit();
+
+    const int status = runInChild([&] {
+#if !defined(__SANITIZE_ADDRESS__)
+        const rlimit memory{1024UL * 1024 * 1024, 1024UL * 1024 * 1024};
+        if (::setrlimit(RLIMIT_AS, &memory) != 0)
+            return 10;
+#endif
+        std::vector<FoundCopy> found = TakeOverLeftCopies(directory);
+        if (found.size() != 1 || !found[0].isReadable())
+            return 11;
+        const RecoveredLog& log = found[0].log();
+        return log.contacts == contactsUpTo(2) &&
+                       log.unreadableRecords == kRecoveryCopyLimit - beginning
+                   ? 0
+                   : 12;
+    });
+    QCOMPARE(status, 0);
+}
+
+// One byte changed in record 3 of 20, as an editor would: the 18 records from it on cannot be
+// read. Before the copy is cut back to contact 2, it is kept whole under a dated name.
+void RecoveryAttackTest::aDamagedRecordIsKeptBeforeAnythingIsCut() {
+    const fs::path directory = freshDirectory();
+    QVERIFY(leaveCopy(directory, contactsUpTo(20)));
+    QByteArray damaged = readBytes(firstCopy(directory));
+    damaged.replace("\tS3\t", "\tS8\t");
+    writeBytes(firstCopy(directory), damaged);
+    const timespec march5th[2] = {{1551776820, 0}, {1551776820, 0}};
+    ::utimensat(AT_FDCWD, firstCopy(directory).c_str(), march5th, 0);
+
+    std::vector<FoundCopy> found = TakeOverLeftCopies(directory);
+    QCOMPARE(found.size(), 1U);
+    QCOMPARE(found[0].log().contacts, contactsUpTo(2));
+    QCOMPARE(found[0].log().unreadableRecords, 18U);
+    const SetAsideOutcome kept = found[0].keepOriginal();
+    QVERIFY(kept.succeeded());
+    QCOMPARE(kept.keptAs, directory / "conlog-recovery-20190305-090700.txt");
+    QCOMPARE(readBytes(kept.keptAs), damaged);
+    QCOMPARE(modeOf(kept.keptAs), mode_t(0600));
+
+    RecoveryCopy copy;
+    QCOMPARE(copy.resume(std::move(found[0])), CopyWrite::Written);
+    QCOMPARE(copy.append(contactNumber(3)), CopyWrite::Written);
+    copy.release();
+    QCOMPARE(readBytes(kept.keptAs), damaged);
+    found = TakeOverLeftCopies(directory);
+    QCOMPARE(found.size(), 1U);
+    QCOMPARE(found[0].log().contacts, contactsUpTo(3));
+
+    // Resumed without asking first, the original is kept all the same; declined, the kept bytes
+    // are what is set aside, once.
+    found.clear();
+    const fs::path second = freshDirectory() / "declined";
+    fs::create_directory(second);
+    QVERIFY(leaveCopy(second, contactsUpTo(5)));
+    writeBytes(firstCopy(second), readBytes(firstCopy(second)).replace("\tS2\t", "\tS9\t"));
+    const QByteArray original = readBytes(firstCopy(second));
+    found = TakeOverLeftCopies(second);
+    QCOMPARE(found.size(), 1U);
+    QCOMPARE(found[0].log().unreadableRecords, 4U);
+    {
+        RecoveryCopy resumed;
+        QCOMPARE(resumed.resume(std::move(found[0])), CopyWrite::Written);
+    }
+    QCOMPARE(namesIn(second).size(), 2U);
+    const fs::path keptName = second / namesIn(second)[0]; // the dated name sorts first
+    QCOMPARE(readBytes(keptName), original);
+}
+
+// A copy deleted while its program runs, a second program then taking the name: the first
+// notices at its next contact, writes its whole log again under a free name, and its leaving
+// removes its own copy, never the second program's.
+void RecoveryAttackTest::aDeletedCopyIsWrittenAgainAndTheOthersCopyStays() {
+    const fs::path directory = freshDirectory();
+    RecoveryCopy copy;
+    QCOMPARE(copy.start(directory, kHeader, EntryMode::RealTime), CopyWrite::Written);
+    QCOMPARE(copy.append(contactNumber(1)), CopyWrite::Written);
+    QCOMPARE(copy.append(contactNumber(2)), CopyWrite::Written);
+    fs::remove(firstCopy(directory));
+    OtherProgram other(directory, 4);
+    QVERIFY(other.started());
+    const QByteArray othersCopy = readBytes(firstCopy(directory));
+
+    QCOMPARE(copy.append(contactNumber(3)), CopyWrite::Lost);
+    QCOMPARE(copy.startAgain(directory, kHeader, EntryMode::RealTime, contactsUpTo(3)),
+             CopyWrite::Written);
+    QCOMPARE(copy.path(), directory / "conlog-recovery-2.txt");
+    QCOMPARE(copy.append(contactNumber(4)), CopyWrite::Written);
+    copy.release();
+    other.end();
+    std::vector<FoundCopy> found = TakeOverLeftCopies(directory);
+    QCOMPARE(found.size(), 2U);
+    QCOMPARE(found[1].log().contacts, contactsUpTo(4));
+    found.clear();
+
+    // The same again, with the name taken before this program writes again: leaving removes
+    // nothing of the other's.
+    const fs::path again = directory / "leaving";
+    fs::create_directory(again);
+    RecoveryCopy leaving;
+    QCOMPARE(leaving.start(again, kHeader, EntryMode::RealTime), CopyWrite::Written);
+    fs::remove(firstCopy(again));
+    OtherProgram second(again, 2);
+    QVERIFY(second.started());
+    const QByteArray secondsCopy = readBytes(firstCopy(again));
+    QCOMPARE(leaving.remove(), 0);
+    QCOMPARE(readBytes(firstCopy(again)), secondsCopy);
+    QCOMPARE(readBytes(firstCopy(directory)), othersCopy);
+}
+
+// A found copy whose name another file took meanwhile is not set aside: the name is not its.
+void RecoveryAttackTest::aCopyRenamedOverIsNotSetAside() {
+    const fs::path directory = freshDirectory();
+    QVERIFY(leaveCopy(directory, contactsUpTo(2)));
+    std::vector<FoundCopy> found = TakeOverLeftCopies(directory);
+    QCOMPARE(found.size(), 1U);
+    writeBytes(directory / "planted", "someone else's");
+    fs::rename(directory / "planted", firstCopy(directory));
+
+    QCOMPARE(found[0].setAside().systemError, ENOENT);
+    QCOMPARE(namesIn(directory), std::vector<std::string>{"conlog-recovery.txt"});
+    QCOMPARE(readBytes(firstCopy(directory)), QByteArray("someone else's"));
+}
+
+// The copy never grows past what the reader takes: the operator is told once before, and at
+// the limit the copy stops as at any failure, marked, and reads back.
+void RecoveryAttackTest::theWriterStopsWhereTheReaderStops() {
+    const fs::path directory = freshDirectory();
+    const std::string notes(10000, 'n');
+    Contacts contacts;
+    std::size_t length = RecoveryStartText(kHeader, EntryMode::RealTime).size();
+    while (length + 3 * RecoveryContactRecord(contactNumber(1, notes)).size() <
+           kRecoveryCopyWarning) {
+        contacts.push_back(contactNumber(contacts.size() + 1, notes));
+        length += RecoveryContactRecord(contacts.back()).size();
+    }
+    RecoveryCopy copy;
+    QCOMPARE(copy.startAgain(directory, kHeader, EntryMode::RealTime, contacts),
+             CopyWrite::Written);
+
+    std::size_t nearlyFull = 0;
+    std::size_t written = contacts.size();
+    CopyWrite write = CopyWrite::Written;
+    while (write != CopyWrite::FirstFailure && written < contacts.size() + 2000) {
+        write = copy.append(contactNumber(written + 1, notes));
+        nearlyFull += write == CopyWrite::NearlyFull ? 1 : 0;
+        written += write == CopyWrite::FirstFailure ? 0 : 1;
+    }
+    QCOMPARE(write, CopyWrite::FirstFailure);
+    QCOMPARE(copy.failure()->systemError, EFBIG);
+    QCOMPARE(nearlyFull, 1U);
+    QVERIFY(fs::file_size(copy.path()) <= kRecoveryCopyLimit);
+    copy.release();
+
+    std::vector<FoundCopy> found = TakeOverLeftCopies(directory);
+    QCOMPARE(found.size(), 1U);
+    QVERIFY(found[0].isReadable());
+    QVERIFY(found[0].log().someMissing);
+    QCOMPARE(found[0].log().contacts.size(), written);
+}
+
+// Writing fails and neither marking nor removing the copy can be done (writes past a limit, a
+// folder made read-only): the copy is marked as soon as it can be, at the next contact.
+void RecoveryAttackTest::aCopyThatCouldNotBeMarkedIsMarkedAtTheNextChance() {
+    const fs::path directory = freshDirectory();
+    handOver(directory, nobody());
+    const int status = runAsNobody([&] {
+        RecoveryCopy copy;
+        if (copy.start(directory, kHeader, EntryMode::RealTime) != CopyWrite::Written ||
+            copy.append(contactNumber(1)) != CopyWrite::Written ||
+            ::chmod(directory.c_str(), 0555) != 0)
+            return 1;
+        CopyWrite failed = CopyWrite::Written;
+        {
+            // Below the state record's place: no write at all can be made.
+            const LoweredLimit noWrites(RLIMIT_FSIZE, 8);
+            failed = copy.append(contactNumber(2));
+        }
+        const bool stillNamed = fs::exists(firstCopy(directory));
+        const CopyWrite later = copy.append(contactNumber(3));
+        // Ends as in a crash: the copy stays.
+        return failed == CopyWrite::FirstFailure && stillNamed && later == CopyWrite::NotProtected
+                   ? 0
+                   : 2;
+    });
+    QCOMPARE(::chmod(directory.c_str(), 0755), 0);
+    QCOMPARE(status, 0);
+    handOver(firstCopy(directory), {0, 0});
+
+    std::vector<FoundCopy> found = TakeOverLeftCopies(directory);
+    QCOMPARE(found.size(), 1U);
+    QVERIFY(found[0].log().someMissing);
+    QCOMPARE(found[0].log().contacts, contactsUpTo(1));
+}
+
+void RecoveryAttackTest::valuesThisProgramNeverWritesMakeACopyUnreadable_data() {
+    QTest::addColumn<EntrantHeader>("header");
+    QTest::addColumn<Contacts>("contacts");
+    QTest::addColumn<QString>("why");
+
+    const QString control = "it is not one this program wrote: a value holds a line break or a "
+                            "control character";
+    EntrantHeader splitTitle = kHeader;
+    splitTitle.values[0] = "VHF\nG4XYZ";
+    QTest::newRow("line feed in the title") << splitTitle << contactsUpTo(2) << control;
+    const auto withNotes = [](std::string notes) {
+        Contacts contacts = contactsUpTo(3);
+        contacts[1].notes = std::move(notes);
+        return contacts;
+    };
+    QTest::newRow("carriage return") << kHeader << withNotes("a\rb") << control;
+    QTest::newRow("NUL") << kHeader << withNotes(std::string("a\0b", 3)) << control;
+    QTest::newRow("escape character") << kHeader << withNotes("a\x1b[2Jb") << control;
+    QTest::newRow("DEL") << kHeader << withNotes("a\x7f") << control;
+    QTest::newRow("next line (NEL)") << kHeader << withNotes("a\xC2\x85") << control;
+    QTest::newRow("line separator") << kHeader << withNotes("a\xE2\x80\xA8") << control;
+    Contacts twice = contactsUpTo(3);
+    twice[2].station = "S1";
+    QTest::newRow("a station twice")
+        << kHeader << twice << "it is not one this program wrote: the station S1 is in it twice";
+    Contacts unnumbered = contactsUpTo(3);
+    unnumbered[1].serial = "007";
+    QTest::newRow("serials out of order")
+        << kHeader << unnumbered
+        << "it is not one this program wrote: its contacts are not numbered in order";
+}
+
+void RecoveryAttackTest::valuesThisProgramNeverWritesMakeACopyUnreadable() {
+    QFETCH(EntrantHeader, header);
+    QFETCH(Contacts, contacts);
+    QFETCH(QString, why);
+    const fs::path directory = freshDirectory();
+    writeBytes(firstCopy(directory), QByteArray::fromStdString(copyText(header, contacts)));
+
+    std::vector<FoundCopy> found = TakeOverLeftCopies(directory);
+    QCOMPARE(found.size(), 1U);
+    QVERIFY(!found[0].isReadable());
+    QCOMPARE(QString::fromStdString(found[0].whyUnreadable()), why);
+    QVERIFY(found[0].setAside().succeeded());
+}
+
+// Leaving the log in a folder made read-only: the removal fails and says so, and the next start
+// does not offer the log, which was closed on purpose.
+void RecoveryAttackTest::aCopyThatCouldNotBeRemovedIsNotOfferedAgain() {
+    const fs::path directory = freshDirectory();
+    handOver(directory, nobody());
+    const int removal = runAsNobody([&] {
+        RecoveryCopy copy;
+        if (copy.start(directory, kHeader, EntryMode::RealTime) != CopyWrite::Written ||
+            copy.append(contactNumber(1)) != CopyWrite::Written ||
+            ::chmod(directory.c_str(), 0555) != 0)
+            return 1;
+        return copy.remove();
+    });
+    QCOMPARE(removal, EACCES);
+    QVERIFY(fs::exists(firstCopy(directory)));
+
+    // Still read-only at the next start: not offered, and still there.
+    QCOMPARE(runAsNobody([&] { return static_cast<int>(TakeOverLeftCopies(directory).size()); }),
+             0);
+    QVERIFY(fs::exists(firstCopy(directory)));
+    // Writable again: removed without a word.
+    QCOMPARE(::chmod(directory.c_str(), 0755), 0);
+    QCOMPARE(runAsNobody([&] { return static_cast<int>(TakeOverLeftCopies(directory).size()); }),
+             0);
+    QVERIFY(namesIn(directory).empty());
+}
+
+QTEST_APPLESS_MAIN(RecoveryAttackTest)
+#include "recovery_attack_test.moc"

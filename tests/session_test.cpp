@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rules of the log session without any widget: what "saved" means, when EXIT asks, and how
+// the recovery copy follows the log from BEGIN to EXIT, on real files in a folder of its own.
+#include "file_fixtures.h"
+#include "log_fixture.h"
+#include "log_session.h"
+#include "safe_replace.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <sys/resource.h>
+
+using namespace tessarin;
+using namespace tessarin::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kLog = "conlog.txt";
+const fs::path kCopy = "conlog-recovery.txt";
+const Clock kClock = [] { return ClockReading{"05/03/2019", 9, 7, ":"}; };
+
+int contactRecords(const fs::path& copy = kCopy) {
+    int count = 0;
+    for (const QByteArray& line : readBytes(copy).split('\n'))
+        count += line.startsWith("contact\t") ? 1 : 0;
+    return count;
+}
+
+// A session begun with a header, as BEGIN begins it.
+std::unique_ptr<LogSession> begunSession() {
+    auto session = std::make_unique<LogSession>();
+    session->setHeader({{"VHF Contest", "E71W"}});
+    if (session->start() != CopyWrite::Written)
+        return nullptr;
+    return session;
+}
+
+} // namespace
+
+class SessionTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<WorkingDirectory> inFolder_;
+
+private Q_SLOTS:
+    void initTestCase() { IgnoreFileSizeSignal(); }
+    void init() {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        inFolder_ = std::make_unique<WorkingDirectory>(folder_->path().toStdString());
+    }
+    void cleanup() {
+        inFolder_.reset();
+        folder_.reset();
+    }
+
+    // Saved means one thing: the last save wrote every contact, and its file is still there
+    // as written. A refused duplicate changes nothing; a commit, another program's save over the
+    // file, a new log and a reopened one each make the log unsaved.
+    void savedMeansTheFileHoldsEveryContact() {
+        const auto session = begunSession();
+        QVERIFY(session);
+        QVERIFY(!session->isSaved());
+        QVERIFY(session->asksBeforeLeaving());
+        QVERIFY(!session->enter(Row("E71W"), kClock).outcome.refusedAsDuplicate);
+        const FileIdentity written = session->save();
+        QVERIFY(IsSameFile(kLog, written));
+        QVERIFY(session->isSaved());
+        QVERIFY(!session->asksBeforeLeaving());
+
+        QVERIFY(session->enter(Row("E71W"), kClock).outcome.refusedAsDuplicate);
+        QVERIFY(session->isSaved());
+        QVERIFY(!session->enter(Row("LZ1JH"), kClock).outcome.refusedAsDuplicate);
+        QVERIFY(!session->isSaved());
+
+        session->save();
+        QVERIFY(session->isSaved());
+        ReplaceFileSafely(kLog, "another program's log\r\n");
+        QVERIFY(!session->isSaved());
+        QVERIFY(session->asksBeforeLeaving());
+
+        session->save();
+        QVERIFY(session->isSaved());
+        QCOMPARE(session->start(), CopyWrite::Written);
+        QVERIFY(!session->isSaved());
+    }
+
+    // A save that fails leaves the log unsaved and the last good file as it was.
+    void aFailedSaveLeavesTheLogUnsaved() {
+        const auto session = begunSession();
+        QVERIFY(session);
+        session->enter(Row("E71W"), kClock);
+        session->save();
+        const QByteArray good = readBytes(kLog);
+        session->enter(Row("LZ1JH"), kClock);
+        {
+            const LoweredLimit limit(RLIMIT_FSIZE, static_cast<rlim_t>(good.size()));
+            QVERIFY(limit.applied());
+            QVERIFY_THROWS_EXCEPTION(FileWriteError, session->save());
+        }
+        QVERIFY(!session->isSaved());
+        QCOMPARE(readBytes(kLog), good);
+    }
+
+    // From BEGIN to EXIT: the copy gets every committed contact and each mode change, a save
+    // leaves it, leaving the log on purpose removes it.
+    void theCopyFollowsTheLogUntilItIsLeft() {
+        const auto session = begunSession();
+        QVERIFY(session);
+        QVERIFY(fs::exists(kCopy));
+        QCOMPARE(session->chooseMode(EntryMode::Retrospective), CopyWrite::Written);
+        QCOMPARE(session->enter(Row("E71W"), kClock).copied, CopyWrite::Written);
+        // A refused duplicate never reaches the copy.
+        QCOMPARE(session->enter(Row("E71W"), kClock).copied, CopyWrite::NotProtected);
+        QCOMPARE(contactRecords(), 1);
+        QVERIFY(readBytes(kCopy).contains("mode\tretrospective\t"));
+
+        session->save();
+        QVERIFY(fs::exists(kCopy));
+        session->leave();
+        QVERIFY(!fs::exists(kCopy));
+        QVERIFY(fs::exists(kLog));
+    }
+
+    // A normal end removes the copy of a log still open; a run that stops without it leaves
+    // the copy, and the next session takes it over and goes on with the same log.
+    void aCopyLeftBehindIsReopenedAndGoesOn() {
+        {
+            const auto ended = begunSession();
+            QVERIFY(ended);
+            ended->end();
+            QVERIFY(!fs::exists(kCopy));
+        }
+        {
+            const auto stopped = begunSession();
+            QVERIFY(stopped);
+            stopped->chooseMode(EntryMode::Retrospective);
+            stopped->enter(Row("E71W"), kClock);
+            stopped->enter(Row("LZ1JH"), kClock);
+        } // released where it lies, as a crash leaves it
+        LogSession next;
+        std::vector<FoundCopy> found = next.takeOverLeftCopies();
+        QCOMPARE(found.size(), std::size_t{1});
+        QCOMPARE(next.reopen(std::move(found[0])), CopyWrite::Written);
+        QCOMPARE(next.log().header().values[0], std::string("VHF Contest"));
+        QCOMPARE(next.log().mode(), EntryMode::Retrospective);
+        QCOMPARE(next.log().nextSerial(), std::string("003"));
+        QVERIFY(!next.isSaved());
+        QVERIFY(next.enter(Row("E71W"), kClock).outcome.refusedAsDuplicate);
+        QCOMPARE(next.enter(Row("S51A"), kClock).copied, CopyWrite::Written);
+        QCOMPARE(contactRecords(), 3);
+    }
+
+    // Two programs in one folder keep a copy each, and neither takes over the other's.
+    void severalCopiesAtOnceKeepApart() {
+        const auto first = begunSession();
+        const auto second = begunSession();
+        QVERIFY(first && second);
+        first->enter(Row("E71W"), kClock);
+        second->enter(Row("LZ1JH"), kClock);
+        second->enter(Row("S51A"), kClock);
+        QCOMPARE(contactRecords(kCopy), 1);
+        QCOMPARE(contactRecords("conlog-recovery-2.txt"), 2);
+        LogSession third;
+        QVERIFY(third.takeOverLeftCopies().empty());
+        second->leave();
+        QVERIFY(fs::exists(kCopy));
+        QVERIFY(!fs::exists("conlog-recovery-2.txt"));
+    }
+
+    // A copy that fails in the middle of a log is reported once; the log goes on in memory and
+    // the copy left behind says that contacts are missing from it.
+    void aCopyFailingInTheMiddleIsReportedOnce() {
+        const auto session = begunSession();
+        QVERIFY(session);
+        QCOMPARE(session->enter(Row("E71W"), kClock).copied, CopyWrite::Written);
+        {
+            const LoweredLimit limit(RLIMIT_FSIZE, static_cast<rlim_t>(fs::file_size(kCopy)));
+            QVERIFY(limit.applied());
+            QCOMPARE(session->enter(Row("LZ1JH"), kClock).copied, CopyWrite::FirstFailure);
+            QVERIFY(session->copyFailure());
+            QCOMPARE(session->copyFailure()->systemError, EFBIG);
+        }
+        QCOMPARE(session->enter(Row("S51A"), kClock).copied, CopyWrite::NotProtected);
+        QCOMPARE(session->chooseMode(EntryMode::Retrospective), CopyWrite::NotProtected);
+        QCOMPARE(session->log().contacts().size(), std::size_t{3});
+        QCOMPARE(contactRecords(), 1);
+        QVERIFY(readBytes(kCopy).contains("state\tsome-missing\t"));
+        // FINISHED still saves the whole log.
+        session->save();
+        QCOMPARE(readBytes(kLog).count("\r\n"), 13);
+    }
+
+    // The save and the copy go to the same folder: the one the program was started in, even
+    // once it has been deleted and made again.
+    void theCopyAndTheSaveShareTheFolder() {
+        const fs::path started = fs::current_path();
+        LogSession session;
+        fs::remove_all(started);
+        fs::create_directory(started);
+        QCOMPARE(session.start(), CopyWrite::Written);
+        session.save();
+        QVERIFY(fs::exists(started / kCopy));
+        QVERIFY(fs::exists(started / kLog));
+    }
+};
+
+QTEST_GUILESS_MAIN(SessionTest)
+#include "session_test.moc"
