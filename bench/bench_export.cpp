@@ -34,11 +34,17 @@ std::string logText(std::size_t count) {
     ContactStore store;
     store.reserve(count);
     for (std::size_t n = 1; n <= count; ++n) {
-        const std::string minute = std::to_string(10 + n % 50);
-        store.commit({"2016-05-07", "14:" + minute, n % 3 ? "144.300" : "144300",
-                      "S" + std::to_string(n), n % 2 ? "59" : "599", SerialText(n),
-                      (n % 2 ? "59 " : "599 ") + SerialText(n % 900 + 1),
-                      kLocators[n % kLocatorCount], n % 7 ? "" : "tnx"});
+        // Each text is appended to its first part: GCC 12 warns (-Wrestrict, a false alarm) on
+        // "literal" + a temporary string in an optimized build.
+        std::string time = "14:";
+        time += std::to_string(10 + n % 50);
+        std::string station = "S";
+        station += std::to_string(n);
+        std::string received = n % 2 ? "59 " : "599 ";
+        received += SerialText(n % 900 + 1);
+        store.commit({"2016-05-07", time, n % 3 ? "144.300" : "144300", station,
+                      n % 2 ? "59" : "599", SerialText(n), received, kLocators[n % kLocatorCount],
+                      n % 7 ? "" : "tnx"});
     }
     return LogFileText(header, store);
 }

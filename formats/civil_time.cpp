@@ -243,6 +243,17 @@ std::string clockText(const ClockTime& time) {
     return twoDigits(time.hour) + ":" + twoDigits(time.minute);
 }
 
+// The text as typed, in single quotes. Built by appending: GCC 12 warns (-Wrestrict, a false
+// alarm) on "'" + std::string(text) in an optimized build.
+std::string quoted(std::string_view text) {
+    std::string result;
+    result.reserve(text.size() + 2);
+    result += '\'';
+    result += text;
+    result += '\'';
+    return result;
+}
+
 StampReading failedStamp(std::string field, std::string problem) {
     StampReading reading;
     reading.field = std::move(field);
@@ -290,11 +301,11 @@ StampReading ReadStamp(std::string_view dateText, std::string_view timeText,
             reading.typedAsUtc ? "YYYY-MM-DD, DD.MM.YYYY, YYYYMMDD, YYMMDD or the regional " +
                                      reading.regionalPattern
                                : "the regional short date " + reading.regionalPattern;
-        return failedStamp("DATE", "'" + std::string(dateText) + "' is not a date in " + forms);
+        return failedStamp("DATE", quoted(dateText) + " is not a date in " + forms);
     }
     const std::optional<ClockTime> time = ReadClockTime(timeText);
     if (!time)
-        return failedStamp("TIME", "'" + std::string(timeText) + "' is not a time HH:MM or HHMM");
+        return failedStamp("TIME", quoted(timeText) + " is not a time HH:MM or HHMM");
     StampReading stamp;
     if (reading.typedAsUtc) {
         stamp.utc = UtcMinute{*date, *time};

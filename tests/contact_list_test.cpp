@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The contacts list on its own, a real widget of the entry page's size and font: one line
-// selected by mouse or keyboard, sideways scrolling, a new line repainted only when it shows, and
-// the list as a screen reader reads it. Runs on the offscreen platform.
+// The contacts list on its own, a real widget of the entry page's size and font: its lines and
+// columns, one line selected by mouse or keyboard, sideways scrolling, a new line repainted only
+// when it shows, and the list as a screen reader reads it. Runs on the offscreen platform.
 #include "contact_list.h"
-#include "offscreen_screen.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -13,7 +12,6 @@
 #include <memory>
 
 using namespace tessarin;
-using namespace tessarin::testing;
 
 namespace {
 
@@ -187,6 +185,55 @@ private Q_SLOTS:
         QVERIFY(!shown->isValid());
     }
 
+    // The three columns fit the visible width, and each holds as many lines as the visible
+    // height takes: no sideways scroll bar until the three columns are full.
+    void columnsFitTheirArea() {
+        const int lineHeight = list_->fontMetrics().height();
+        const int linesThatFit = list_->contentsRect().height() / lineHeight;
+        fill(3 * linesThatFit);
+        QVERIFY(!list_->horizontalScrollBar()->isVisible());
+        QCOMPARE(list_->linesPerColumn(), linesThatFit);
+        for (int i = 0; i < list_->count(); ++i)
+            QVERIFY(list_->viewport()->rect().contains(list_->lineRect(i)));
+        QCOMPARE(list_->lineRect(linesThatFit).topLeft(), QPoint(list_->columnWidth(), 0));
+
+        // One line more: the scroll bar comes, and each column holds what the height above it
+        // takes.
+        list_->addLine(QStringLiteral("12:00   ONE MORE"));
+        QTRY_VERIFY(list_->horizontalScrollBar()->isVisible());
+        QCOMPARE(list_->linesPerColumn(), list_->viewport()->height() / lineHeight);
+        QVERIFY(list_->linesPerColumn() < linesThatFit);
+        QCOMPARE(list_->firstVisibleColumn(), 0);
+    }
+
+    // Ten thousand lines laid out column after column, the view staying at the first.
+    void showsColumnsWithoutFollowingNewLines() {
+        constexpr int kLines = 10000;
+        fill(kLines);
+        QCOMPARE(list_->count(), kLines);
+        QCOMPARE(list_->line(kLines - 1), Line(kLines - 1));
+        QTRY_VERIFY(list_->horizontalScrollBar()->isVisible());
+
+        const int rows = list_->linesPerColumn();
+        const int width = list_->columnWidth();
+        const int lineHeight = list_->lineHeight();
+        QCOMPARE(list_->lineRect(0).topLeft(), QPoint(0, 0));
+        QCOMPARE(list_->lineRect(rows - 1).topLeft(), QPoint(0, (rows - 1) * lineHeight));
+        QCOMPARE(list_->lineRect(rows).topLeft(), QPoint(width, 0));
+        QCOMPARE(list_->lineRect(2 * rows + 1).topLeft(), QPoint(2 * width, lineHeight));
+        // Nothing scrolled towards the newest line: it lies far beyond the right edge.
+        QCOMPARE(list_->horizontalScrollBar()->value(), 0);
+        QVERIFY(list_->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(!list_->viewport()->rect().intersects(list_->lineRect(kLines - 1)));
+    }
+
+    void lineShowsEachTabAsOneSpace() {
+        const Contact contact{"05/03/2019", "14\t07", "144.300", "E71W", "5\t9",
+                              "001",        "012",    "JN\t94",  "notes"};
+        QCOMPARE(ContactListLine(contact),
+                 QStringLiteral("14 07   E71W     5 9001   012   JN 94 "));
+    }
+
     void clearEmptiesAndScrollsBack() {
         fill(linesInView() * 2);
         QTest::mouseClick(list_->viewport(), Qt::LeftButton, {}, centreOf(1));
@@ -200,11 +247,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
-    RunOnOffscreenScreen(1280, 1024);
-    QApplication application(argc, argv);
-    ContactListTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(ContactListTest)
 
 #include "contact_list_test.moc"

@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The entry page on its real widgets, driven as an operator drives it: typed keys, clicks on
 // the buttons and answers to the dialogs. Runs on the offscreen platform.
-#include "offscreen_screen.h"
 #include "page_checks.h"
 #include "page_test_fixture.h"
 #include "program_pages.h"
-
-#include <QScrollBar>
 
 using namespace tessarin;
 using namespace tessarin::testing;
@@ -436,73 +433,8 @@ private Q_SLOTS:
         QCOMPARE(question.caption, QStringLiteral("morlent"));
         QCOMPARE(pages_->list()->count(), 1);
     }
-    // The three columns fit the visible width, and each holds as many lines as the visible
-    // height takes: no sideways scroll bar until the three columns are full.
-    void listColumnsFitTheirArea() {
-        QVERIFY(pages_->begin());
-        ContactList* contacts = pages_->list();
-        const int lineHeight = contacts->fontMetrics().height();
-        const int linesThatFit = contacts->contentsRect().height() / lineHeight;
-        for (int i = 0; i < 3 * linesThatFit; ++i)
-            contacts->addLine(QStringLiteral("12:00   STATION  59%1   R   SQ ").arg(i));
-        // The scroll area shows its bar from the event loop.
-        QCoreApplication::processEvents();
-        QVERIFY(!contacts->horizontalScrollBar()->isVisible());
-        QCOMPARE(contacts->linesPerColumn(), linesThatFit);
-        for (int i = 0; i < contacts->count(); ++i)
-            QVERIFY(contacts->viewport()->rect().contains(contacts->lineRect(i)));
-        QCOMPARE(contacts->lineRect(linesThatFit).topLeft(), QPoint(contacts->columnWidth(), 0));
-
-        // One line more: the scroll bar comes, and each column holds what the height above it
-        // takes.
-        contacts->addLine(QStringLiteral("12:00   ONE MORE"));
-        QTRY_VERIFY(contacts->horizontalScrollBar()->isVisible());
-        QCOMPARE(contacts->linesPerColumn(), contacts->viewport()->height() / lineHeight);
-        QVERIFY(contacts->linesPerColumn() < linesThatFit);
-        QCOMPARE(contacts->firstVisibleColumn(), 0);
-    }
-    void listShowsColumnsWithoutFollowingNewLines() {
-        QVERIFY(pages_->begin());
-        constexpr int kLines = 10000;
-        ContactList* contacts = pages_->list();
-        for (int i = 0; i < kLines; ++i)
-            contacts->addLine(QStringLiteral("12:00   STATION  59%1   R   SQ ").arg(i));
-        QCOMPARE(contacts->count(), kLines);
-        QCOMPARE(contacts->line(kLines - 1),
-                 QStringLiteral("12:00   STATION  59%1   R   SQ ").arg(kLines - 1));
-        // The lines no longer fit: the list has become sideways-scrolling.
-        QTRY_VERIFY(contacts->horizontalScrollBar()->isVisible());
-
-        const int rows = contacts->linesPerColumn();
-        const int width = contacts->columnWidth();
-        const int lineHeight = contacts->lineHeight();
-        QCOMPARE(contacts->lineRect(0).topLeft(), QPoint(0, 0));
-        QCOMPARE(contacts->lineRect(rows - 1).topLeft(), QPoint(0, (rows - 1) * lineHeight));
-        QCOMPARE(contacts->lineRect(rows).topLeft(), QPoint(width, 0));
-        QCOMPARE(contacts->lineRect(2 * rows + 1).topLeft(), QPoint(2 * width, lineHeight));
-        // Nothing scrolled towards the newest line: it lies far beyond the right edge.
-        QCOMPARE(contacts->horizontalScrollBar()->value(), 0);
-        QVERIFY(contacts->horizontalScrollBar()->maximum() > 0);
-        QVERIFY(!contacts->viewport()->rect().intersects(contacts->lineRect(kLines - 1)));
-    }
-
-    void listLineShowsEachTabAsOneSpace() {
-        const Contact contact{"05/03/2019", "14\t07", "144.300", "E71W", "5\t9",
-                              "001",        "012",    "JN\t94",  "notes"};
-        QCOMPARE(ContactListLine(contact),
-                 QStringLiteral("14 07   E71W     5 9001   012   JN 94 "));
-    }
 };
 
-int main(int argc, char* argv[]) {
-    // The real widgets, on a desktop of 1280 x 1024 that shows no window, with a fixed time zone
-    // and locale.
-    RunOnOffscreenScreen(1280, 1024);
-    qputenv("TZ", "UTC");
-    qputenv("LC_ALL", "C.UTF-8");
-    QApplication application(argc, argv);
-    EntryPageTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(EntryPageTest)
 
 #include "entry_page_test.moc"

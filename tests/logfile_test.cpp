@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The log file against real files in a temporary directory: the exact bytes of "conlog.txt",
-// the permissions of the replacement, and real input/output failures, after which the earlier
-// file must be untouched.
+// whole on each save. How the safe replace meets permissions and failures is safe_replace_test's.
 #include "file_fixtures.h"
 #include "log_file_format.h"
 #include "log_fixture.h"
@@ -9,18 +8,8 @@
 
 #include <QTemporaryDir>
 #include <QTest>
-#include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <optional>
 #include <string>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace tessarin;
@@ -32,20 +21,10 @@ namespace {
 using TypedContact = TypedRow;
 using TypedContacts = std::vector<TypedContact>;
 
-enum class FailureCause {
-    ReadOnlyLog,
-    DirectoryNamedLikeLog,
-    MissingDirectory,
-    DirectoryIsAFile,
-    FileSizeLimit,
-    DescriptorLimit,
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(tessarin::EntrantHeader)
 Q_DECLARE_METATYPE(TypedContacts)
-Q_DECLARE_METATYPE(FailureCause)
 
 namespace {
 
@@ -79,85 +58,18 @@ const EntrantHeader kHeader{{"VHF", "G4ABC", "SO", "Ann", "Leeds", "a@b.c", "201
 const QByteArray kHeaderLines =
     "VHF\r\nG4ABC\r\nSO\r\nAnn\r\nLeeds\r\na@b.c\r\n2019\r\nIO93\r\n\r\n";
 
-void lowerLimitFor(FailureCause cause, std::optional<LoweredLimit>& limit) {
-    constexpr rlim_t kTinyFileSize = 16;
-    if (cause == FailureCause::FileSizeLimit)
-        limit.emplace(RLIMIT_FSIZE, kTinyFileSize);
-    if (cause == FailureCause::DescriptorLimit)
-        limit.emplace(RLIMIT_NOFILE, lowestFreeDescriptor());
-}
-
-// Puts the cause in place; returns the directory to save into.
-fs::path arrange(FailureCause cause, const fs::path& root) {
-    const QByteArray earlier = "earlier log\r\nkept\r\n";
-    const fs::path log = root / kLogFileName;
-    switch (cause) {
-    case FailureCause::ReadOnlyLog:
-        writeBytes(log, earlier);
-        fs::permissions(log,
-                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        return root;
-    case FailureCause::DirectoryNamedLikeLog:
-        fs::create_directory(log);
-        writeBytes(log / "inside.txt", earlier);
-        return root;
-    case FailureCause::MissingDirectory:
-        return root / "absent";
-    case FailureCause::DirectoryIsAFile:
-        writeBytes(root / "plain", earlier);
-        return root / "plain";
-    case FailureCause::FileSizeLimit:
-    case FailureCause::DescriptorLimit:
-        writeBytes(log, earlier);
-        return root;
-    }
-    return root;
-}
-
-void removeCause(FailureCause cause, const fs::path& directory) {
-    switch (cause) {
-    case FailureCause::ReadOnlyLog:
-        fs::permissions(directory / kLogFileName, fs::perms::owner_write, fs::perm_options::add);
-        break;
-    case FailureCause::DirectoryNamedLikeLog:
-        fs::remove_all(directory / kLogFileName);
-        break;
-    case FailureCause::DirectoryIsAFile:
-        fs::remove(directory);
-        fs::create_directory(directory);
-        break;
-    case FailureCause::MissingDirectory:
-        fs::create_directory(directory);
-        break;
-    case FailureCause::FileSizeLimit:
-    case FailureCause::DescriptorLimit:
-        break; // the limit ended with the failed save
-    }
-}
-
 } // namespace
 
 class LogFileTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
     void savedFileHoldsExactBytes_data();
     void savedFileHoldsExactBytes();
     void savesIntoTheWorkingDirectoryByDefault();
     void repeatedSavesRewriteTheWholeFile();
     void storeBeyondTwoHundredIsWrittenWhole();
-    void replacementPermissions_data();
-    void replacementPermissions();
-    void failedSaveKeepsEverything_data();
-    void failedSaveKeepsEverything();
 };
-
-void LogFileTest::initTestCase() {
-    // As the program does at start-up: past the file-size limit a write fails instead of the
-    // process being killed.
-    IgnoreFileSizeSignal();
-}
 
 void LogFileTest::savedFileHoldsExactBytes_data() {
     QTest::addColumn<EntrantHeader>("header");
@@ -265,80 +177,6 @@ void LogFileTest::storeBeyondTwoHundredIsWrittenWhole() {
     QCOMPARE(static_cast<std::size_t>(lines.size()), 8 + 1 + kContacts + 1);
     QCOMPARE(lines[9 + 200], QByteArray("05/03/2019\t09:07\t144.300\tS201    59201\t\t\t\r"));
     QCOMPARE(lines.back(), QByteArray(""));
-}
-
-void LogFileTest::replacementPermissions_data() {
-    QTest::addColumn<int>("earlierMode"); // -1: no earlier file
-    QTest::addColumn<int>("mask");
-    QTest::addColumn<int>("expectedMode");
-
-    QTest::newRow("new file follows the umask 022") << -1 << 0022 << 0644;
-    QTest::newRow("new file follows the umask 027") << -1 << 0027 << 0640;
-    QTest::newRow("private earlier file stays private") << 0600 << 0022 << 0600;
-    QTest::newRow("group-writable earlier file keeps its mode") << 0664 << 0077 << 0664;
-}
-
-void LogFileTest::replacementPermissions() {
-    QFETCH(int, earlierMode);
-    QFETCH(int, mask);
-    QFETCH(int, expectedMode);
-    QTemporaryDir temp;
-    QVERIFY(temp.isValid());
-    const fs::path directory = temp.path().toStdString();
-    const fs::path file = directory / kLogFileName;
-    if (earlierMode >= 0) {
-        writeBytes(file, "earlier\r\n");
-        QCOMPARE(::chmod(file.c_str(), static_cast<mode_t>(earlierMode)), 0);
-    }
-
-    SavedLog log;
-    const mode_t savedMask = ::umask(static_cast<mode_t>(mask));
-    const int failure = log.save(directory);
-    ::umask(savedMask);
-
-    QCOMPARE(failure, 0);
-    QCOMPARE(static_cast<int>(modeOf(file)), expectedMode);
-}
-
-void LogFileTest::failedSaveKeepsEverything_data() {
-    QTest::addColumn<FailureCause>("cause");
-    QTest::addColumn<int>("systemError");
-
-    QTest::newRow("read-only log, also for root") << FailureCause::ReadOnlyLog << EACCES;
-    QTest::newRow("directory named conlog.txt") << FailureCause::DirectoryNamedLikeLog << EISDIR;
-    QTest::newRow("target directory missing") << FailureCause::MissingDirectory << ENOENT;
-    QTest::newRow("target directory is a plain file") << FailureCause::DirectoryIsAFile << ENOTDIR;
-    QTest::newRow("file-size limit reached while writing") << FailureCause::FileSizeLimit << EFBIG;
-    QTest::newRow("no descriptor left") << FailureCause::DescriptorLimit << EMFILE;
-}
-
-void LogFileTest::failedSaveKeepsEverything() {
-    QFETCH(FailureCause, cause);
-    QFETCH(int, systemError);
-    QTemporaryDir temp;
-    QVERIFY(temp.isValid());
-    const fs::path root = temp.path().toStdString();
-    SavedLog log;
-    log.log.setHeader(kHeader);
-    log.enter({kFirst, kSecond});
-    const fs::path directory = arrange(cause, root);
-    const auto before = snapshot(root);
-
-    int failure = 0;
-    {
-        std::optional<LoweredLimit> limit;
-        lowerLimitFor(cause, limit);
-        if (limit && !limit->applied())
-            QSKIP("this process may not lower its resource limits");
-        failure = log.save(directory);
-    }
-
-    QCOMPARE(failure, systemError);
-    QVERIFY(snapshot(root) == before);
-
-    removeCause(cause, directory);
-    QCOMPARE(log.save(directory), 0);
-    QCOMPARE(readBytes(directory / kLogFileName), kHeaderLines + kFirstLine + kSecondLine + "\r\n");
 }
 
 QTEST_GUILESS_MAIN(LogFileTest)

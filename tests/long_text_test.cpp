@@ -4,7 +4,6 @@
 // a screen of 1024 x 768.
 #include "error_report.h"
 #include "message_dialog.h"
-#include "offscreen_screen.h"
 #include "page_test_fixture.h"
 #include "program_pages.h"
 #include "recovery_offer.h"
@@ -146,13 +145,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
-    RunOnOffscreenScreen(1024, 768);
-    qputenv("TZ", "UTC");
-    qputenv("LC_ALL", "C.UTF-8");
-    QApplication application(argc, argv);
-    LongTextTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(LongTextTest)
 
 #include "long_text_test.moc"

@@ -2,7 +2,6 @@
 // Both pages on a desktop with a dark theme, on their real widgets: every text stays readable
 // against its background, measured on the painted pixels, and the layout's colours stay. The
 // dark palette is the application's before the pages are made, as a desktop theme sets it.
-#include "offscreen_screen.h"
 #include "page_test_fixture.h"
 #include "program_pages.h"
 
@@ -156,6 +155,13 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase() {
+        enterWorkDir();
+        // As a dark desktop theme does, before any page exists. (No environment variable sets a
+        // palette on the offscreen platform.)
+        QApplication::setPalette(DarkThemePalette());
+    }
+
     void setupPageReadable() {
         QVERIFY(QApplication::palette().color(QPalette::Window).lightness() < 80);
         pages_->typeInto(pages_->setupEdit("Edit20"), QStringLiteral("VHF Contest"));
@@ -198,15 +204,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
-    RunOnOffscreenScreen(1280, 1024);
-    qputenv("TZ", "UTC");
-    qputenv("LC_ALL", "C.UTF-8");
-    QApplication application(argc, argv);
-    // As a dark desktop theme does, before any page exists.
-    QApplication::setPalette(DarkThemePalette());
-    PageLookTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(PageLookTest)
 
 #include "page_look_test.moc"

@@ -2,7 +2,6 @@
 // Both pages on a 1280 x 800 screen scaled to 125 % (the font DPI raised to 120): the designed
 // places would put the entry page's buttons and the set-up page's EXIT off the screen, so the
 // pages are moved, never resized, to lie on it. Runs on the offscreen platform.
-#include "offscreen_screen.h"
 #include "page_placement.h"
 #include "page_test_fixture.h"
 #include "program_pages.h"
@@ -94,11 +93,9 @@ private Q_SLOTS:
     }
 };
 
+// Its own main(): QTEST_MAIN would set Qt::AA_Use96Dpi, which holds fonts at 96 DPI whatever
+// QT_FONT_DPI (set by CTest, with the screen) says, and so would undo the 125 % scaling.
 int main(int argc, char* argv[]) {
-    // A 1280 x 800 screen with the desktop scaled to 125 %, as Xft.dpi: 120 sets it.
-    RunOnOffscreenScreen(1280, 800, 120);
-    qputenv("TZ", "UTC");
-    qputenv("LC_ALL", "C.UTF-8");
     QApplication application(argc, argv);
     PagePlacementTest test;
     return QTest::qExec(&test, argc, argv);

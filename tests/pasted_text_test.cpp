@@ -4,7 +4,6 @@
 // character but TAB, and a text beyond the length limit is cut with a notice, never silently.
 // Runs on the offscreen platform.
 #include "field_text.h"
-#include "offscreen_screen.h"
 #include "page_test_fixture.h"
 #include "program_pages.h"
 
@@ -241,15 +240,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
-    // The real widgets, on a desktop of 1280 x 1024 that shows no window, with a fixed time zone
-    // and locale.
-    RunOnOffscreenScreen(1280, 1024);
-    qputenv("TZ", "UTC");
-    qputenv("LC_ALL", "C.UTF-8");
-    QApplication application(argc, argv);
-    PastedTextTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(PastedTextTest)
 
 #include "pasted_text_test.moc"

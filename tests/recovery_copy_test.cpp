@@ -4,6 +4,7 @@
 // contacts surviving SIGKILL at random moments of the real entry and save.
 #include "file_fixtures.h"
 #include "log_file_format.h"
+#include "log_session.h"
 #include "open_log.h"
 #include "recovery_copy.h"
 #include "safe_replace.h"
@@ -295,46 +296,44 @@ std::vector<TypedRow> typedRows() {
 
 enum class RowEntered { Committed, Refused, CopyFailed };
 
-// Enters one row as the entry page does: the mode chosen at its row, the contact appended to
-// the copy.
-RowEntered enterRow(OpenLog& log, RecoveryCopy& copy, const TypedRow& row, std::size_t index) {
-    if (index == kRetrospectiveFromRow) {
-        log.chooseMode(EntryMode::Retrospective);
-        if (copy.recordMode(EntryMode::Retrospective) != CopyWrite::Written)
-            return RowEntered::CopyFailed;
-    }
-    const EntryOutcome outcome = log.enter(row, kFixedClock);
-    if (outcome.refusedAsDuplicate)
+// Enters one row as the entry page does, through the log session: the mode chosen at its row,
+// the contact on the disk in the copy before the entry returns.
+RowEntered enterRow(LogSession& session, const TypedRow& row, std::size_t index) {
+    if (index == kRetrospectiveFromRow &&
+        session.chooseMode(EntryMode::Retrospective) != CopyWrite::Written)
+        return RowEntered::CopyFailed;
+    const SessionEntry entry = session.enter(row, kFixedClock);
+    if (entry.outcome.refusedAsDuplicate)
         return RowEntered::Refused;
-    return copy.append(outcome.contact) == CopyWrite::Written ? RowEntered::Committed
-                                                              : RowEntered::CopyFailed;
+    return entry.copied == CopyWrite::Written ? RowEntered::Committed : RowEntered::CopyFailed;
 }
 
 bool isSafeReplaceTemporary(const std::string& name) {
     return name.starts_with("." + std::string(kLogFileName));
 }
 
-// The child: enters every row, tells the parent the number of each contact whose entry has
-// returned, saves "conlog.txt" now and then, and ends without removing its copy.
+// The child: a log session started in the folder, as the program starts one; it enters every
+// row, tells the parent the number of each contact whose entry has returned, saves "conlog.txt"
+// now and then (FINISHED), and ends without leaving the log, so its copy stays.
 [[noreturn]] void enterRowsUntilKilled(const fs::path& directory, int acknowledgements) {
-    OpenLog log;
-    log.setHeader(kHeader);
-    log.start();
-    RecoveryCopy copy;
-    if (copy.start(directory, kHeader, log.mode()) != CopyWrite::Written)
+    if (::chdir(directory.c_str()) != 0)
+        ::_exit(1);
+    LogSession session;
+    session.setHeader(kHeader);
+    if (session.start() != CopyWrite::Written)
         ::_exit(2);
     const std::vector<TypedRow> rows = typedRows();
     for (std::size_t index = 0; index < rows.size(); ++index) {
-        const RowEntered entered = enterRow(log, copy, rows[index], index);
+        const RowEntered entered = enterRow(session, rows[index], index);
         if (entered == RowEntered::CopyFailed)
             ::_exit(3);
         if (entered == RowEntered::Refused)
             continue;
-        const int number = static_cast<int>(log.contacts().size());
+        const int number = static_cast<int>(session.log().contacts().size());
         if (::write(acknowledgements, &number, sizeof number) != sizeof number)
             ::_exit(4);
         if (number % kSaveEvery == 0)
-            ReplaceFileSafely(directory / kLogFileName, LogFileText(log.header(), log.contacts()));
+            session.save();
     }
     ::_exit(0);
 }
@@ -428,6 +427,7 @@ private slots:
     void anUnreadableFileIsSetAsideAndReported();
     void aFileFarTooLargeIsNotRead();
     void settingAsideNeverOverwrites();
+    void aCopyThatCannotBeSetAsideStaysWhole();
     void aCopyHeldByARunningProgramIsLeftAlone();
     void removeTakesTheCopyAwayAndNothingElse();
     void aCopyThatCannotBeStartedIsReportedOnce_data();
@@ -694,6 +694,36 @@ void RecoveryCopyTest::settingAsideNeverOverwrites() {
     QVERIFY(!fs::exists(firstCopy(directory)));
 }
 
+// A read-only folder: the copy cannot be renamed aside, says why, and stays as it was under its
+// name, to be found again. Root may rename in any folder: the folder and the copy then belong to
+// "nobody", who tries.
+void RecoveryCopyTest::aCopyThatCannotBeSetAsideStaysWhole() {
+    const fs::path directory = freshDirectory(root_);
+    leaveCopy(directory, contactsUpTo(2));
+    const auto before = snapshot(directory);
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        const UserIds owner = nobody();
+        fs::permissions(root_, fs::perms::others_exec, fs::perm_options::add);
+        QCOMPARE(::chown(firstCopy(directory).c_str(), owner.uid, owner.gid), 0);
+        QCOMPARE(::chown(directory.c_str(), owner.uid, owner.gid), 0);
+    }
+    QCOMPARE(::chmod(directory.c_str(), 0555), 0);
+    const auto asOwner = [asRoot](auto action) { return asRoot ? runAsNobody(action) : action(); };
+
+    const int error = asOwner([&] {
+        std::vector<FoundCopy> found = TakeOverLeftCopies(directory);
+        return found.size() == 1 ? found[0].setAside().systemError : -1;
+    });
+    const int foundAgain =
+        asOwner([&] { return static_cast<int>(TakeOverLeftCopies(directory).size()); });
+
+    QCOMPARE(::chmod(directory.c_str(), 0755), 0);
+    QCOMPARE(error, EACCES);
+    QCOMPARE(snapshot(directory), before);
+    QCOMPARE(foundAgain, 1);
+}
+
 void RecoveryCopyTest::aCopyHeldByARunningProgramIsLeftAlone() {
     const fs::path directory = freshDirectory(root_);
     ProgramHoldingCopy other(directory, contactsUpTo(2));
@@ -881,18 +911,24 @@ void RecoveryCopyTest::acknowledgedContactsSurviveAKill() {
         const std::vector<std::string> names = namesIn(directory);
         halfSaved += std::any_of(names.begin(), names.end(), isSafeReplaceTemporary) ? 1 : 0;
 
-        OpenLog log;
-        log.reopen(recovered.header, recovered.mode, recovered.contacts);
-        RecoveryCopy copy;
-        QCOMPARE(copy.resume(std::move(found[0])), CopyWrite::Written);
-        const std::vector<TypedRow> rows = typedRows();
-        const std::size_t next = recovered.contacts.empty()
-                                     ? 0
-                                     : reference.rowOfContact[recovered.contacts.size() - 1] + 1;
-        for (std::size_t index = next; index < rows.size(); ++index)
-            QVERIFY(enterRow(log, copy, rows[index], index) != RowEntered::CopyFailed);
-        QCOMPARE(LogFileText(log.header(), log.contacts()), reference.finalText);
-        copy.release();
+        found.clear();
+        {
+            // Reopened as the program reopens it, and finished.
+            const WorkingDirectory inDirectory(directory);
+            LogSession session;
+            std::vector<FoundCopy> offered = session.takeOverLeftCopies();
+            QCOMPARE(offered.size(), 1U);
+            QCOMPARE(session.reopen(std::move(offered[0])), CopyWrite::Written);
+            const std::vector<TypedRow> rows = typedRows();
+            const std::size_t next =
+                recovered.contacts.empty()
+                    ? 0
+                    : reference.rowOfContact[recovered.contacts.size() - 1] + 1;
+            for (std::size_t index = next; index < rows.size(); ++index)
+                QVERIFY(enterRow(session, rows[index], index) != RowEntered::CopyFailed);
+            QCOMPARE(LogFileText(session.log().header(), session.log().contacts()),
+                     reference.finalText);
+        } // the session ends without leaving the log: its copy stays, released
         found = TakeOverLeftCopies(directory);
         QCOMPARE(found.size(), 1U);
         QCOMPARE(found[0].log().contacts, reference.contacts);

@@ -56,9 +56,10 @@ int contactRecords() {
 }
 
 // A copy left by an earlier run that ended without closing its log.
-void leaveCopyBehind(EntryMode mode, const std::vector<Contact>& contacts) {
+void leaveCopyBehind(EntryMode mode, const std::vector<Contact>& contacts,
+                     const std::string& title = "VHF Contest") {
     RecoveryCopy copy;
-    QCOMPARE(copy.start(".", {{"VHF Contest", "E71W"}}, mode), CopyWrite::Written);
+    QCOMPARE(copy.start(".", {{title, "E71W"}}, mode), CopyWrite::Written);
     for (const Contact& contact : contacts)
         QCOMPARE(copy.append(contact), CopyWrite::Written);
     copy.release();
@@ -280,6 +281,89 @@ private Q_SLOTS:
         }
         QCOMPARE(pages.session.log().contacts().size(), std::size_t{2});
         QCOMPARE(pages.text("Edit1"), QStringLiteral("003"));
+    }
+    // Two copies left at once: each is asked about in turn; the one declined is kept, the next
+    // one reopened.
+    void severalCopiesAreOfferedInTurn() {
+        leaveCopyBehind(EntryMode::RealTime, {kFirst}, "Field Day");
+        leaveCopyBehind(EntryMode::RealTime, {kFirst, kSecond});
+        QVERIFY(fs::exists("conlog-recovery-2.txt"));
+        std::unique_ptr<ProgramPages> started;
+        SeenDialog kept;
+        SeenDialog second;
+        ANSWER_DIALOG(first, clickButton("No"), [&] {
+            kept = answerDialog(pressKey(Qt::Key_Return), [&] {
+                second = answerDialog(pressKey(Qt::Key_Return),
+                                      [&] { started = std::make_unique<ProgramPages>(); });
+            });
+        });
+        QVERIFY2(first.text.startsWith(QStringLiteral("A log of \"Field Day\" was not closed "
+                                                      "normally; its recovery copy holds 1 "
+                                                      "contact,")),
+                 qPrintable(first.text));
+        QVERIFY2(kept.text.startsWith(
+                     QStringLiteral("The log was not reopened. It was kept as conlog-recovery-")),
+                 qPrintable(kept.text));
+        QVERIFY2(second.text.startsWith(QStringLiteral("A log of \"VHF Contest\" was not closed "
+                                                       "normally; its recovery copy holds 2 "
+                                                       "contacts,")),
+                 qPrintable(second.text));
+        QVERIFY(QTest::qWaitForWindowActive(&started->entry));
+        QCOMPARE(started->setupEdit("Edit20")->text(), QStringLiteral("VHF Contest"));
+        QCOMPARE(started->list()->count(), 2);
+        QVERIFY(!fs::exists(kCopy));
+    }
+
+    void aCopyThatCannotBeSetAsideStaysWhole_data() {
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QString>("told");
+
+        QTest::newRow("declined") << true
+                                  << "The log was not reopened. It could not be set aside "
+                                     "(Operation not permitted) and stays as conlog-recovery.txt.";
+        QTest::newRow("unreadable")
+            << false
+            << "A recovery copy was found that cannot be read (it is not a recovery copy). It "
+               "could not be set aside (Operation not permitted) and stays as "
+               "conlog-recovery.txt.";
+    }
+
+    // A folder that lets no name change (immutable, which holds for root too): the copy cannot
+    // be set aside, the message says so, and the copy stays whole, to be offered at the next
+    // start.
+    void aCopyThatCannotBeSetAsideStaysWhole() {
+        QFETCH(bool, readable);
+        QFETCH(QString, told);
+        if (readable)
+            leaveCopyBehind(EntryMode::RealTime, {kFirst, kSecond});
+        else
+            writeBytes(kCopy, "VHF Contest\r\nE71W\r\n");
+        const auto before = snapshot(".");
+        SeenDialog message;
+        {
+            const ImmutableFolder locked(".");
+            QVERIFY(locked.applied());
+            std::unique_ptr<ProgramPages> pages;
+            const auto start = [&] { pages = std::make_unique<ProgramPages>(); };
+            if (readable) {
+                ANSWER_DIALOG(question, clickButton("No"),
+                              [&] { message = answerDialog(pressKey(Qt::Key_Return), start); });
+            } else {
+                message = answerDialog(pressKey(Qt::Key_Return), start);
+            }
+            QVERIFY(QTest::qWaitForWindowActive(&pages->setup));
+        }
+        QVERIFY(message.answered);
+        QCOMPARE(message.text, told);
+        QCOMPARE(snapshot("."), before);
+        if (!readable)
+            return;
+        // Nothing was lost: the next start offers the log again, whole.
+        std::unique_ptr<ProgramPages> next;
+        ANSWER_DIALOG(offer, pressKey(Qt::Key_Return),
+                      [&] { next = std::make_unique<ProgramPages>(); });
+        QVERIFY(QTest::qWaitForWindowActive(&next->entry));
+        QCOMPARE(next->list()->count(), 2);
     }
 };
 

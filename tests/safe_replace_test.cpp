@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The safe replace attacked with real files, real users and real limits: who may replace which
 // file, links, a folder the user cannot write, the temporary file while a save writes it and
-// after a save was killed, the identity of the file written, the working folder deleted and made
-// again, the descriptor reserve, and the step each real failure is reported under.
+// after a save was killed, the mode of the file written and its identity, the working folder
+// deleted and made again, the descriptor reserve, and the step each real failure is reported
+// under, leaving the earlier file as it was.
 #include "descriptor_reserve.h"
 #include "file_fixtures.h"
 #include "safe_replace.h"
@@ -403,13 +404,16 @@ void SafeReplaceTest::temporaryFileIsPrivateUntilComplete_data() {
     QTest::addColumn<int>("finalMode");
 
     QTest::newRow("new file, umask 022") << 022 << -1 << 0644;
+    QTest::newRow("new file, umask 027") << 027 << -1 << 0640;
     QTest::newRow("new file, umask 002") << 002 << -1 << 0664;
-    QTest::newRow("private file") << 022 << 0600 << 0600;
-    QTest::newRow("group-readable file") << 077 << 0640 << 0640;
+    QTest::newRow("private file stays private") << 022 << 0600 << 0600;
+    QTest::newRow("group-readable file keeps its mode") << 077 << 0640 << 0640;
+    QTest::newRow("group-writable file keeps its mode") << 077 << 0664 << 0664;
 }
 
 // Held before its first byte, the save shows its temporary file: another user cannot open it, so
-// cannot hold it open to read the log once written. Its final mode comes when it is complete.
+// cannot hold it open to read the log once written. Its final mode comes when it is complete: a
+// new file's from the umask, a replaced file's from the file it replaces.
 void SafeReplaceTest::temporaryFileIsPrivateUntilComplete() {
     QFETCH(int, umaskValue);
     QFETCH(int, oldMode);
@@ -422,8 +426,12 @@ void SafeReplaceTest::temporaryFileIsPrivateUntilComplete() {
         Scratch::file(log, kOldText, static_cast<mode_t>(oldMode), User::Root);
 
     StalledSave save(log, std::string(200000, 'p'));
-    if (!save.armed())
+    if (!save.armed()) {
+        // The final mode is still checked; only the look halfway through is left out.
+        QCOMPARE(saveErrorOf(log, save.text()), 0);
+        QCOMPARE(modeOf(log), static_cast<mode_t>(finalMode));
         QSKIP("userfaultfd is not available to hold a save halfway");
+    }
     QVERIFY(save.reached());
     const std::vector<std::string> temporaries = temporariesIn(folder);
     QCOMPARE(temporaries.size(), std::size_t{1});
@@ -605,56 +613,95 @@ void SafeReplaceTest::failuresNameTheirStep_data() {
     QTest::newRow("file-size limit") << Failure::FileSizeLimit << EFBIG << SaveStep::Write;
 }
 
-// Real failures, each under the step that met it, and each leaving the folder as it was.
+namespace {
+
+// Puts the failure in place in the folder; returns the path to save to.
+fs::path arrange(Failure failure, const fs::path& folder) {
+    const fs::path log = folder / "conlog.txt";
+    switch (failure) {
+    case Failure::MissingFolder:
+        return folder / "missing" / "conlog.txt";
+    case Failure::FolderIsAFile:
+        writeBytes(folder / "file", kOldText);
+        return folder / "file" / "conlog.txt";
+    case Failure::NameTooLong:
+        return folder / std::string(300, 'n');
+    case Failure::LinkLoop:
+        fs::create_symlink("conlog.txt", log);
+        return log;
+    case Failure::DirectoryNamedLikeLog:
+        fs::create_directory(log);
+        writeBytes(log / "inside.txt", kOldText);
+        return log;
+    case Failure::DescriptorLimit:
+    case Failure::FileSizeLimit:
+        writeBytes(log, kOldText);
+        return log;
+    }
+    return log;
+}
+
+// Takes the failure away again, where the operator can; false where nothing can (a name too
+// long stays too long).
+bool removeCause(Failure failure, const fs::path& log) {
+    switch (failure) {
+    case Failure::MissingFolder:
+        return fs::create_directory(log.parent_path());
+    case Failure::FolderIsAFile:
+        return fs::remove(log.parent_path()) && fs::create_directory(log.parent_path());
+    case Failure::NameTooLong:
+        return false;
+    case Failure::LinkLoop:
+        return fs::remove(log);
+    case Failure::DirectoryNamedLikeLog:
+        return fs::remove_all(log) > 0;
+    case Failure::DescriptorLimit:
+    case Failure::FileSizeLimit:
+        return true; // the limit ended with the failed save
+    }
+    return false;
+}
+
+} // namespace
+
+// Real failures, each under the step that met it, and each leaving the folder as it was; once
+// the cause is gone, the next save writes the whole text.
 void SafeReplaceTest::failuresNameTheirStep() {
     QFETCH(Failure, failure);
     QFETCH(int, expectedError);
     QFETCH(SaveStep, expectedStep);
     const Scratch scratch;
     const fs::path folder = scratch.folder("log", 0755);
-    fs::path log = folder / "conlog.txt";
-    std::optional<LoweredLimit> limit;
-    switch (failure) {
-    case Failure::MissingFolder:
-        log = folder / "missing" / "conlog.txt";
-        break;
-    case Failure::FolderIsAFile:
-        writeBytes(folder / "file", kOldText);
-        log = folder / "file" / "conlog.txt";
-        break;
-    case Failure::NameTooLong:
-        log = folder / std::string(300, 'n');
-        break;
-    case Failure::LinkLoop:
-        fs::create_symlink("conlog.txt", log);
-        break;
-    case Failure::DirectoryNamedLikeLog:
-        fs::create_directory(log);
-        break;
-    case Failure::DescriptorLimit:
-    case Failure::FileSizeLimit:
-        writeBytes(log, kOldText);
-        break;
-    }
+    const fs::path log = arrange(failure, folder);
     const auto before = snapshot(folder);
-    if (failure == Failure::DescriptorLimit)
-        limit.emplace(RLIMIT_NOFILE, lowestFreeDescriptor());
-    if (failure == Failure::FileSizeLimit)
-        limit.emplace(RLIMIT_FSIZE, 1000);
+    const std::string text(4000, 'n');
 
     std::optional<FileWriteError> caught;
-    try {
-        ReplaceFileSafely(log, std::string(4000, 'n'));
-    } catch (const FileWriteError& error) {
-        caught = error;
+    {
+        std::optional<LoweredLimit> limit;
+        if (failure == Failure::DescriptorLimit)
+            limit.emplace(RLIMIT_NOFILE, lowestFreeDescriptor());
+        if (failure == Failure::FileSizeLimit)
+            limit.emplace(RLIMIT_FSIZE, 1000);
+        QVERIFY(!limit || limit->applied());
+        try {
+            ReplaceFileSafely(log, text);
+        } catch (const FileWriteError& error) {
+            caught = error;
+        }
     }
-    limit.reset();
 
     QVERIFY(caught.has_value());
     QCOMPARE(caught->systemError(), expectedError);
     QCOMPARE(caught->step(), expectedStep);
     QCOMPARE(caught->whileOpening(), expectedStep == SaveStep::Open);
     QCOMPARE(snapshot(folder), before);
+
+    if (!removeCause(failure, log))
+        return;
+    QCOMPARE(saveErrorOf(log, text), 0);
+    QCOMPARE(readBytes(log).toStdString(), text);
+    QVERIFY(temporariesIn(log.parent_path()).empty());
 }
 
 // A failed fsync() cannot be brought about on a healthy disk; a failed rename() can: a folder

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The set-up page on its real widgets, driven as an operator drives it: its layout, its tab
 // order, BEGIN and the two ways of ending the program. Runs on the offscreen platform.
-#include "offscreen_screen.h"
 #include "page_checks.h"
 #include "page_test_fixture.h"
 #include "program_pages.h"
@@ -159,15 +158,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
-    // The real widgets, on a desktop of 1280 x 1024 that shows no window, with a fixed time zone
-    // and locale.
-    RunOnOffscreenScreen(1280, 1024);
-    qputenv("TZ", "UTC");
-    qputenv("LC_ALL", "C.UTF-8");
-    QApplication application(argc, argv);
-    SetupPageTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(SetupPageTest)
 
 #include "setup_page_test.moc"
