@@ -154,6 +154,54 @@ private Q_SLOTS:
         QCOMPARE(contactRecords(), 3);
     }
 
+    // The score follows every committed contact and nothing else: a refused duplicate adds
+    // nothing, BEGIN starts from zero, and a reopened copy counts its contacts again.
+    void theScoreFollowsTheCommittedContacts() {
+        {
+            LogSession stopped;
+            stopped.setHeader({{"VHF Contest", "LZ1JH", "", "", "", "", "", "KN12PQ"}});
+            QCOMPARE(stopped.start(), CopyWrite::Written);
+            QCOMPARE(stopped.enter(Row("UT5DV", "001", "KN18DO"), kClock).scored.points, 663L);
+            const SessionEntry refused = stopped.enter(Row("UT5DV", "002", "KN18DO"), kClock);
+            QVERIFY(refused.outcome.refusedAsDuplicate);
+            QCOMPARE(refused.scored.points, 0L);
+            QCOMPARE(stopped.enter(Row("LZ6Z", "003", "KN13OL"), kClock).scored.points, 89L);
+            QCOMPARE(stopped.score().contacts(), std::size_t{2});
+            QCOMPARE(stopped.score().points(), 752LL);
+        } // left where it lies, as a crash leaves it
+        LogSession next;
+        std::vector<FoundCopy> found = next.takeOverLeftCopies();
+        QCOMPARE(found.size(), std::size_t{1});
+        next.reopen(std::move(found[0]));
+        QCOMPARE(next.score().points(), 752LL);
+        QCOMPARE(next.score().last()->call, std::string("LZ6Z"));
+        next.leave();
+        next.start();
+        QCOMPARE(next.score().contacts(), std::size_t{0});
+        QCOMPARE(next.score().points(), 0LL);
+    }
+
+    // EXPORT writes beside the saved log, and never over the log file itself.
+    void theExportGoesBesideTheLogAndNeverOverIt() {
+        const auto session = begunSession();
+        QVERIFY(session);
+        // Stamped with its instant, as the program's clock stamps: no date text is read back.
+        TypedRow row = Row("UT5DV", "59001", "KN18DO");
+        row.frequency = "144.300";
+        session->enter(row, [] { return ClockReading{"x", 9, 7, ":", 1557220020}; });
+        QCOMPARE(session->saveFolder(), fs::current_path());
+        const ExportPlan plan = PlanExport(session->log(), ContestFormat::Adif, TimeReading{},
+                                           ProgramStampAt("T", "1", 0));
+        session->save();
+        const QByteArray saved = readBytes(kLog);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 session->writeExport(plan, fs::current_path() / kLog));
+        QCOMPARE(readBytes(kLog), saved);
+        const fs::path file = session->saveFolder() / "log.adi";
+        QCOMPARE(session->writeExport(plan, file), std::vector<fs::path>{file});
+        QVERIFY(readBytes("log.adi").contains("<CALL:5>UT5DV"));
+    }
+
     // Two programs in one folder keep a copy each, and neither takes over the other's.
     void severalCopiesAtOnceKeepApart() {
         const auto first = begunSession();
