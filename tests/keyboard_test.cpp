@@ -289,15 +289,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("dialogText");
+        QTest::addColumn<int>("answer");
         for (const char* field : {"Edit17", "Edit3", "Edit4", "Edit8", "Edit1", "Edit12"}) {
-            QTest::addRow("Ctrl+D in %s", field) << field << int(Qt::Key_D) << kDuplicate;
-            QTest::addRow("Ctrl+S in %s", field) << field << int(Qt::Key_S) << kSaved;
+            QTest::addRow("Ctrl+D in %s", field)
+                << field << int(Qt::Key_D) << kDuplicate << int(Qt::Key_Return);
+            QTest::addRow("Ctrl+S in %s", field)
+                << field << int(Qt::Key_S) << kSaved << int(Qt::Key_Return);
+            // On X11 a line edit takes Ctrl+E for the end of the line unless the page keeps it.
+            QTest::addRow("Ctrl+E in %s", field)
+                << field << int(Qt::Key_E) << QStringLiteral("Export the log")
+                << int(Qt::Key_Escape);
         }
     }
     void shortcutsWorkFromAnyField() {
         QFETCH(QString, field);
         QFETCH(int, key);
         QFETCH(QString, dialogText);
+        QFETCH(int, answer);
         QVERIFY(pages_->begin());
         pages_->click(pages_->entry, "RadioButton2");
         ENTER(*pages_, {"144300", "YT0B", {}, "001", "KN04GL", {}, "151226", "1403"});
@@ -305,9 +313,9 @@ private Q_SLOTS:
         QLineEdit* target = pages_->edit(qPrintable(field));
         focus(target);
 
-        ANSWER_DIALOG(seen, pressKey(Qt::Key_Return),
+        ANSWER_DIALOG(seen, pressKey(Qt::Key(answer)),
                       [key] { press(Qt::Key(key), Qt::ControlModifier); });
-        QCOMPARE(seen.text, dialogText);
+        QCOMPARE(key == Qt::Key_E ? seen.caption : seen.text, dialogText);
         // Neither the test nor the save moves the cursor or changes what was typed.
         QTRY_COMPARE(focused(), target);
         QCOMPARE(pages_->text("Edit4"), QStringLiteral("YT0B"));
@@ -320,6 +328,7 @@ private Q_SLOTS:
         QAbstractButton* finished = pages_->button(pages_->entry, "Button4");
         QCOMPARE(dupTest->toolTip(), QStringLiteral("Ctrl+D"));
         QCOMPARE(finished->toolTip(), QStringLiteral("Ctrl+S"));
+        QCOMPARE(pages_->button(pages_->entry, "Button5")->toolTip(), QStringLiteral("Ctrl+E"));
         QCOMPARE(dupTest->text(), QStringLiteral("DUP TEST"));
         QCOMPARE(finished->text(), QStringLiteral("FINISHED (Save File)"));
     }

@@ -43,6 +43,28 @@ private:
     QAbstractButton* button_;
 };
 
+// Keeps the page's shortcut from the line edits: on X11 they claim Ctrl+E (end of line) and
+// other Emacs keys for themselves, and a key a field claims never reaches the window.
+class ShortcutBeforeFields : public QObject {
+public:
+    ShortcutBeforeFields(const QKeySequence& keys, QObject* parent)
+        : QObject(parent), keys_(keys) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (QKeySequence(key->keyCombination()) != keys_)
+            return false;
+        // Not accepted, so the window's shortcut goes ahead.
+        event->ignore();
+        return true;
+    }
+
+private:
+    QKeySequence keys_;
+};
+
 } // namespace
 
 void PressOnReturnIn(std::initializer_list<QLineEdit*> fields, QAbstractButton* button) {
@@ -66,6 +88,9 @@ void AddShortcut(QAbstractButton* button, const QKeySequence& keys) {
     // One save or one test per stroke, however long the keys are held.
     shortcut->setAutoRepeat(false);
     QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+    auto* beforeFields = new ShortcutBeforeFields(keys, shortcut);
+    for (QLineEdit* field : button->window()->findChildren<QLineEdit*>())
+        field->installEventFilter(beforeFields);
     button->setToolTip(keys.toString(QKeySequence::NativeText));
 }
 

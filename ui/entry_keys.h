@@ -20,7 +20,8 @@ void PressOnReturnIn(std::initializer_list<QLineEdit*> fields, QAbstractButton* 
 // Return or keypad Enter on a focused push button of the page presses it, as Space does.
 void PressFocusedButtonsOnReturn(QWidget& page);
 
-// The keys press the button from anywhere in its window; its tooltip names them. The caption
+// The keys press the button from anywhere in its window, its line edits included (whatever the
+// platform binds them to there); its tooltip names them. The caption
 // stays as it is (no mnemonic), and the focus stays where it was.
 void AddShortcut(QAbstractButton* button, const QKeySequence& keys);
 
