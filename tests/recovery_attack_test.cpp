@@ -428,7 +428,9 @@ void RecoveryAttackTest::aCopyRenamedOverIsNotSetAside() {
     writeBytes(directory / "planted", "someone else's");
     fs::rename(directory / "planted", firstCopy(directory));
 
-    QCOMPARE(found[0].setAside().systemError, ENOENT);
+    const SetAsideOutcome outcome = found[0].setAside();
+    QCOMPARE(outcome.systemError, ENOENT);
+    QVERIFY(outcome.changedSinceFound());
     QCOMPARE(namesIn(directory), std::vector<std::string>{"conlog-recovery.txt"});
     QCOMPARE(readBytes(firstCopy(directory)), QByteArray("someone else's"));
 }

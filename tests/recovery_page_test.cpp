@@ -6,6 +6,7 @@
 #include "page_test_fixture.h"
 #include "program_pages.h"
 #include "recovery_copy.h"
+#include "recovery_offer.h"
 #include "safe_replace.h"
 
 #include <linux/fs.h>
@@ -158,6 +159,48 @@ private Q_SLOTS:
         for (const fs::directory_entry& entry : fs::directory_iterator("."))
             dated += entry.path().filename().string().starts_with("conlog-recovery-") ? 1 : 0;
         QCOMPARE(dated, 1);
+    }
+
+    // A found copy whose name another file took before it could be set aside, declined or
+    // unreadable: the operator is told that the copy changed or went away since it was found and
+    // that nothing was set aside or deleted; the file under the name now stays as it is.
+    void aCopyChangedSinceItWasFoundIsSaidSo_data() {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("declined") << true;
+        QTest::newRow("unreadable") << false;
+    }
+
+    void aCopyChangedSinceItWasFoundIsSaidSo() {
+        QFETCH(bool, readable);
+        ProgramPages pages;
+        QVERIFY(QTest::qWaitForWindowActive(&pages.setup));
+        leaveCopyBehind(EntryMode::RealTime, {kFirst});
+        if (!readable)
+            writeBytes(kCopy, readBytes(kCopy).replace("contest-title\t", "contest-titel\t"));
+        std::vector<FoundCopy> found = pages.session.takeOverLeftCopies();
+        QCOMPARE(found.size(), std::size_t{1});
+        QCOMPARE(found[0].isReadable(), readable);
+        writeBytes("planted", "another file");
+        fs::rename("planted", kCopy);
+
+        const auto offer = [&] { OfferLeftCopies(std::move(found), &pages.setup, kTitle); };
+        SeenDialog told;
+        if (readable) {
+            ANSWER_DIALOG(question, clickButton("No"),
+                          [&] { told = answerDialog(pressKey(Qt::Key_Return), offer); });
+        } else {
+            told = answerDialog(pressKey(Qt::Key_Return), offer);
+        }
+        QVERIFY(told.answered);
+        QVERIFY2(told.text.endsWith(QStringLiteral(
+                     "The recovery copy conlog-recovery.txt changed or went away after it was "
+                     "found: nothing was set aside, and nothing was deleted.")),
+                 qPrintable(told.text));
+        QCOMPARE(readBytes(kCopy), QByteArray("another file"));
+        int files = 0;
+        for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator("."))
+            ++files;
+        QCOMPARE(files, 1);
     }
 
     // Another user's copy in a shared folder is neither offered nor touched: the start says what
