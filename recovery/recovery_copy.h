@@ -57,6 +57,7 @@
 #include "open_log.h"
 #include "recovery_copy_format.h"
 
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -97,6 +98,9 @@ struct SetAsideOutcome {
     int systemError = 0;          // why it could not be renamed; it then keeps its name
 
     bool succeeded() const { return systemError == 0; }
+    // From setAside(): the copy's name no longer leads to the copy that was found (deleted, or
+    // another file put under it since), so nothing was set aside and nothing was removed.
+    bool changedSinceFound() const { return systemError == ENOENT; }
 };
 
 // A copy left by a run that did not end normally, taken over: locked by this program and read.
@@ -118,7 +122,8 @@ public:
 
     // Keeps the copy under a new, dated name that start-up does not look at, and releases it.
     // Never overwrites a file. Once set aside, it is no longer held. When its bytes were kept
-    // already (keepOriginal), the name simply goes and the kept file is the one named.
+    // already (keepOriginal), the name simply goes and the kept file is the one named. A name
+    // that no longer leads to the copy found is left alone (ENOENT, changedSinceFound()).
     SetAsideOutcome setAside();
     // Keeps the copy's bytes as they are under a new, dated name, while the copy stays held
     // under its own: done before records that cannot be read are cut off. Once is enough.

@@ -11,12 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -126,11 +124,48 @@ private:
     bool started_ = false;
 };
 
+// Another program growing a copy right after the reader looked at its size: armed with a file,
+// the first fstat() of that file anywhere in this process answers with the size as it was, and
+// the file is then made a terabyte long (sparse) before the caller reads a byte of it. The link
+// wraps fstat() for this (tests/CMakeLists.txt); unarmed, fstat() is the system's.
+class GrowAfterLook {
+public:
+    static void arm(const fs::path& file) {
+        path_ = file;
+        const struct stat status = statusOf(file);
+        device_ = status.st_dev;
+        inode_ = status.st_ino;
+        grown_ = false;
+    }
+    static bool grown() { return grown_; }
+
+    static void looked(const struct stat& status) {
+        if (inode_ == 0 || status.st_ino != inode_ || status.st_dev != device_)
+            return;
+        inode_ = 0;
+        grown_ = ::truncate(path_.c_str(), 1LL << 40) == 0;
+    }
+
+private:
+    static inline fs::path path_;
+    static inline dev_t device_ = 0;
+    static inline ino_t inode_ = 0;
+    static inline bool grown_ = false;
+};
+
 enum class Folder { SharedSticky, WritableByAll };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Folder)
+
+extern "C" int __real_fstat(int fd, struct stat* status);
+extern "C" int __wrap_fstat(int fd, struct stat* status) {
+    const int result = __real_fstat(fd, status);
+    if (result == 0)
+        GrowAfterLook::looked(*status);
+    return result;
+}
 
 class RecoveryAttackTest : public QObject {
     Q_OBJECT
@@ -239,14 +274,15 @@ void RecoveryAttackTest::aCopyNotOursToTakeIsLeftAloneAndSaidSo() {
     }
 }
 
-// A copy below the limit when it is opened, grown by another program to a terabyte (sparse)
-// while it is read: the reader stops at the limit. The reading runs in a process whose address
-// space is limited, so that reading on to the end would fail there.
+// A copy below the limit when the reader looks at its size, grown by another program to a
+// terabyte (sparse) the moment after: the reader stops at the limit. The growth is tied to the
+// reader's own fstat() of the copy (see GrowAfterLook), so it comes between looking and reading
+// every time. The reading runs in a process whose address space is limited, so that reading on
+// to the end would fail there.
 void RecoveryAttackTest::aFileGrowingWhileReadIsReadNoFurtherThanTheLimit() {
     const fs::path directory = freshDirectory();
     const fs::path copy = firstCopy(directory);
     writeBytes(copy, QByteArray::fromStdString(copyText(kHeader, contactsUpTo(2))));
-    fs::resize_file(copy, 60 * 1024 * 1024); // below the limit, zeros after the contacts
 
     const int status = runInChild([&] {
 #if !defined(__SANITIZE_ADDRESS__)
@@ -254,22 +290,11 @@ void RecoveryAttackTest::aFileGrowingWhileReadIsReadNoFurtherThanTheLimit() {
         if (::setrlimit(RLIMIT_AS, &memory) != 0)
             return 10;
 #endif
-        std::atomic<bool> grown = false;
-        std::thread grower([&] {
-            // Grows the file as soon as the reader holds its lock, so after it looked at the
-            // size, while it reads.
-            const std::string inode = ":" + std::to_string(statusOf(copy).st_ino) + " ";
-            while (readBytes("/proc/locks").indexOf(inode.c_str()) < 0)
-                std::this_thread::yield();
-            grown = ::truncate(copy.c_str(), 1LL << 40) == 0;
-        });
+        GrowAfterLook::arm(copy);
         std::vector<FoundCopy> found = TakeOverLeftCopies(directory);
-        grower.join();
-        if (!grown || found.size() != 1)
+        if (!GrowAfterLook::grown() || found.size() != 1)
             return 11;
-        // Grown while it was read (nearly always), or only once it was read whole.
-        const bool tooLarge = found[0].whyUnreadable() == "it is far too large for a recovery copy";
-        return tooLarge || found[0].log().contacts == contactsUpTo(2) ? 0 : 12;
+        return found[0].whyUnreadable() == "it is far too large for a recovery copy" ? 0 : 12;
     });
     QCOMPARE(status, 0);
 }
@@ -403,7 +428,9 @@ void RecoveryAttackTest::aCopyRenamedOverIsNotSetAside() {
     writeBytes(directory / "planted", "someone else's");
     fs::rename(directory / "planted", firstCopy(directory));
 
-    QCOMPARE(found[0].setAside().systemError, ENOENT);
+    const SetAsideOutcome outcome = found[0].setAside();
+    QCOMPARE(outcome.systemError, ENOENT);
+    QVERIFY(outcome.changedSinceFound());
     QCOMPARE(namesIn(directory), std::vector<std::string>{"conlog-recovery.txt"});
     QCOMPARE(readBytes(firstCopy(directory)), QByteArray("someone else's"));
 }

@@ -6,6 +6,7 @@
 #include "page_test_fixture.h"
 #include "program_pages.h"
 #include "recovery_copy.h"
+#include "recovery_offer.h"
 #include "safe_replace.h"
 
 #include <linux/fs.h>
@@ -161,6 +162,48 @@ private Q_SLOTS:
         QCOMPARE(dated, 1);
     }
 
+    // A found copy whose name another file took before it could be set aside, declined or
+    // unreadable: the operator is told that the copy changed or went away since it was found and
+    // that nothing was set aside or deleted; the file under the name now stays as it is.
+    void aCopyChangedSinceItWasFoundIsSaidSo_data() {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("declined") << true;
+        QTest::newRow("unreadable") << false;
+    }
+
+    void aCopyChangedSinceItWasFoundIsSaidSo() {
+        QFETCH(bool, readable);
+        ProgramPages pages;
+        QVERIFY(QTest::qWaitForWindowActive(&pages.setup));
+        leaveCopyBehind(EntryMode::RealTime, {kFirst});
+        if (!readable)
+            writeBytes(kCopy, readBytes(kCopy).replace("contest-title\t", "contest-titel\t"));
+        std::vector<FoundCopy> found = pages.session.takeOverLeftCopies();
+        QCOMPARE(found.size(), std::size_t{1});
+        QCOMPARE(found[0].isReadable(), readable);
+        writeBytes("planted", "another file");
+        fs::rename("planted", kCopy);
+
+        const auto offer = [&] { OfferLeftCopies(std::move(found), &pages.setup, kTitle); };
+        SeenDialog told;
+        if (readable) {
+            ANSWER_DIALOG(question, clickButton("No"),
+                          [&] { told = answerDialog(pressKey(Qt::Key_Return), offer); });
+        } else {
+            told = answerDialog(pressKey(Qt::Key_Return), offer);
+        }
+        QVERIFY(told.answered);
+        QVERIFY2(told.text.endsWith(QStringLiteral(
+                     "The recovery copy conlog-recovery.txt changed or went away after it was "
+                     "found: nothing was set aside, and nothing was deleted.")),
+                 qPrintable(told.text));
+        QCOMPARE(readBytes(kCopy), QByteArray("another file"));
+        int files = 0;
+        for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator("."))
+            ++files;
+        QCOMPARE(files, 1);
+    }
+
     // Another user's copy in a shared folder is neither offered nor touched: the start says what
     // was found and left alone, and this log gets a copy of its own.
     void anotherUsersCopyIsLeftAloneAndSaidSo() {
@@ -234,6 +277,55 @@ private Q_SLOTS:
         fs::remove(kCopy);
         ENTER(pages, {"144300", "9A1N", {}, "0024", "JN85LI", {}, {}, {}});
         QCOMPARE(contactRecords(), 3);
+    }
+
+    // A copy nearing the limit that the copy's writer and reader share: the contact that takes it
+    // past the mark tells the operator, once, and logging goes on. The log is reopened from a
+    // copy of long NOTES that ends a few bytes short of the mark.
+    void aNearlyFullCopyIsToldOnce() {
+        const EntrantHeader header{{"VHF Contest", "E71W"}};
+        const auto contactWith = [](std::size_t number, std::size_t notes) {
+            return Contact{"070516",           "1403", "144300", "S" + std::to_string(number), "59",
+                           SerialText(number), "0002", "KN04GL", std::string(notes, 'n')};
+        };
+        const auto recordSize = [&](std::size_t number, std::size_t notes) {
+            return RecoveryContactRecord(contactWith(number, notes)).size();
+        };
+        constexpr std::size_t kLongNotes = 8000;
+        constexpr std::size_t kShortOfTheMark = 10;
+        std::vector<Contact> contacts;
+        std::size_t length = RecoveryStartText(header, EntryMode::RealTime).size();
+        for (std::size_t number = 1; length + recordSize(number, kLongNotes) +
+                                         recordSize(number + 1, 0) + kShortOfTheMark <=
+                                     kRecoveryCopyWarning;
+             ++number) {
+            contacts.push_back(contactWith(number, kLongNotes));
+            length += recordSize(number, kLongNotes);
+        }
+        const std::size_t last = contacts.size() + 1;
+        contacts.push_back(contactWith(last, kRecoveryCopyWarning - kShortOfTheMark - length -
+                                                 recordSize(last, 0)));
+        {
+            RecoveryCopy copy;
+            QCOMPARE(copy.startAgain(".", header, EntryMode::RealTime, contacts),
+                     CopyWrite::Written);
+        }
+        QCOMPARE(fs::file_size(kCopy), kRecoveryCopyWarning - kShortOfTheMark);
+
+        std::unique_ptr<ProgramPages> started;
+        ANSWER_DIALOG(offer, pressKey(Qt::Key_Return),
+                      [&] { started = std::make_unique<ProgramPages>(); });
+        ProgramPages& pages = *started;
+        QVERIFY(QTest::qWaitForWindowActive(&pages.entry));
+        QCOMPARE(pages.list()->count(), static_cast<int>(contacts.size()));
+        pages.type({"144300", "YT0B", {}, "0002", "KN04GL", {}, {}, {}});
+        ANSWER_DIALOG(told, pressKey(Qt::Key_Return), [&] { pages.click(pages.entry, "Button2"); });
+        QCOMPARE(told.text, QStringLiteral("The recovery copy of this log is nearly full: it holds "
+                                           "at most 64 MiB. Once it is full, only FINISHED "
+                                           "protects the log against a crash."));
+        QVERIFY(fs::file_size(kCopy) > kRecoveryCopyWarning);
+        ENTER(pages, {"144300", "YU4ZZ", {}, "0007", "JN94US", {}, {}, {}});
+        QCOMPARE(pages.session.log().contacts().size(), contacts.size() + 2);
     }
 
     // EXIT in a folder that no longer lets the copy go: the operator is told, and the next

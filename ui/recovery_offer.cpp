@@ -18,6 +18,11 @@ QString fileName(const std::filesystem::path& path) {
 QString keptReport(FoundCopy& copy, const QString& before) {
     const std::string original = copy.path().filename().string();
     const SetAsideOutcome kept = copy.setAside();
+    // The file under the name now is not the copy that was read: it is left as it is.
+    if (kept.changedSinceFound())
+        return before + QStringLiteral("The recovery copy %1 changed or went away after it was "
+                                       "found: nothing was set aside, and nothing was deleted.")
+                            .arg(WidgetText(original));
     if (!kept.succeeded())
         return before +
                QStringLiteral("It could not be set aside (%1) and stays as %2.")
