@@ -4,6 +4,7 @@
 #include "command_line.h"
 #include "descriptor_reserve.h"
 #include "desktop_integration.h"
+#include "entry_page.h"
 #include "error_report.h"
 #include "program_title.h"
 #include "radio_follower.h"
@@ -17,23 +18,38 @@
 namespace tessarin {
 
 Program::Program(const QString& programTitle, const std::optional<RigOptions>& radio)
-    : programTitle_(programTitle), entryPage_(session_, programTitle) {
-    AttachRadio(entryPage_, radio);
+    : programTitle_(programTitle), radio_(radio ? std::make_unique<RadioNews>(*radio) : nullptr) {
     QObject::connect(&setupPage_, &SetupPage::beginPressed, [this] {
         RunHandler(programTitle_, [this] {
             session_.setHeader(setupPage_.header());
-            entryPage_.startLog();
+            entryPage().startLog();
             setupPage_.hide();
         });
-    });
-    QObject::connect(&entryPage_, &EntryPage::left, [this] {
-        setupPage_.showPage();
-        entryPage_.hide();
     });
 }
 
 Program::~Program() {
-    entryPage_.endProgram();
+    // Without the page no log was ever opened, and no recovery copy is held.
+    if (entryPage_)
+        entryPage_->endProgram();
+}
+
+EntryPage& Program::entryPage() {
+    if (!entryPage_)
+        buildEntryPage();
+    return *entryPage_;
+}
+
+// Kept only once wired whole, so that a build that fails is tried again at the next need.
+void Program::buildEntryPage() {
+    auto page = std::make_unique<EntryPage>(session_, programTitle_);
+    if (radio_)
+        AttachRadio(*page, *radio_);
+    QObject::connect(page.get(), &EntryPage::left, [this] {
+        setupPage_.showPage();
+        entryPage_->hide();
+    });
+    entryPage_ = std::move(page);
 }
 
 void Program::start() {
@@ -45,7 +61,7 @@ void Program::start() {
     if (!left)
         return;
     setupPage_.showHeader(left->log().header);
-    entryPage_.reopenLog(std::move(*left));
+    entryPage().reopenLog(std::move(*left));
     setupPage_.hide();
 }
 

@@ -1,22 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program put together: the log session and both pages, with BEGIN, EXIT and the offer of
-// a recovery copy wired. The set-up page is the main window; the entry page waits hidden until
-// BEGIN. The two pages meet only here, and main() and the tests start the same program.
+// a recovery copy wired. The set-up page is the main window; the entry page is built at the
+// first BEGIN or reopened copy. The two pages meet only here, and main() and the tests start
+// the same program.
 #pragma once
 
-#include "entry_page.h"
 #include "log_session.h"
 #include "rig_options.h"
 #include "setup_page.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace tessarin {
 
+class EntryPage;
+class RadioNews;
+
 class Program {
 public:
-    // With a radio, FREQ and RPT follow it; without one the program is as it always was.
+    // With a radio, FREQ and RPT follow it; without one the program is as it always was. The
+    // radio is read from here on, before the entry page exists.
     explicit Program(const QString& programTitle,
                      const std::optional<RigOptions>& radio = std::nullopt);
     Program(const Program&) = delete;
@@ -30,13 +35,21 @@ public:
 
     LogSession& session() { return session_; }
     SetupPage& setupPage() { return setupPage_; }
-    EntryPage& entryPage() { return entryPage_; }
+    // Built and wired the first time it is asked for: the program asks at the first BEGIN or
+    // when a recovery copy is reopened, since most starts reach it only at BEGIN.
+    EntryPage& entryPage();
 
 private:
+    void buildEntryPage();
+
     QString programTitle_;
+    // Working folder and all: taken at start-up whether or not a page ever shows a log.
     LogSession session_;
     SetupPage setupPage_;
-    EntryPage entryPage_;
+    // Null without a radio.
+    std::unique_ptr<RadioNews> radio_;
+    // Null until first needed; goes first, before the radio it follows.
+    std::unique_ptr<EntryPage> entryPage_;
 };
 
 // The whole program from the command line: --help and --version answer without a display, a bad

@@ -5,6 +5,7 @@
 
 #include "contact_list.h"
 #include "dialog_answers.h"
+#include "entry_page.h"
 #include "program.h"
 
 #include <QFile>
@@ -23,10 +24,11 @@ public:
     Program program{kTitle};
     LogSession& session = program.session();
     SetupPage& setup = program.setupPage();
-    EntryPage& entry = program.entryPage();
+    // Taken once the program has started: a reopened copy has built the page by then, as in the
+    // program; otherwise it is built here, still hidden, where the program builds it at BEGIN.
+    EntryPage& entry = started().entryPage();
 
-    // Started as the program starts: the set-up page shows, and a copy left behind is offered.
-    ProgramPages() { program.start(); }
+    ProgramPages() = default;
     ProgramPages(const ProgramPages&) = delete;
     ProgramPages& operator=(const ProgramPages&) = delete;
 
@@ -98,6 +100,13 @@ public:
     static QByteArray logFile() {
         QFile file(QStringLiteral("conlog.txt"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+    }
+
+private:
+    // Started as the program starts: the set-up page shows, and a copy left behind is offered.
+    Program& started() {
+        program.start();
+        return program;
     }
 };
 

@@ -147,9 +147,10 @@ class RadioPageTest : public PageTest {
     }
 
     // FREQ shows the frequency within a second of the dial's turn.
-    void expectFollows(qint64 hertz, const QString& text) {
+    void expectFollows(qint64 hertz, const QString& text) { expectFollowsOn(*freq(), hertz, text); }
+    void expectFollowsOn(const QLineEdit& shownFrequency, qint64 hertz, const QString& text) {
         QVERIFY(radio_->tune(hertz));
-        QTRY_COMPARE_WITH_TIMEOUT(freq()->text(), text, kFollowMs);
+        QTRY_COMPARE_WITH_TIMEOUT(shownFrequency.text(), text, kFollowMs);
     }
 
     void enterContact(const QString& station) {
@@ -307,6 +308,47 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(freq()->toolTip(), QStringLiteral("radio answering"), kNoticeMs);
         QTRY_COMPARE(freq()->text(), QStringLiteral("144.300"));
         expectFollows(144250000, "144.250");
+    }
+
+    // The program reads a radio named on its command line from start-up on, while the entry
+    // page does not exist yet: at BEGIN the page shows at once what the radio said meanwhile.
+    void radioNamedAtStartUpIsShownAtTheFirstBegin_data() {
+        QTest::addColumn<bool>("answering");
+        QTest::addColumn<QString>("frequency");
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("answering") << true << "144.300"
+                                   << "599"
+                                   << "radio answering";
+        QTest::newRow("not answering") << false << ""
+                                       << "59"
+                                       << "radio not answering";
+    }
+    void radioNamedAtStartUpIsShownAtTheFirstBegin() {
+        QFETCH(bool, answering);
+        QFETCH(QString, frequency);
+        QFETCH(QString, offered);
+        QFETCH(QString, status);
+        QVERIFY(radio_->tune(144300000));
+        QVERIFY(radio_->setMode("CW"));
+        if (!answering)
+            radio_->stop();
+        pages_.reset();
+        tessarin::Program program(kTitle,
+                                  tessarin::RigOptions{2, radio_->address().toStdString(), {}});
+        program.start();
+        QVERIFY(QTest::qWaitForWindowActive(&program.setupPage()));
+        // Time for the radio to answer, or to be found silent, with no page to show it.
+        QTest::qWait(3 * kFollowMs);
+        QTest::mouseClick(child<QAbstractButton>(program.setupPage(), "Button4"), Qt::LeftButton);
+        // At once, not after the radio's next news: with the dial still, there is none.
+        QLineEdit* shownFrequency = child<QLineEdit>(program.entryPage(), "Edit3");
+        QCOMPARE(shownFrequency->text(), frequency);
+        QCOMPARE(shownFrequency->toolTip(), status);
+        QCOMPARE(shownFrequency->accessibleDescription(), "frequency, " + status);
+        QCOMPARE(child<QLineEdit>(program.entryPage(), "Edit5")->text(), offered);
+        if (answering)
+            expectFollowsOn(*shownFrequency, 432200000, "432.200");
     }
 
     void restartedRadioIsFoundAgain() {

@@ -39,22 +39,6 @@ RadioFollower::RadioFollower(QLineEdit& frequency, QLineEdit& report, QObject* p
     frequency_.installEventFilter(this);
 }
 
-RadioFollower::~RadioFollower() = default;
-
-void RadioFollower::follow(const RigOptions& radio) {
-    // Queued to this object's thread; news still queued when it goes is dropped with it.
-    poller_ = std::make_unique<RadioPoller>(
-        radio, RadioPoller::Listener{
-                   [this](const RadioReading& reading) {
-                       QMetaObject::invokeMethod(
-                           this, [this, reading] { showReading(reading); }, Qt::QueuedConnection);
-                   },
-                   [this](const RadioStatus& status) {
-                       QMetaObject::invokeMethod(
-                           this, [this, status] { showStatus(status); }, Qt::QueuedConnection);
-                   }});
-}
-
 bool RadioFollower::operatorTypesFrequency() const {
     return frequencyEdited_ && HasWindowFocus(frequency_);
 }
@@ -130,12 +114,62 @@ bool RadioFollower::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void AttachRadio(EntryPage& page, const std::optional<RigOptions>& radio) {
-    if (!radio)
-        return;
+RadioNews::RadioNews(const RigOptions& radio, QObject* parent)
+    : QObject(parent),
+      // Queued to this object's thread; news still queued when it goes is dropped with it.
+      poller_(std::make_unique<RadioPoller>(
+          radio, RadioPoller::Listener{[this](const RadioReading& reading) {
+                                           QMetaObject::invokeMethod(
+                                               this, [this, reading] { heard(reading); },
+                                               Qt::QueuedConnection);
+                                       },
+                                       [this](const RadioStatus& status) {
+                                           QMetaObject::invokeMethod(
+                                               this, [this, status] { heard(status); },
+                                               Qt::QueuedConnection);
+                                       }})) {}
+
+RadioNews::~RadioNews() = default;
+
+void RadioNews::heard(const RadioReading& reading) {
+    reading_ = reading;
+    statusLast_ = false;
+    if (follower_)
+        follower_->showReading(reading);
+}
+
+void RadioNews::heard(const RadioStatus& status) {
+    status_ = status;
+    statusLast_ = true;
+    if (follower_)
+        follower_->showStatus(status);
+}
+
+// The last reading and the last status leave a follower as the whole story would have: the
+// poller tells a status only when it changes and reads afresh once the radio answers again.
+void RadioNews::replay(RadioFollower& follower) const {
+    if (status_ && !statusLast_)
+        follower.showStatus(*status_);
+    if (reading_)
+        follower.showReading(*reading_);
+    if (status_ && statusLast_)
+        follower.showStatus(*status_);
+}
+
+void RadioNews::tell(RadioFollower& follower) {
+    replay(follower);
+    follower_ = &follower;
+}
+
+void AttachRadio(EntryPage& page, RadioNews& news) {
     auto* follower = new RadioFollower(page.frequencyField(), page.reportField(), &page);
     QObject::connect(&page, &EntryPage::rowReady, follower, &RadioFollower::rowReady);
-    follower->follow(*radio);
+    news.tell(*follower);
+}
+
+void AttachRadio(EntryPage& page, const std::optional<RigOptions>& radio) {
+    if (radio)
+        AttachRadio(page, *new RadioNews(*radio, &page));
 }
 
 } // namespace tessarin

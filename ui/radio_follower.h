@@ -9,6 +9,7 @@
 #include "rig_options.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -24,11 +25,6 @@ class RadioFollower : public QObject {
     Q_OBJECT
 public:
     RadioFollower(QLineEdit& frequency, QLineEdit& report, QObject* parent = nullptr);
-    // Stops reading the radio before the fields can go.
-    ~RadioFollower() override;
-
-    // Reads this radio on a thread of its own; its news is shown on this object's thread.
-    void follow(const RigOptions& radio);
 
     // What the radio said, on the fields' thread.
     void showReading(const RadioReading& reading);
@@ -57,12 +53,39 @@ private:
     // Typed by the operator since the radio or the page last wrote the field.
     bool frequencyEdited_ = false;
     bool reportEdited_ = false;
+};
+
+// A radio read from the moment it is named, on a thread of its own, whether or not a page shows
+// it yet: the program opens the radio at start-up and builds the entry page only at BEGIN. Its
+// news is handed to this object's thread, and the latest kept for the follower that comes later.
+class RadioNews : public QObject {
+    Q_OBJECT
+public:
+    explicit RadioNews(const RigOptions& radio, QObject* parent = nullptr);
+    // Stops reading the radio; news still queued goes with this object.
+    ~RadioNews() override;
+
+    // The follower is told the latest news at once, in the order it came, and then all news.
+    void tell(RadioFollower& follower);
+
+private:
+    void heard(const RadioReading& reading);
+    void heard(const RadioStatus& status);
+    void replay(RadioFollower& follower) const;
+
+    std::optional<RadioReading> reading_;
+    std::optional<RadioStatus> status_;
+    // The status came after the reading: a radio that went away after its last reading.
+    bool statusLast_ = false;
+    QPointer<RadioFollower> follower_;
     // Last: stopped before anything above goes.
     std::unique_ptr<RadioPoller> poller_;
 };
 
-// With a radio named, the entry page's FREQ and RPT follow it for the rest of the program;
-// without one the page stays as it is.
+// The entry page's FREQ and RPT follow the radio for the rest of the program.
+void AttachRadio(EntryPage& page, RadioNews& news);
+// With a radio named, it is read from now on and the page follows it; without one the page
+// stays as it is.
 void AttachRadio(EntryPage& page, const std::optional<RigOptions>& radio);
 
 } // namespace tessarin
