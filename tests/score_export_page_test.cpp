@@ -109,6 +109,7 @@ private Q_SLOTS:
     void theExportWritesWhatTessarinExportWrites();
     void aContactAcrossTheClockChangeExportsAtItsTrueTime();
     void escapeWritesNothingAndAFailureIsReported();
+    void contactsWithAWarningAreNamedBeforeAndAfter();
 };
 
 void ScoreExportPageTest::theScoreLineFollowsEachContactAndAReopenedCopy_data() {
@@ -294,6 +295,30 @@ void ScoreExportPageTest::escapeWritesNothingAndAFailureIsReported() {
     QCOMPARE(failed.captions, (QStringList{"Export the log", kTitle}));
     QVERIFY2(failed.texts[1].startsWith("File not found."), qPrintable(failed.texts[1]));
     QCOMPARE(pages.list()->count(), 1);
+    QVERIFY(pages.leaveWithYes());
+}
+
+// A square that is not a locator exports with a warning: the dialog counts it, and the message
+// after the write names the contact.
+void ScoreExportPageTest::contactsWithAWarningAreNamedBeforeAndAfter() {
+    emptyWorkDir();
+    ProgramPages& pages = *pages_;
+    QVERIFY(pages.begin(kHeader));
+    ENTER(pages, {"144.300", "UT5DV", {}, "59001", "KN18DO", {}, {}, {}});
+    ENTER(pages, {"144.300", "LZ9X", {}, "59002", "KN1", {}, {}, {}});
+    QString claim;
+    const Dialogs seen = answerEach(
+        [&claim](QWidget* dialog) {
+            for (const QLabel* label : dialog->findChildren<QLabel*>())
+                claim += label->text() + u'\n';
+        },
+        [&pages] { QTest::keyClick(pages.edit("Edit4"), Qt::Key_E, Qt::ControlModifier); });
+    QVERIFY2(claim.contains("1 warning; it is listed once the file is written."),
+             qPrintable(claim));
+    QCOMPARE(seen.captions, (QStringList{"Export the log", kTitle}));
+    QVERIFY2(seen.texts[1].contains("Exported with a warning:\ncontact 002, SQUARE"),
+             qPrintable(seen.texts[1]));
+    QVERIFY(QFile::exists(QStringLiteral("LZ1JH_144MHz.edi")));
     QVERIFY(pages.leaveWithYes());
 }
 

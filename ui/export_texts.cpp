@@ -53,8 +53,10 @@ ExportProposal ProposeExport(const OpenLog& log, ContestFormat format, const Tim
         for (const std::string& line : ClaimedScoreLines(plan.prepared))
             claim << libraryText(line);
         if (!plan.prepared.warnings.empty())
-            claim << QStringLiteral("%1 warning(s); they are listed once the file is written.")
-                         .arg(plan.prepared.warnings.size());
+            claim << (plan.prepared.warnings.size() == 1
+                          ? QStringLiteral("1 warning; it is listed once the file is written.")
+                          : QStringLiteral("%1 warnings; they are listed once the file is written.")
+                                .arg(plan.prepared.warnings.size()));
         proposal.claim = claim.join(u'\n');
     } catch (const ExportError& error) {
         const std::string call = log.header().values[1];
