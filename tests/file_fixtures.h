@@ -162,6 +162,53 @@ template <typename Action> int runInChild(Action action) {
     return *waitForChild(startChild(action));
 }
 
+// Another program in the same folder: `run` goes on in a child process and calls the
+// `holdFor(bool started)` it is given once it has opened what it holds (a copy, its lock); that
+// call waits there until end(). The child then ends without tidying up, as after a crash.
+class ProgramInChild {
+public:
+    template <typename Run> explicit ProgramInChild(Run run) {
+        int ready[2];
+        int release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0)
+            return;
+        child_ = startChild([&] {
+            ::close(ready[0]);
+            ::close(release[1]);
+            return run([&](bool started) {
+                const char answer = started ? 'y' : 'n';
+                [[maybe_unused]] const ssize_t sent = ::write(ready[1], &answer, 1);
+                char never = 0;
+                [[maybe_unused]] const ssize_t got = ::read(release[0], &never, 1);
+            });
+        });
+        ::close(ready[1]);
+        ::close(release[0]);
+        releaseEnd_ = release[1];
+        char answer = 0;
+        [[maybe_unused]] const ssize_t got = ::read(ready[0], &answer, 1);
+        ::close(ready[0]);
+        started_ = answer == 'y';
+    }
+    ProgramInChild(const ProgramInChild&) = delete;
+    ProgramInChild& operator=(const ProgramInChild&) = delete;
+    ~ProgramInChild() { end(); }
+
+    bool started() const { return started_; }
+    void end() {
+        if (child_ <= 0)
+            return;
+        ::close(releaseEnd_);
+        waitForChild(child_);
+        child_ = -1;
+    }
+
+private:
+    pid_t child_ = -1;
+    int releaseEnd_ = -1;
+    bool started_ = false;
+};
+
 struct UserIds {
     uid_t uid;
     gid_t gid;

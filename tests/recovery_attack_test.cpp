@@ -76,53 +76,16 @@ void handOver(const fs::path& path, const UserIds& user) {
 
 // Another program with its log open in the folder, in a process of its own: it holds its copy
 // until the guard ends, and then ends as after a crash.
-class OtherProgram {
-public:
-    explicit OtherProgram(const fs::path& directory, std::size_t contacts) {
-        int ready[2];
-        int release[2];
-        QVERIFY(::pipe(ready) == 0 && ::pipe(release) == 0);
-        child_ = startChild([&] {
-            ::close(ready[0]);
-            ::close(release[1]);
-            RecoveryCopy copy;
-            bool written =
-                copy.start(directory, kHeader, EntryMode::RealTime) == CopyWrite::Written;
-            for (std::size_t number = 1; number <= contacts; ++number)
-                written =
-                    written && copy.append(contactNumber(number, "other")) == CopyWrite::Written;
-            const char answer = written ? 'y' : 'n';
-            [[maybe_unused]] const ssize_t sent = ::write(ready[1], &answer, 1);
-            char never = 0;
-            [[maybe_unused]] const ssize_t got = ::read(release[0], &never, 1);
-            return 0;
-        });
-        ::close(ready[1]);
-        ::close(release[0]);
-        releaseEnd_ = release[1];
-        char answer = 0;
-        [[maybe_unused]] const ssize_t got = ::read(ready[0], &answer, 1);
-        ::close(ready[0]);
-        started_ = answer == 'y';
-    }
-    OtherProgram(const OtherProgram&) = delete;
-    OtherProgram& operator=(const OtherProgram&) = delete;
-    ~OtherProgram() { end(); }
-
-    bool started() const { return started_; }
-    void end() {
-        if (child_ <= 0)
-            return;
-        ::close(releaseEnd_);
-        waitForChild(child_);
-        child_ = -1;
-    }
-
-private:
-    pid_t child_ = -1;
-    int releaseEnd_ = -1;
-    bool started_ = false;
-};
+ProgramInChild otherProgram(const fs::path& directory, std::size_t contacts) {
+    return ProgramInChild([&](auto holdFor) {
+        RecoveryCopy copy;
+        bool written = copy.start(directory, kHeader, EntryMode::RealTime) == CopyWrite::Written;
+        for (std::size_t number = 1; number <= contacts; ++number)
+            written = written && copy.append(contactNumber(number, "other")) == CopyWrite::Written;
+        holdFor(written);
+        return 0;
+    });
+}
 
 // Another program growing a copy right after the reader looked at its size: armed with a file,
 // the first fstat() of that file anywhere in this process answers with the size as it was, and
@@ -388,7 +351,7 @@ void RecoveryAttackTest::aDeletedCopyIsWrittenAgainAndTheOthersCopyStays() {
     QCOMPARE(copy.append(contactNumber(1)), CopyWrite::Written);
     QCOMPARE(copy.append(contactNumber(2)), CopyWrite::Written);
     fs::remove(firstCopy(directory));
-    OtherProgram other(directory, 4);
+    ProgramInChild other = otherProgram(directory, 4);
     QVERIFY(other.started());
     const QByteArray othersCopy = readBytes(firstCopy(directory));
 
@@ -411,7 +374,7 @@ void RecoveryAttackTest::aDeletedCopyIsWrittenAgainAndTheOthersCopyStays() {
     RecoveryCopy leaving;
     QCOMPARE(leaving.start(again, kHeader, EntryMode::RealTime), CopyWrite::Written);
     fs::remove(firstCopy(again));
-    OtherProgram second(again, 2);
+    ProgramInChild second = otherProgram(again, 2);
     QVERIFY(second.started());
     const QByteArray secondsCopy = readBytes(firstCopy(again));
     QCOMPARE(leaving.remove(), 0);

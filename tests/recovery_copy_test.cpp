@@ -140,54 +140,16 @@ fs::path freshDirectory(const fs::path& root) {
 constexpr std::time_t kMarch5th = 1551776820;
 
 // Another program with its log open in the folder: it holds its copy until the guard ends.
-class ProgramHoldingCopy {
-public:
-    ProgramHoldingCopy(const fs::path& directory, const Contacts& contacts) {
-        int ready[2];
-        int release[2];
-        QVERIFY(::pipe(ready) == 0 && ::pipe(release) == 0);
-        child_ = ::fork();
-        if (child_ == 0) {
-            ::close(ready[0]);
-            ::close(release[1]);
-            RecoveryCopy copy;
-            bool written =
-                copy.start(directory, kHeader, EntryMode::RealTime) == CopyWrite::Written;
-            for (const Contact& contact : contacts)
-                written = written && copy.append(contact) == CopyWrite::Written;
-            const char answer = written ? 'y' : 'n';
-            [[maybe_unused]] const ssize_t sent = ::write(ready[1], &answer, 1);
-            char never = 0;
-            [[maybe_unused]] const ssize_t got = ::read(release[0], &never, 1);
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(release[0]);
-        releaseEnd_ = release[1];
-        char answer = 0;
-        [[maybe_unused]] const ssize_t got = ::read(ready[0], &answer, 1);
-        ::close(ready[0]);
-        started_ = answer == 'y';
-    }
-    ProgramHoldingCopy(const ProgramHoldingCopy&) = delete;
-    ProgramHoldingCopy& operator=(const ProgramHoldingCopy&) = delete;
-    ~ProgramHoldingCopy() { end(); }
-
-    bool started() const { return started_; }
-    // The program ends without removing its copy, as after a crash.
-    void end() {
-        if (child_ <= 0)
-            return;
-        ::close(releaseEnd_);
-        ::waitpid(child_, nullptr, 0);
-        child_ = -1;
-    }
-
-private:
-    pid_t child_ = -1;
-    int releaseEnd_ = -1;
-    bool started_ = false;
-};
+ProgramInChild programHoldingCopy(const fs::path& directory, const Contacts& contacts) {
+    return ProgramInChild([&](auto holdFor) {
+        RecoveryCopy copy;
+        bool written = copy.start(directory, kHeader, EntryMode::RealTime) == CopyWrite::Written;
+        for (const Contact& contact : contacts)
+            written = written && copy.append(contact) == CopyWrite::Written;
+        holdFor(written);
+        return 0;
+    });
+}
 
 // A small file system of its own, to be filled up; unmounted when the guard ends.
 class SmallFileSystem {
@@ -726,7 +688,7 @@ void RecoveryCopyTest::aCopyThatCannotBeSetAsideStaysWhole() {
 
 void RecoveryCopyTest::aCopyHeldByARunningProgramIsLeftAlone() {
     const fs::path directory = freshDirectory(root_);
-    ProgramHoldingCopy other(directory, contactsUpTo(2));
+    ProgramInChild other = programHoldingCopy(directory, contactsUpTo(2));
     QVERIFY(other.started());
     const auto before = snapshot(directory);
 

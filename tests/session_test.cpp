@@ -39,49 +39,15 @@ std::unique_ptr<LogSession> begunSession() {
 
 // Another program with a log open in `folder`, in a process of its own: it logs one contact and
 // holds its copy until the guard ends.
-class AnotherProgram {
-public:
-    explicit AnotherProgram(const fs::path& folder) {
-        int ready[2];
-        int release[2];
-        if (::pipe(ready) != 0 || ::pipe(release) != 0)
-            return;
-        child_ = startChild([&] {
-            ::close(ready[0]);
-            ::close(release[1]);
-            if (::chdir(folder.c_str()) != 0)
-                return 1;
-            const auto session = begunSession();
-            const bool logging =
-                session && session->enter(Row("LZ1JH"), kClock).copied == CopyWrite::Written;
-            const char answer = logging ? 'y' : 'n';
-            [[maybe_unused]] const ssize_t sent = ::write(ready[1], &answer, 1);
-            char never = 0;
-            [[maybe_unused]] const ssize_t got = ::read(release[0], &never, 1);
-            return 0;
-        });
-        ::close(ready[1]);
-        ::close(release[0]);
-        releaseEnd_ = release[1];
-        char answer = 0;
-        [[maybe_unused]] const ssize_t got = ::read(ready[0], &answer, 1);
-        ::close(ready[0]);
-        logging_ = answer == 'y';
-    }
-    AnotherProgram(const AnotherProgram&) = delete;
-    AnotherProgram& operator=(const AnotherProgram&) = delete;
-    ~AnotherProgram() {
-        ::close(releaseEnd_);
-        waitForChild(child_);
-    }
-
-    bool logging() const { return logging_; }
-
-private:
-    pid_t child_ = -1;
-    int releaseEnd_ = -1;
-    bool logging_ = false;
-};
+ProgramInChild anotherProgramLogging(const fs::path& folder) {
+    return ProgramInChild([&folder](auto holdFor) {
+        if (::chdir(folder.c_str()) != 0)
+            return 1;
+        const auto session = begunSession();
+        holdFor(session && session->enter(Row("LZ1JH"), kClock).copied == CopyWrite::Written);
+        return 0;
+    });
+}
 
 } // namespace
 
@@ -311,8 +277,8 @@ private Q_SLOTS:
         QCOMPARE(session->enter(Row("E71W"), kClock).copied, CopyWrite::Written);
         fs::remove_all(started);
         fs::create_directory(started);
-        AnotherProgram other(started);
-        QVERIFY(other.logging());
+        const ProgramInChild other = anotherProgramLogging(started);
+        QVERIFY(other.started());
         const QByteArray othersCopy = readBytes(started / kCopy);
         QVERIFY(othersCopy.contains("\tLZ1JH\t"));
 
