@@ -122,6 +122,8 @@ private:
         radio_.model = PositiveNumber(value);
         if (!radio_.model)
             refuse("option '--rig-model' needs a radio model number, as 'rigctl -l' lists it");
+        else if (const std::optional<std::string> problem = HamlibProblem())
+            refuse(*problem);
         else if (!IsKnownRigModel(*radio_.model))
             refuse("Hamlib knows no radio model " + std::string(value) + " (" +
                    std::string(argument.substr(0, argument.find('='))) +

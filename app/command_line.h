@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <cstdio>
 #include "rig_options.h"
 
+#include <cstdio>
 #include <optional>
 
 namespace tessarin {
@@ -15,8 +15,9 @@ namespace tessarin {
 // - "--help": the usage on `out`, 0;
 // - "--version": the name, version and licence on `out`, 0;
 // - "--rig-model ID", "--rig-file DEVICE" and "--rig-speed BAUD" (or "--rig-model=ID" and so
-//   on) name the radio; a missing or unusable value, a model Hamlib does not know, or
-//   --rig-file or --rig-speed without --rig-model: a one-line error and the usage on `err`, 2;
+//   on) name the radio; a missing or unusable value, a model Hamlib does not know, Hamlib
+//   that cannot be loaded, or --rig-file or --rig-speed without --rig-model: a one-line error
+//   and the usage on `err`, 2. Hamlib is loaded here, and only when --rig-model names a model;
 // - any other argument starting with "-" (Qt's own options such as "-platform" included, since
 //   no argument is handed to Qt): a one-line error and the usage on `err`, 2.
 // The first of these arguments decides. Returns std::nullopt when the window is to open: no

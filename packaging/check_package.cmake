@@ -66,8 +66,8 @@ if(NOT package_version STREQUAL VERSION)
     message(FATAL_ERROR "the package's version is ${package_version}, not ${VERSION}")
 endif()
 
-# Libraries (Qt, Hamlib) come from dpkg-shlibdeps; the font and Qt's translations are loaded at run time,
-# so only the declared dependencies bring them in.
+# Qt's libraries come from dpkg-shlibdeps; Hamlib, the font and Qt's translations are loaded at
+# run time, so only the declared dependencies bring them in.
 run(depends dpkg-deb --field "${package}" Depends)
 foreach(needed fonts-liberation qt6-translations-l10n libqt6widgets6 libhamlib4)
     if(NOT depends MATCHES "(^|, )${needed}( |,|$)")

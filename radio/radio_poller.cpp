@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "radio_poller.h"
 
+#include "hamlib_library.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <exception>
 #include <grp.h>
-#include <hamlib/rig.h>
 #include <memory>
 #include <pthread.h>
 #include <string_view>
@@ -27,56 +28,58 @@ constexpr int kLongestWaitMs = 1000;
 constexpr int kMostRetries = 1;
 
 struct RigCloser {
+    const HamlibFunctions* hamlib = nullptr;
+
     void operator()(RIG* rig) const {
-        rig_close(rig);
-        rig_cleanup(rig);
+        hamlib->close(rig);
+        hamlib->cleanup(rig);
     }
 };
 using OpenRig = std::unique_ptr<RIG, RigCloser>;
 
-void SetConf(RIG* rig, const char* name, const std::string& value) {
-    const token_t token = rig_token_lookup(rig, name);
+void SetConf(const HamlibFunctions& hamlib, RIG* rig, const char* name, const std::string& value) {
+    const token_t token = hamlib.tokenLookup(rig, name);
     if (token != RIG_CONF_END)
-        rig_set_conf(rig, token, value.c_str());
+        hamlib.setConf(rig, token, value.c_str());
 }
 
 // The rig's own time-out and retries, shortened where they are longer than a poll can wait.
-void LimitWaiting(RIG* rig) {
+void LimitWaiting(const HamlibFunctions& hamlib, RIG* rig) {
     if (rig->state.rigport.timeout > kLongestWaitMs)
-        SetConf(rig, "timeout", std::to_string(kLongestWaitMs));
+        SetConf(hamlib, rig, "timeout", std::to_string(kLongestWaitMs));
     if (rig->state.rigport.retry > kMostRetries)
-        SetConf(rig, "retry", std::to_string(kMostRetries));
+        SetConf(hamlib, rig, "retry", std::to_string(kMostRetries));
 }
 
 // The open rig, or what to tell the operator.
-std::variant<OpenRig, std::string> Open(const RigOptions& options) {
+std::variant<OpenRig, std::string> Open(const HamlibFunctions& hamlib, const RigOptions& options) {
     if (std::optional<std::string> problem = DeviceProblem(options.device))
         return std::string(kNotAnswering) + ": " + *problem;
-    RIG* rig = rig_init(static_cast<rig_model_t>(options.model));
+    RIG* rig = hamlib.init(static_cast<rig_model_t>(options.model));
     if (rig == nullptr)
         return std::string(kNotAnswering) + ": Hamlib has no radio model " +
                std::to_string(options.model);
     if (!options.device.empty())
-        SetConf(rig, "rig_pathname", options.device);
+        SetConf(hamlib, rig, "rig_pathname", options.device);
     if (options.speed)
-        SetConf(rig, "serial_speed", std::to_string(*options.speed));
-    LimitWaiting(rig);
-    if (rig_open(rig) != RIG_OK) {
-        rig_cleanup(rig);
+        SetConf(hamlib, rig, "serial_speed", std::to_string(*options.speed));
+    LimitWaiting(hamlib, rig);
+    if (hamlib.open(rig) != RIG_OK) {
+        hamlib.cleanup(rig);
         return std::string(kNotAnswering);
     }
-    OpenRig open(rig);
+    OpenRig open(rig, RigCloser{&hamlib});
     // Every read asks the radio: a cached frequency would lag behind the dial.
-    rig_set_cache_timeout_ms(rig, HAMLIB_CACHE_ALL, 0);
+    hamlib.setCacheTimeoutMs(rig, HAMLIB_CACHE_ALL, 0);
     return open;
 }
 
-std::optional<RadioReading> Read(RIG* rig) {
+std::optional<RadioReading> Read(const HamlibFunctions& hamlib, RIG* rig) {
     freq_t hertz = 0;
     rmode_t mode = RIG_MODE_NONE;
     pbwidth_t width = 0;
-    if (rig_get_freq(rig, RIG_VFO_CURR, &hertz) != RIG_OK ||
-        rig_get_mode(rig, RIG_VFO_CURR, &mode, &width) != RIG_OK)
+    if (hamlib.getFreq(rig, RIG_VFO_CURR, &hertz) != RIG_OK ||
+        hamlib.getMode(rig, RIG_VFO_CURR, &mode, &width) != RIG_OK)
         return std::nullopt;
     std::optional<std::string> text = FrequencyText(hertz);
     if (!text)
@@ -159,20 +162,27 @@ void RadioPoller::tell(const RadioStatus& status) {
 
 void RadioPoller::run(const std::stop_token& stop) {
     BlockBrokenPipeSignal();
-    rig_set_debug(RIG_DEBUG_NONE);
+    const HamlibLibrary& library = Hamlib();
+    if (!library.functions) {
+        // Nothing to try again: the library does not come back while the program runs.
+        tell({false, std::string(kNotAnswering) + ": " + library.problem});
+        return;
+    }
+    const HamlibFunctions& hamlib = *library.functions;
+    hamlib.setDebug(RIG_DEBUG_NONE);
     OpenRig rig;
     std::optional<RadioReading> lastReading;
     int failures = 0;
     while (!stop.stop_requested()) {
         std::string problem(kNotAnswering);
         if (!rig) {
-            std::variant<OpenRig, std::string> opened = Open(options_);
+            std::variant<OpenRig, std::string> opened = Open(hamlib, options_);
             if (auto* open = std::get_if<OpenRig>(&opened))
                 rig = std::move(*open);
             else
                 problem = std::get<std::string>(opened);
         }
-        std::optional<RadioReading> reading = rig ? Read(rig.get()) : std::nullopt;
+        std::optional<RadioReading> reading = rig ? Read(hamlib, rig.get()) : std::nullopt;
         if (!reading) {
             // Opened afresh at the next try: a driver that lost its radio may not find it
             // again on its own.

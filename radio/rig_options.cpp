@@ -1,18 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rig_options.h"
 
-#include <hamlib/rig.h>
+#include "hamlib_library.h"
 
 namespace tessarin {
 
+std::optional<std::string> HamlibProblem() {
+    const HamlibLibrary& hamlib = Hamlib();
+    if (hamlib.functions)
+        return std::nullopt;
+    return hamlib.problem;
+}
+
 bool IsKnownRigModel(int model) {
-    // Hamlib's own messages would go to the terminal while it looks the model up.
-    rig_set_debug(RIG_DEBUG_NONE);
     if (model <= 0)
         return false;
+    const std::optional<HamlibFunctions>& hamlib = Hamlib().functions;
+    if (!hamlib)
+        return false;
+    // Hamlib's own messages would go to the terminal while it looks the model up.
+    hamlib->setDebug(RIG_DEBUG_NONE);
     // Hamlib registers a model's driver only once something asks for that model.
-    rig_check_backend(static_cast<rig_model_t>(model));
-    return rig_get_caps(static_cast<rig_model_t>(model)) != nullptr;
+    hamlib->checkBackend(static_cast<rig_model_t>(model));
+    return hamlib->getCaps(static_cast<rig_model_t>(model)) != nullptr;
 }
 
 } // namespace tessarin

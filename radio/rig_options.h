@@ -15,7 +15,11 @@ struct RigOptions {
     std::optional<int> speed;
 };
 
-// Whether Hamlib has a driver for this model number.
+// What keeps any radio from being read: Hamlib cannot be loaded, in an operator's words;
+// nothing when it can. The first call loads it, so call this only once a radio is named.
+std::optional<std::string> HamlibProblem();
+
+// Whether Hamlib has a driver for this model number; false as well when Hamlib cannot be loaded.
 bool IsKnownRigModel(int model);
 
 } // namespace tessarin

@@ -2,13 +2,15 @@
 # Runs the real program with no display at all (no DISPLAY, no WAYLAND_DISPLAY, no
 # QT_QPA_PLATFORM): --help and --version must answer on standard output and exit 0, and an
 # option the program does not know must be refused on standard error with status 2, all before
-# any window is made.
+# any window is made. So must a radio when Hamlib cannot be loaded: the folder
+# HAMLIB_STAND_IN_DIR holds a library by Hamlib's name that lacks its functions.
 #
-# cmake -D PROGRAM=<tessarin> -D VERSION=<project version> -P check_command_line.cmake
+# cmake -D PROGRAM=<tessarin> -D VERSION=<project version> -D HAMLIB_STAND_IN_DIR=<folder>
+#       -P check_command_line.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
-foreach(required PROGRAM VERSION)
+foreach(required PROGRAM VERSION HAMLIB_STAND_IN_DIR)
     if(NOT DEFINED ${required})
         message(FATAL_ERROR "${required} is not set")
     endif()
@@ -17,11 +19,12 @@ endforeach()
 set(failures "")
 
 # run(<expected status> <stdout regex> <stderr regex> <arguments...>)
-# An empty regex stands for an empty stream.
+# An empty regex stands for an empty stream. `environment` holds NAME=VALUE settings for the run.
+set(environment "")
 function(run expected_status out_pattern err_pattern)
     execute_process(
         COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
-                --unset=QT_QPA_PLATFORM "${PROGRAM}" ${ARGN}
+                --unset=QT_QPA_PLATFORM ${environment} "${PROGRAM}" ${ARGN}
         RESULT_VARIABLE status
         OUTPUT_VARIABLE out
         ERROR_VARIABLE err
@@ -57,6 +60,11 @@ run(2 "" "^tessarin: unrecognized option '--bogus'\n${usage}" --bogus)
 run(2 "" "^tessarin: option '--rig-model' needs a radio model number" --rig-model)
 run(2 "" "^tessarin: Hamlib knows no radio model 99999" --rig-model 99999)
 run(0 "--rig-model ID.*--rig-file DEVICE.*--rig-speed BAUD" "" --help)
+# Hamlib that cannot be used is named, and the radio refused, as an unknown model is.
+set(environment "LD_LIBRARY_PATH=${HAMLIB_STAND_IN_DIR}")
+run(2 "" "^tessarin: Hamlib, which reads the radio, cannot be loaded: [^\n]*undefined symbol: rig_[a-z_]+\n${usage}"
+    --rig-model 1)
+set(environment "")
 # Qt's own options would choose a platform and open the window; they must be refused instead.
 run(2 "" "^tessarin: unrecognized option '-platform'\n${usage}" -platform offscreen)
 

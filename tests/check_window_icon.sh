@@ -3,7 +3,7 @@
 # The icon the window manager receives: starts the real program on the X server in $DISPLAY,
 # reads its window's _NET_WM_ICON property (every size) and compares it, word for word, with
 # the property the program has always set, drawn from packaging/tessarin.svg. Also checks that
-# showing the window loaded no SVG library.
+# showing the window loaded no SVG library, and that Hamlib is loaded only when a radio is named.
 #
 # check_window_icon.sh <program> <expected property, gzipped xprop 32c output>
 set -euo pipefail
@@ -18,20 +18,30 @@ finish() {
 }
 trap finish EXIT
 
-# An empty working folder: no recovery copy to offer, only the set-up page.
-(cd "$workdir" && exec env QT_QPA_PLATFORM=xcb LANG=C.UTF-8 "$program") &
-program_pid=$!
+# start_program <arguments...>: the program in an empty working folder (no recovery copy to
+# offer, only the set-up page) until its window is shown; sets program_pid and window.
+start_program() {
+    (cd "$workdir" && exec env QT_QPA_PLATFORM=xcb LANG=C.UTF-8 "$program" "$@") &
+    program_pid=$!
+    window=""
+    for _ in $(seq 200); do
+        window="$(xwininfo -root -tree | awk '/"Tessarin V/ { print $1; exit }')"
+        [ -n "$window" ] && break
+        kill -0 "$program_pid" 2>/dev/null || { echo "FAIL: the program ended early"; exit 1; }
+        sleep 0.1
+    done
+    [ -n "$window" ] || { echo "FAIL: no program window appeared"; exit 1; }
+    # Let anything loaded lazily while the window is first drawn arrive.
+    sleep 1
+}
 
-window=""
-for _ in $(seq 200); do
-    window="$(xwininfo -root -tree | awk '/"Tessarin V/ { print $1; exit }')"
-    [ -n "$window" ] && break
-    kill -0 "$program_pid" 2>/dev/null || { echo "FAIL: the program ended early"; exit 1; }
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "FAIL: no program window appeared"; exit 1; }
-# Let anything loaded lazily while the window is first drawn arrive.
-sleep 1
+stop_program() {
+    kill "$program_pid"
+    wait "$program_pid" || true
+    program_pid=""
+}
+
+start_program
 
 xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$workdir/actual"
 # Prints the sizes a property carries: width and height lead each image.
@@ -55,3 +65,18 @@ if grep -q 'libQt6Svg' "/proc/$program_pid/maps"; then
     exit 1
 fi
 echo "PASS: no SVG library loaded"
+
+if grep -q 'libhamlib' "/proc/$program_pid/maps"; then
+    echo "FAIL: the program loaded Hamlib with no radio named"
+    exit 1
+fi
+echo "PASS: no Hamlib without a radio"
+stop_program
+
+# Hamlib's simulated radio (model 1): nothing to reach, but Hamlib is needed from the start.
+start_program --rig-model 1
+if ! grep -q 'libhamlib' "/proc/$program_pid/maps"; then
+    echo "FAIL: a radio is named, but the program has not loaded Hamlib"
+    exit 1
+fi
+echo "PASS: Hamlib loaded for a named radio"

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The radio's rules without a radio: the frequency as FREQ shows it, the report offered for a
-// mode, the pause between tries, and what is told about a serial device that cannot be used.
+// mode, the pause between tries, what is told about a serial device that cannot be used, and
+// Hamlib loaded or not.
 #include "file_fixtures.h"
+#include "hamlib_library.h"
 #include "radio_poller.h"
 #include "radio_rules.h"
 
@@ -97,6 +99,21 @@ private Q_SLOTS:
         const std::string expected =
             "no permission to use " + port + " (add your user to the group root and log in again)";
         QCOMPARE(runAsNobody([&] { return tessarin::DeviceProblem(port) == expected ? 0 : 1; }), 0);
+    }
+
+    // A library that is not there is told with the dynamic linker's reason; the library the
+    // program was built against has every function the radio code calls.
+    void hamlibLibrary() {
+        const tessarin::HamlibLibrary missing = tessarin::LoadHamlib("libhamlib-absent.so.4");
+        QVERIFY(!missing.functions);
+        QCOMPARE(QString::fromStdString(missing.problem),
+                 "Hamlib, which reads the radio, cannot be loaded: libhamlib-absent.so.4: cannot "
+                 "open shared object file: No such file or directory");
+
+        const tessarin::HamlibLibrary& installed = tessarin::Hamlib();
+        QVERIFY2(installed.functions, installed.problem.c_str());
+        QCOMPARE(tessarin::HamlibProblem(), std::nullopt);
+        QCOMPARE(&tessarin::Hamlib(), &installed);
     }
 };
 

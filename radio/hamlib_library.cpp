@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "hamlib_library.h"
+
+#include <dlfcn.h>
+#include <utility>
+
+namespace tessarin {
+namespace {
+
+std::string LoadProblem() {
+    const char* error = dlerror();
+    return std::string("Hamlib, which reads the radio, cannot be loaded: ") +
+           (error != nullptr ? error : "unknown error");
+}
+
+template <typename Function> bool Find(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+bool FindAll(void* library, HamlibFunctions& hamlib) {
+    return Find(library, "rig_set_debug", hamlib.setDebug) &&
+           Find(library, "rig_check_backend", hamlib.checkBackend) &&
+           Find(library, "rig_get_caps", hamlib.getCaps) &&
+           Find(library, "rig_init", hamlib.init) &&
+           Find(library, "rig_token_lookup", hamlib.tokenLookup) &&
+           Find(library, "rig_set_conf", hamlib.setConf) &&
+           Find(library, "rig_open", hamlib.open) &&
+           Find(library, "rig_set_cache_timeout_ms", hamlib.setCacheTimeoutMs) &&
+           Find(library, "rig_get_freq", hamlib.getFreq) &&
+           Find(library, "rig_get_mode", hamlib.getMode) &&
+           Find(library, "rig_close", hamlib.close) && Find(library, "rig_cleanup", hamlib.cleanup);
+}
+
+} // namespace
+
+HamlibLibrary LoadHamlib(const char* file) {
+    // Every symbol bound now, so a library that lacks one fails here and not in the middle of a
+    // read; kept to itself, so that none of its names stands in for one of the program's.
+    void* library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr)
+        return {std::nullopt, LoadProblem()};
+    HamlibFunctions hamlib;
+    if (!FindAll(library, hamlib)) {
+        std::string problem = LoadProblem();
+        dlclose(library);
+        return {std::nullopt, std::move(problem)};
+    }
+    // Never closed: its threads and its rigs may outlive any one caller.
+    return {hamlib, {}};
+}
+
+const HamlibLibrary& Hamlib() {
+    // A function-local static: loaded once, whichever thread asks first.
+    static const HamlibLibrary library = LoadHamlib(TESSARIN_HAMLIB_SONAME);
+    return library;
+}
+
+} // namespace tessarin
