@@ -285,8 +285,12 @@ private Q_SLOTS:
     void aNearlyFullCopyIsToldOnce() {
         const EntrantHeader header{{"VHF Contest", "E71W"}};
         const auto contactWith = [](std::size_t number, std::size_t notes) {
-            return Contact{"070516",           "1403", "144300", "S" + std::to_string(number), "59",
-                           SerialText(number), "0002", "KN04GL", std::string(notes, 'n')};
+            // Appended, not "S" + …, where GCC 12 warns of a memcpy overlap that cannot happen.
+            std::string station = "S";
+            station += std::to_string(number);
+            return Contact{"070516", "1403",   "144300",
+                           station,  "59",     SerialText(number),
+                           "0002",   "KN04GL", std::string(notes, 'n')};
         };
         const auto recordSize = [&](std::size_t number, std::size_t notes) {
             return RecoveryContactRecord(contactWith(number, notes)).size();
