@@ -13,9 +13,46 @@
 #include "widget_text.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWindow>
 #include <cstdio>
 
 namespace tessarin {
+
+namespace {
+
+// Ends `loop` once the watched window has been exposed and that expose handled in full: the
+// window painted and its pixels sent.
+class EndsAtExpose : public QObject {
+public:
+    explicit EndsAtExpose(QEventLoop& loop) : loop_(loop) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            QTimer::singleShot(0, &loop_, &QEventLoop::quit);
+        return false;
+    }
+
+private:
+    QEventLoop& loop_;
+};
+
+// The page goes on the screen before the folder is looked through for recovery copies, so the
+// window is up as soon as any window could be; keys typed meanwhile wait for the offer. A
+// second at most, for a window manager that does not show the window at once.
+void LetPageReachTheScreen(QWidget& page) {
+    QWindow* window = page.windowHandle();
+    if (window == nullptr || window->isExposed())
+        return;
+    QEventLoop loop;
+    EndsAtExpose endsAtExpose(loop);
+    window->installEventFilter(&endsAtExpose);
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    window->removeEventFilter(&endsAtExpose);
+}
+
+} // namespace
 
 Program::Program(const QString& programTitle, const std::optional<RigOptions>& radio)
     : programTitle_(programTitle), radio_(radio ? std::make_unique<RadioNews>(*radio) : nullptr) {
@@ -54,6 +91,7 @@ void Program::buildEntryPage() {
 
 void Program::start() {
     setupPage_.showPage();
+    LetPageReachTheScreen(setupPage_);
     std::vector<LeftAlone> leftAlone;
     std::vector<FoundCopy> found = session_.takeOverLeftCopies(&leftAlone);
     std::optional<FoundCopy> left =
