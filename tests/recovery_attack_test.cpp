@@ -6,6 +6,7 @@
 #include "file_fixtures.h"
 #include "open_log.h"
 #include "recovery_copy.h"
+#include "recovery_fixture.h"
 #include "safe_replace.h"
 
 #include <QTemporaryDir>
@@ -24,28 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Contacts = std::vector<Contact>;
-
-const EntrantHeader kHeader{{"VHF", "G4ABC", "SO", "Ann", "Leeds", "a@b.c", "2019", "IO93"}};
-
-Contact contactNumber(std::size_t number, const std::string& notes = "") {
-    const std::string n = std::to_string(number);
-    return Contact{"05/03/2019", "09:07", "144.300",
-                   "S" + n,      "59",    SerialText(number),
-                   "59" + n,     "IO91",  notes.empty() ? "note " + n : notes};
-}
-
-Contacts contactsUpTo(std::size_t count) {
-    Contacts contacts;
-    for (std::size_t number = 1; number <= count; ++number)
-        contacts.push_back(contactNumber(number));
-    return contacts;
-}
-
-fs::path firstCopy(const fs::path& directory) {
-    return directory / kRecoveryCopyName;
-}
-
 std::string copyText(const EntrantHeader& header, const Contacts& contacts) {
     std::string text = RecoveryStartText(header, EntryMode::RealTime);
     for (const Contact& contact : contacts)
@@ -53,38 +32,8 @@ std::string copyText(const EntrantHeader& header, const Contacts& contacts) {
     return text;
 }
 
-// A copy of a log that a crashed program left: written in full, then released where it lies.
-bool leaveCopy(const fs::path& directory, const Contacts& contacts) {
-    RecoveryCopy copy;
-    bool written = copy.start(directory, kHeader, EntryMode::RealTime) == CopyWrite::Written;
-    for (const Contact& contact : contacts)
-        written = written && copy.append(contact) == CopyWrite::Written;
-    return written;
-}
-
-std::vector<std::string> namesIn(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void handOver(const fs::path& path, const UserIds& user) {
     QCOMPARE(::chown(path.c_str(), user.uid, user.gid), 0);
-}
-
-// Another program with its log open in the folder, in a process of its own: it holds its copy
-// until the guard ends, and then ends as after a crash.
-ProgramInChild otherProgram(const fs::path& directory, std::size_t contacts) {
-    return ProgramInChild([&](auto holdFor) {
-        RecoveryCopy copy;
-        bool written = copy.start(directory, kHeader, EntryMode::RealTime) == CopyWrite::Written;
-        for (std::size_t number = 1; number <= contacts; ++number)
-            written = written && copy.append(contactNumber(number, "other")) == CopyWrite::Written;
-        holdFor(written);
-        return 0;
-    });
 }
 
 // Another program growing a copy right after the reader looked at its size: armed with a file,
@@ -351,7 +300,7 @@ void RecoveryAttackTest::aDeletedCopyIsWrittenAgainAndTheOthersCopyStays() {
     QCOMPARE(copy.append(contactNumber(1)), CopyWrite::Written);
     QCOMPARE(copy.append(contactNumber(2)), CopyWrite::Written);
     fs::remove(firstCopy(directory));
-    ProgramInChild other = otherProgram(directory, 4);
+    ProgramInChild other = programHoldingCopy(directory, contactsUpTo(4, "other"));
     QVERIFY(other.started());
     const QByteArray othersCopy = readBytes(firstCopy(directory));
 
@@ -374,7 +323,7 @@ void RecoveryAttackTest::aDeletedCopyIsWrittenAgainAndTheOthersCopyStays() {
     RecoveryCopy leaving;
     QCOMPARE(leaving.start(again, kHeader, EntryMode::RealTime), CopyWrite::Written);
     fs::remove(firstCopy(again));
-    ProgramInChild second = otherProgram(again, 2);
+    ProgramInChild second = programHoldingCopy(again, contactsUpTo(2, "other"));
     QVERIFY(second.started());
     const QByteArray secondsCopy = readBytes(firstCopy(again));
     QCOMPARE(leaving.remove(), 0);
@@ -442,9 +391,7 @@ void RecoveryAttackTest::aCopyThatCouldNotBeMarkedIsMarkedAtTheNextChance() {
     handOver(directory, nobody());
     const int status = runAsNobody([&] {
         RecoveryCopy copy;
-        if (copy.start(directory, kHeader, EntryMode::RealTime) != CopyWrite::Written ||
-            copy.append(contactNumber(1)) != CopyWrite::Written ||
-            ::chmod(directory.c_str(), 0555) != 0)
+        if (!writeCopy(copy, directory, contactsUpTo(1)) || ::chmod(directory.c_str(), 0555) != 0)
             return 1;
         CopyWrite failed = CopyWrite::Written;
         {
@@ -522,9 +469,7 @@ void RecoveryAttackTest::aCopyThatCouldNotBeRemovedIsNotOfferedAgain() {
     handOver(directory, nobody());
     const int removal = runAsNobody([&] {
         RecoveryCopy copy;
-        if (copy.start(directory, kHeader, EntryMode::RealTime) != CopyWrite::Written ||
-            copy.append(contactNumber(1)) != CopyWrite::Written ||
-            ::chmod(directory.c_str(), 0555) != 0)
+        if (!writeCopy(copy, directory, contactsUpTo(1)) || ::chmod(directory.c_str(), 0555) != 0)
             return 1;
         return copy.remove();
     });

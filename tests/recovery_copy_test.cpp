@@ -7,6 +7,7 @@
 #include "log_session.h"
 #include "open_log.h"
 #include "recovery_copy.h"
+#include "recovery_fixture.h"
 #include "safe_replace.h"
 
 #include <QTemporaryDir>
@@ -34,8 +35,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Contacts = std::vector<Contact>;
-
 enum class FailureCause { FileSizeLimit, DescriptorLimit, ReadOnlyFolder, FullFileSystem };
 
 } // namespace
@@ -47,42 +46,6 @@ Q_DECLARE_METATYPE(FailureCause)
 Q_DECLARE_METATYPE(std::optional<std::int64_t>)
 
 namespace {
-
-const EntrantHeader kHeader{{"VHF", "G4ABC", "SO", "Ann", "Leeds", "a@b.c", "2019", "IO93"}};
-
-Contact contactNumber(std::size_t number) {
-    const std::string n = std::to_string(number);
-    return Contact{"05/03/2019",       "09:07",  "144.300", "S" + n,    "59",
-                   SerialText(number), "59" + n, "IO91",    "note " + n};
-}
-
-Contacts contactsUpTo(std::size_t count) {
-    Contacts contacts;
-    for (std::size_t number = 1; number <= count; ++number)
-        contacts.push_back(contactNumber(number));
-    return contacts;
-}
-
-fs::path firstCopy(const fs::path& directory) {
-    return directory / kRecoveryCopyName;
-}
-
-std::vector<std::string> namesIn(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// A copy of a log that a crashed program left: written in full, then released where it lies.
-void leaveCopy(const fs::path& directory, const Contacts& contacts,
-               EntryMode mode = EntryMode::RealTime) {
-    RecoveryCopy copy;
-    QCOMPARE(copy.start(directory, kHeader, mode), CopyWrite::Written);
-    for (const Contact& contact : contacts)
-        QCOMPARE(copy.append(contact), CopyWrite::Written);
-}
 
 void setLastWritten(const fs::path& path, std::time_t when) {
     const timespec times[2] = {{when, 0}, {when, 0}};
@@ -138,18 +101,6 @@ fs::path freshDirectory(const fs::path& root) {
 
 // 05/03/2019 09:07:00 UTC; the tests run with TZ=UTC.
 constexpr std::time_t kMarch5th = 1551776820;
-
-// Another program with its log open in the folder: it holds its copy until the guard ends.
-ProgramInChild programHoldingCopy(const fs::path& directory, const Contacts& contacts) {
-    return ProgramInChild([&](auto holdFor) {
-        RecoveryCopy copy;
-        bool written = copy.start(directory, kHeader, EntryMode::RealTime) == CopyWrite::Written;
-        for (const Contact& contact : contacts)
-            written = written && copy.append(contact) == CopyWrite::Written;
-        holdFor(written);
-        return 0;
-    });
-}
 
 // A small file system of its own, to be filled up; unmounted when the guard ends.
 class SmallFileSystem {
@@ -520,7 +471,7 @@ void RecoveryCopyTest::everyFieldReadsBackAsTyped() {
 // The crash can cut the last record anywhere: the copy is read up to the contact before it.
 void RecoveryCopyTest::aTailCutShortIsDroppedAndSaidSo() {
     const fs::path directory = freshDirectory(root_);
-    leaveCopy(directory, contactsUpTo(3));
+    QVERIFY(leaveCopy(directory, contactsUpTo(3)));
     const QByteArray whole = readBytes(firstCopy(directory));
     const auto lastRecordStart =
         static_cast<std::size_t>(whole.lastIndexOf('\n', whole.size() - 2) + 1);
@@ -539,7 +490,7 @@ void RecoveryCopyTest::aTailCutShortIsDroppedAndSaidSo() {
 
 void RecoveryCopyTest::aZeroFilledTailIsDroppedAndSaidSo() {
     const fs::path directory = freshDirectory(root_);
-    leaveCopy(directory, contactsUpTo(3));
+    QVERIFY(leaveCopy(directory, contactsUpTo(3)));
     const QByteArray whole = readBytes(firstCopy(directory));
     const qsizetype lastRecordStart = whole.lastIndexOf('\n', whole.size() - 2) + 1;
 
@@ -564,7 +515,7 @@ void RecoveryCopyTest::aZeroFilledTailIsDroppedAndSaidSo() {
 
 void RecoveryCopyTest::aResumedCopyGoesOnAfterItsLastCompleteContact() {
     const fs::path directory = freshDirectory(root_);
-    leaveCopy(directory, contactsUpTo(3), EntryMode::Retrospective);
+    QVERIFY(leaveCopy(directory, contactsUpTo(3), EntryMode::Retrospective));
     const QByteArray whole = readBytes(firstCopy(directory));
     // The last record cut short, and blocks of zeros after it.
     writeBytes(firstCopy(directory), whole.left(whole.size() - 5) + QByteArray(4096, '\0'));
@@ -638,7 +589,7 @@ void RecoveryCopyTest::settingAsideNeverOverwrites() {
     const fs::path directory = freshDirectory(root_);
     writeBytes(directory / "conlog-recovery-20190305-090700.txt", "earlier");
     writeBytes(directory / "conlog-recovery-20190305-090700-2.txt", "earlier 2");
-    leaveCopy(directory, contactsUpTo(2));
+    QVERIFY(leaveCopy(directory, contactsUpTo(2)));
     // A file under the number the copy will get next is not taken over: its name is dated.
     const QByteArray copyBytes = readBytes(firstCopy(directory));
     setLastWritten(firstCopy(directory), kMarch5th);
@@ -661,7 +612,7 @@ void RecoveryCopyTest::settingAsideNeverOverwrites() {
 // "nobody", who tries.
 void RecoveryCopyTest::aCopyThatCannotBeSetAsideStaysWhole() {
     const fs::path directory = freshDirectory(root_);
-    leaveCopy(directory, contactsUpTo(2));
+    QVERIFY(leaveCopy(directory, contactsUpTo(2)));
     const auto before = snapshot(directory);
     const bool asRoot = ::geteuid() == 0;
     if (asRoot) {
@@ -720,7 +671,7 @@ void RecoveryCopyTest::aCopyHeldByARunningProgramIsLeftAlone() {
 void RecoveryCopyTest::removeTakesTheCopyAwayAndNothingElse() {
     const fs::path directory = freshDirectory(root_);
     writeBytes(directory / kLogFileName, "saved log\r\n");
-    leaveCopy(directory, contactsUpTo(1)); // a copy of another log, left by a crash
+    QVERIFY(leaveCopy(directory, contactsUpTo(1))); // a copy of another log, left by a crash
     RecoveryCopy copy;
     QCOMPARE(copy.start(directory, kHeader, EntryMode::RealTime), CopyWrite::Written);
     QCOMPARE(copy.append(contactNumber(1)), CopyWrite::Written);
