@@ -54,7 +54,12 @@ inline bool ShowsWholeCaption(QLabel& label) {
     free.fill(Qt::white);
     {
         QPainter painter(&free);
-        painter.setFont(label.font());
+        // Every attribute as the label has it: a painter on an image would take the ones the
+        // label inherited (its resolve mask is empty when its font equals the application's)
+        // from the application's default font instead.
+        QFont font = label.font();
+        font.setResolveMask(QFont::AllPropertiesResolved);
+        painter.setFont(font);
         painter.drawText(QRect(margin, 0, free.width(), free.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, label.text());
     }

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Both pages on a desktop with a dark theme, on their real widgets: every text stays readable
 // against its background, measured on the painted pixels, and the layout's colours stay. The
-// dark palette is the application's before the pages are made, as a desktop theme sets it.
+// dark palette is the application's before the pages are made, as a desktop theme sets it. On
+// a desktop with a font of its own the pages keep theirs and leave the desktop's as they were.
+#include "page_font.h"
 #include "page_test_fixture.h"
 #include "program_pages.h"
 
+#include <QFontInfo>
 #include <QHash>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
@@ -201,6 +205,31 @@ private Q_SLOTS:
         // Black, within what anti-aliasing leaves of thin strokes.
         QVERIFY2(QColor(colours.strongestInk).lightness() < 16,
                  qPrintable(QColor(colours.strongestInk).name()));
+    }
+
+    // The pages are built with their own font as the application's default, and every field
+    // ends in the font it would have had anyway: the layout's family and size over the
+    // desktop's font (italic here). Afterwards the desktop's default font, which the message
+    // dialogs use, and the fonts its theme gives single kinds of widget are what they were.
+    void pagesKeepTheirFontAndLeaveTheDesktopsFonts() {
+        const QFont before = QApplication::font();
+        const auto putBack = qScopeGuard([&] { QApplication::setFont(before); });
+        QFont desktop(QStringLiteral("DejaVu Serif"), 13);
+        desktop.setItalic(true);
+        QApplication::setFont(desktop);
+        const QFont messageLabel(QStringLiteral("DejaVu Sans Mono"), 11);
+        QApplication::setFont(messageLabel, "QMessageBoxLabel");
+
+        ProgramPages pages;
+        QCOMPARE(QApplication::font(), desktop);
+        QCOMPARE(QApplication::font("QMessageBoxLabel"), messageLabel);
+        QCOMPARE(PageFont().families(), QStringList{QStringLiteral("Liberation Sans")});
+        for (QLineEdit* field : {pages.setupEdit("Edit21"), pages.edit("Edit3")}) {
+            QCOMPARE(field->font(), PageFont());
+            QCOMPARE(QFontInfo(field->font()).family(), QStringLiteral("Liberation Sans"));
+            QCOMPARE(field->font().pointSize(), 8);
+            QVERIFY(field->font().italic());
+        }
     }
 };
 

@@ -12,6 +12,7 @@
 #include "log_score.h"
 #include "log_session.h"
 #include "message_dialog.h"
+#include "page_font.h"
 #include "page_palette.h"
 #include "page_placement.h"
 #include "station_field.h"
@@ -69,7 +70,10 @@ void focusWithTextSelected(QLineEdit* field) {
 EntryPage::EntryPage(LogSession& session, const QString& programTitle, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::EntryPage>()), session_(session),
       programTitle_(programTitle), clock_(ReadSystemClock) {
-    ui_->setupUi(this);
+    {
+        const PageFontWhileBuilding pageFont;
+        ui_->setupUi(this);
+    }
     PlaceOnScreen(*this, property("windowPosition").toPoint());
     KeepFieldsOnOneLine(*this);
     KeepLayoutColours(*this);

@@ -3,6 +3,7 @@
 
 #include "entry_keys.h"
 #include "field_text.h"
+#include "page_font.h"
 #include "page_palette.h"
 #include "page_placement.h"
 #include "ui_setup_page.h"
@@ -33,7 +34,10 @@ void centreCaption(QLabel& panel) {
 } // namespace
 
 SetupPage::SetupPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::SetupPage>()) {
-    ui_->setupUi(this);
+    {
+        const PageFontWhileBuilding pageFont;
+        ui_->setupUi(this);
+    }
     // The version comes from the one place it is written, the project() call of the build.
     setWindowTitle(QStringLiteral("Tessarin V" TESSARIN_SHOWN_VERSION));
     PlaceOnScreen(*this, property("windowPosition").toPoint());
