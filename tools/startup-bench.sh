@@ -10,7 +10,7 @@
 # Four settings: an empty working folder and one holding 5,000 files, each in English
 # (en_US.UTF-8) and in German (de_DE.UTF-8).
 #
-#   TESSARIN_STARTUP_ROUNDS   paired rounds per setting (default 15)
+#   TESSARIN_STARTUP_ROUNDS   paired rounds per setting (default 31)
 #   TESSARIN_STARTUP_PROGRAM  another build of the program to measure (default: this tree's)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +18,7 @@ root="$PWD"
 source tools/ensure-packages.sh
 tessarin_ensure_packages xvfb xauth x11-utils
 
-rounds="${TESSARIN_STARTUP_ROUNDS:-15}"
+rounds="${TESSARIN_STARTUP_ROUNDS:-31}"
 build="$root/build-startup-bench"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTESSARIN_BUILD_TESTS=OFF \
     -DTESSARIN_BUILD_BENCH=ON >/dev/null
