@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program as it starts: the set-up page alone, and the entry page built only when the first
-// BEGIN or a reopened recovery copy needs it, then working as ever.
+// The program as it starts: the set-up page alone, on the screen before any question about a
+// recovery copy, and the entry page built only when the first BEGIN or a reopened recovery copy
+// needs it, then working as ever.
 #include "page_test_fixture.h"
 #include "recovery_copy.h"
+
+#include <QDialog>
 
 using namespace tessarin;
 using namespace tessarin::testing;
@@ -26,6 +29,28 @@ void LeaveCopyBehind() {
 QAbstractButton* Button(QWidget& page, const char* name) {
     return child<QAbstractButton>(page, name);
 }
+
+// Notes which comes first: the page's first paint or the first dialog shown.
+class FirstPaintOrDialog : public QObject {
+public:
+    explicit FirstPaintOrDialog(QWidget& page) : page_(page) { qApp->installEventFilter(this); }
+    ~FirstPaintOrDialog() override { qApp->removeEventFilter(this); }
+    FirstPaintOrDialog(const FirstPaintOrDialog&) = delete;
+    FirstPaintOrDialog& operator=(const FirstPaintOrDialog&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (first_.isEmpty() && event->type() == QEvent::Paint && watched == &page_)
+            first_ = QStringLiteral("page painted");
+        if (first_.isEmpty() && event->type() == QEvent::Show && qobject_cast<QDialog*>(watched))
+            first_ = QStringLiteral("dialog shown");
+        return false;
+    }
+    QString first() const { return first_; }
+
+private:
+    QWidget& page_;
+    QString first_;
+};
 
 } // namespace
 
@@ -80,6 +105,18 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&entry));
         QCOMPARE(EntryPages(), 1);
         QCOMPARE(child<ContactList>(entry, "ListBox2")->count(), 0);
+    }
+
+    // The folder is looked through for left copies once the page is on the screen, so an
+    // operator sees the window at once and the question, when there is one, over it.
+    void pageIsPaintedBeforeTheOffer() {
+        LeaveCopyBehind();
+        Program program(kTitle);
+        FirstPaintOrDialog order(program.setupPage());
+        ANSWER_DIALOG(offer, clickButton("No"), [&] {
+            QVERIFY(answerDialog(pressKey(Qt::Key_Return), [&] { program.start(); }).answered);
+        });
+        QCOMPARE(order.first(), QStringLiteral("page painted"));
     }
 
     void reopenedCopyBuildsThePage() {
