@@ -37,7 +37,7 @@ struct Program {
     // With a grid square, so every contact is scored for the score line as in a contest.
     Program() {
         tessarin::EntrantHeader header;
-        header.values[7] = "JN93GT";
+        header.values[tessarin::EntrantHeader::kGridSquareSent] = "JN93GT";
         session.setHeader(header);
         entryPage.startLog();
     }

@@ -20,6 +20,9 @@ namespace tessarin {
 // date, grid square sent.
 struct EntrantHeader {
     static constexpr std::size_t kValueCount = 8;
+    // Where the values the contest files and the score read stand.
+    static constexpr std::size_t kCallSignSent = 1;
+    static constexpr std::size_t kGridSquareSent = 7;
     std::array<std::string, kValueCount> values{};
 
     bool operator==(const EntrantHeader&) const = default;

@@ -13,8 +13,6 @@ namespace {
 constexpr std::array<std::string_view, EntrantHeader::kValueCount> kHeaderNames{
     "contest title",  "call sign sent", "category of entry", "name or group", "address",
     "e-mail address", "date",           "grid square sent"};
-constexpr std::size_t kCallValue = 1;
-constexpr std::size_t kLocatorValue = 7;
 
 std::string trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -60,7 +58,7 @@ ExportHeader exportHeader(const EntrantHeader& header, SevenBitFields& plain) {
     if (out.locatorValid)
         out.locator = LocatorText(out.locator);
     if (out.call.empty())
-        throw ExportError({{}, kCallValue, {}}, "the call sign is empty");
+        throw ExportError({{}, EntrantHeader::kCallSignSent, {}}, "the call sign is empty");
     return out;
 }
 
@@ -147,7 +145,7 @@ PreparedLog PrepareExport(const EntrantHeader& header, std::span<const LoggedCon
     log.header = exportHeader(header, plain);
     if (!log.header.locatorValid)
         log.warnings.push_back(
-            {{{}, kLocatorValue, {}},
+            {{{}, EntrantHeader::kGridSquareSent, {}},
              "'" + log.header.locator + "' is not a locator: every contact scores 0 points"});
     log.contacts.reserve(contacts.size());
     for (const LoggedContact& logged : contacts) {
@@ -164,10 +162,6 @@ PreparedLog PrepareExport(const EntrantHeader& header, std::span<const LoggedCon
     }
     return log;
 }
-
-} // namespace tessarin
-
-namespace tessarin {
 
 std::vector<LoggedContact>
 LoggedContactsOf(std::span<const Contact> contacts, const TimeReading& reading,

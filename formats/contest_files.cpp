@@ -247,10 +247,6 @@ std::string ContestFileName(ContestFormat format, std::string_view call, const B
     return name;
 }
 
-} // namespace tessarin
-
-namespace tessarin {
-
 ProgramStamp ProgramStampAt(std::string name, std::string version, std::int64_t utcSeconds) {
     const std::int64_t secondOfMinute = ((utcSeconds % 60) + 60) % 60;
     return {std::move(name), std::move(version), UtcMinuteOfSeconds(utcSeconds),

@@ -5,7 +5,6 @@ namespace tessarin {
 
 namespace {
 
-constexpr std::size_t kOwnLocatorValue = 7;
 constexpr std::string_view kDot = " \u00b7 ";
 
 std::string counted(std::size_t count, std::string_view one, std::string_view many) {
@@ -16,7 +15,7 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
 } // namespace
 
 void LogScore::restart(const EntrantHeader& header, std::span<const Contact> contacts) {
-    score_ = ClaimedScore(header.values[kOwnLocatorValue]);
+    score_ = ClaimedScore(header.values[EntrantHeader::kGridSquareSent]);
     for (const Contact& contact : contacts)
         add(contact);
 }

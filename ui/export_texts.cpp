@@ -59,7 +59,7 @@ ExportProposal ProposeExport(const OpenLog& log, ContestFormat format, const Tim
                                 .arg(plan.prepared.warnings.size()));
         proposal.claim = claim.join(u'\n');
     } catch (const ExportError& error) {
-        const std::string call = log.header().values[1];
+        const std::string call = log.header().values[EntrantHeader::kCallSignSent];
         proposal.files << pathText(folder / ContestFileName(format, call, nullptr));
         proposal.claim = QStringLiteral("Cannot be exported: ") + libraryText(error.what());
     }
