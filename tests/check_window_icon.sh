@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The icon the window manager receives: starts the real program on the X server in $DISPLAY,
-# reads its window's _NET_WM_ICON property (every size) and compares it, word for word, with
-# the property the program has always set, drawn from packaging/tessarin.svg. Also checks that
+# reads its window's _NET_WM_ICON property (every size) and compares it with the property the
+# program has always set, drawn from packaging/tessarin.svg: the same sizes, and pixels apart by
+# no more than another processor's rasteriser rounds them (icon_compare decides). Also checks that
 # showing the window loaded no SVG library, and that Hamlib is loaded only when a radio is named.
 #
-# check_window_icon.sh <program> <expected property, gzipped xprop 32c output>
+# check_window_icon.sh <program> <expected property, gzipped xprop 32c output> <icon_compare>
 set -euo pipefail
 program="$1"
 expected="$2"
+icon_compare="$3"
 
 workdir="$(mktemp -d)"
 program_pid=""
@@ -51,8 +53,8 @@ sizes() {
              next_at += 2 + width * $1 } BEGIN { next_at = 1 }'
 }
 zcat "$expected" >"$workdir/expected"
-if ! cmp -s "$workdir/expected" "$workdir/actual"; then
-    echo "FAIL: _NET_WM_ICON differs from the expected pixels"
+if ! difference="$("$icon_compare" "$workdir/expected" "$workdir/actual")"; then
+    echo "FAIL: _NET_WM_ICON differs from the expected pixels: $difference"
     echo "  expected sizes: $(sizes "$workdir/expected")"
     echo "  actual sizes:   $(sizes "$workdir/actual")"
     exit 1

@@ -794,8 +794,8 @@ void FormatsTest::logFileFaultsNameTheLine() {
 // claimed. The real log holds one duplicate, which Tessarin refuses, so it is left out.
 void FormatsTest::realLogTypedBack() {
     std::ifstream file(TESSARIN_CONTEST_LOGS "/LZ1JH_144.edi", std::ios::binary);
-    if (!file)
-        QSKIP("the shared contest logs are not beside the source tree");
+    // The log travels with the tests (tests/fixtures/contest-logs): its absence is a fault.
+    QVERIFY2(file, "tests/fixtures/contest-logs/LZ1JH_144.edi cannot be read");
     std::stringstream buffer;
     buffer << file.rdbuf();
     const std::string real = buffer.str();

@@ -13,7 +13,9 @@
 #include <QTest>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -79,34 +81,50 @@ extern "C" int __wrap_fstat(int fd, struct stat* status) {
     return result;
 }
 
-class RecoveryAttackTest : public QObject {
+// A folder of its own for each case, below one that other users may reach.
+class AttackFolders : public QObject {
+protected:
+    void prepareFolders();
+    fs::path freshDirectory();
+
+private:
+    QTemporaryDir temporary_;
+    fs::path root_;
+};
+
+// The attacks this program's own user can make.
+class RecoveryAttackTest : public AttackFolders {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
+    void initTestCase() { prepareFolders(); }
 
-    void aCopyIsReadableByItsOwnerAlone();
-    void aCopyNotOursToTakeIsLeftAloneAndSaidSo_data();
-    void aCopyNotOursToTakeIsLeftAloneAndSaidSo();
     void aFileGrowingWhileReadIsReadNoFurtherThanTheLimit();
     void lineFeedsReserveNothing();
     void aDamagedRecordIsKeptBeforeAnythingIsCut();
     void aDeletedCopyIsWrittenAgainAndTheOthersCopyStays();
     void aCopyRenamedOverIsNotSetAside();
     void theWriterStopsWhereTheReaderStops();
-    void aCopyThatCouldNotBeMarkedIsMarkedAtTheNextChance();
     void valuesThisProgramNeverWritesMakeACopyUnreadable_data();
     void valuesThisProgramNeverWritesMakeACopyUnreadable();
-    void aCopyThatCouldNotBeRemovedIsNotOfferedAgain();
-
-private:
-    fs::path freshDirectory();
-
-    QTemporaryDir temporary_;
-    fs::path root_;
 };
 
-void RecoveryAttackTest::initTestCase() {
+// The attacks of another user, and the program run as another user: played as "nobody", which
+// only root can (main() reports them skipped to CTest otherwise).
+class RecoveryOtherUserTest : public AttackFolders {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { prepareFolders(); }
+
+    void aCopyIsReadableByItsOwnerAlone();
+    void aCopyNotOursToTakeIsLeftAloneAndSaidSo_data();
+    void aCopyNotOursToTakeIsLeftAloneAndSaidSo();
+    void aCopyThatCouldNotBeMarkedIsMarkedAtTheNextChance();
+    void aCopyThatCouldNotBeRemovedIsNotOfferedAgain();
+};
+
+void AttackFolders::prepareFolders() {
     QVERIFY(temporary_.isValid());
     root_ = temporary_.path().toStdString();
     // Other users reach the folders below.
@@ -114,11 +132,9 @@ void RecoveryAttackTest::initTestCase() {
     IgnoreFileSizeSignal();
     ::setenv("TZ", "UTC", 1);
     ::tzset();
-    if (::geteuid() != 0)
-        QSKIP("playing another user takes root");
 }
 
-fs::path RecoveryAttackTest::freshDirectory() {
+fs::path AttackFolders::freshDirectory() {
     std::string name = QTest::currentTestFunction();
     if (const char* tag = QTest::currentDataTag())
         name.append("-").append(tag);
@@ -128,7 +144,7 @@ fs::path RecoveryAttackTest::freshDirectory() {
     return directory;
 }
 
-void RecoveryAttackTest::aCopyIsReadableByItsOwnerAlone() {
+void RecoveryOtherUserTest::aCopyIsReadableByItsOwnerAlone() {
     const fs::path directory = freshDirectory();
     fs::permissions(directory, fs::perms::all); // 0777: the mask is all that could open it up
     const Umask open(0);
@@ -142,7 +158,7 @@ void RecoveryAttackTest::aCopyIsReadableByItsOwnerAlone() {
     QCOMPARE(runAsNobody([&] { return ::open(path.c_str(), O_RDONLY) < 0 ? errno : 0; }), EACCES);
 }
 
-void RecoveryAttackTest::aCopyNotOursToTakeIsLeftAloneAndSaidSo_data() {
+void RecoveryOtherUserTest::aCopyNotOursToTakeIsLeftAloneAndSaidSo_data() {
     QTest::addColumn<Folder>("folder");
     QTest::addColumn<QString>("why");
 
@@ -152,7 +168,7 @@ void RecoveryAttackTest::aCopyNotOursToTakeIsLeftAloneAndSaidSo_data() {
         << Folder::WritableByAll << "it is in a folder where any user may replace any file";
 }
 
-void RecoveryAttackTest::aCopyNotOursToTakeIsLeftAloneAndSaidSo() {
+void RecoveryOtherUserTest::aCopyNotOursToTakeIsLeftAloneAndSaidSo() {
     QFETCH(Folder, folder);
     QFETCH(QString, why);
     const fs::path directory = freshDirectory();
@@ -386,7 +402,7 @@ void RecoveryAttackTest::theWriterStopsWhereTheReaderStops() {
 
 // Writing fails and neither marking nor removing the copy can be done (writes past a limit, a
 // folder made read-only): the copy is marked as soon as it can be, at the next contact.
-void RecoveryAttackTest::aCopyThatCouldNotBeMarkedIsMarkedAtTheNextChance() {
+void RecoveryOtherUserTest::aCopyThatCouldNotBeMarkedIsMarkedAtTheNextChance() {
     const fs::path directory = freshDirectory();
     handOver(directory, nobody());
     const int status = runAsNobody([&] {
@@ -464,7 +480,7 @@ void RecoveryAttackTest::valuesThisProgramNeverWritesMakeACopyUnreadable() {
 
 // Leaving the log in a folder made read-only: the removal fails and says so, and the next start
 // does not offer the log, which was closed on purpose.
-void RecoveryAttackTest::aCopyThatCouldNotBeRemovedIsNotOfferedAgain() {
+void RecoveryOtherUserTest::aCopyThatCouldNotBeRemovedIsNotOfferedAgain() {
     const fs::path directory = freshDirectory();
     handOver(directory, nobody());
     const int removal = runAsNobody([&] {
@@ -487,5 +503,22 @@ void RecoveryAttackTest::aCopyThatCouldNotBeRemovedIsNotOfferedAgain() {
     QVERIFY(namesIn(directory).empty());
 }
 
-QTEST_APPLESS_MAIN(RecoveryAttackTest)
+// recovery_attack_test [--as-other-user] [Qt Test options]: this user's attacks, or with the
+// option another user's, which exit 77 (CTest's skip) when not run as root.
+int main(int argc, char** argv) {
+    const bool asOtherUser = argc > 1 && std::string_view(argv[1]) == "--as-other-user";
+    if (asOtherUser) {
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+        if (::geteuid() != 0) {
+            std::puts("SKIP: playing another user takes root");
+            return 77;
+        }
+        RecoveryOtherUserTest test;
+        return QTest::qExec(&test, argc, argv);
+    }
+    RecoveryAttackTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "recovery_attack_test.moc"

@@ -6,6 +6,8 @@ set -euo pipefail
 
 TESSARIN_PACKAGES=(
     g++ make cmake pkg-config
+    # Rebuilds of unchanged sources read from its cache, across build folders and clones.
+    ccache
     qt6-base-dev qt6-base-dev-tools
     # The SVG icon engine the build draws the window icon's pixels with.
     qt6-svg-dev
