@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -198,7 +199,7 @@ DriverRun runDriver(const char* mode, const fs::path& folder, const fs::path& er
     ::close(channel[1]);
     if (spawned != 0) {
         ::close(channel[0]);
-        run.errorOutput = "the driver could not be started";
+        run.errorOutput = std::string("the driver could not be started: ") + std::strerror(spawned);
         return run;
     }
 
