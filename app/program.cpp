@@ -58,8 +58,7 @@ Program::Program(const QString& programTitle, const std::optional<RigOptions>& r
     : programTitle_(programTitle), radio_(radio ? std::make_unique<RadioNews>(*radio) : nullptr) {
     QObject::connect(&setupPage_, &SetupPage::beginPressed, [this] {
         RunHandler(programTitle_, [this] {
-            session_.setHeader(setupPage_.header());
-            entryPage().startLog();
+            entryPage().startLog(setupPage_.header());
             setupPage_.hide();
         });
     });
@@ -95,11 +94,12 @@ void Program::start() {
     std::vector<LeftAlone> leftAlone;
     std::vector<FoundCopy> found = session_.takeOverLeftCopies(&leftAlone);
     std::optional<FoundCopy> left =
-        OfferLeftCopies(std::move(found), &setupPage_, programTitle_, leftAlone);
+        OfferLeftCopies(std::move(found), &setupPage_, programTitle_, std::move(leftAlone));
     if (!left)
         return;
-    setupPage_.showHeader(left->log().header);
     entryPage().reopenLog(std::move(*left));
+    // The reopened log holds the header; the set-up page shows it for the next BEGIN.
+    setupPage_.showHeader(session_.log().header());
     setupPage_.hide();
 }
 

@@ -53,7 +53,7 @@ struct EntryProgram {
         page.startLog();
         RunUntilIdle();
     }
-    ~EntryProgram() { session.end(); }
+    ~EntryProgram() { session.leave(); }
     QLineEdit* field(const char* name) {
         return page.findChild<QLineEdit*>(QString::fromLatin1(name));
     }

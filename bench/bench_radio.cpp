@@ -32,7 +32,7 @@ struct Page {
         follower.showStatus({true, "radio answering"});
         RunUntilIdle();
     }
-    ~Page() { session.end(); }
+    ~Page() { session.leave(); }
 
     // As the poller's listener hands a reading over.
     void handOver(const tessarin::RadioReading& reading) {

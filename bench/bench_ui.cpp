@@ -41,7 +41,7 @@ struct Program {
         session.setHeader(header);
         entryPage.startLog();
     }
-    ~Program() { session.end(); }
+    ~Program() { session.leave(); }
 
     void type(const char* edit, const QString& text) {
         entryPage.findChild<QLineEdit*>(QString::fromLatin1(edit))->setText(text);

@@ -19,6 +19,14 @@ std::string ContactTimeText(const ClockReading& reading) {
 void OpenLog::start() {
     contacts_.clear();
     mode_ = EntryMode::RealTime;
+    entryPressed_ = false;
+}
+
+bool OpenLog::chooseMode(EntryMode mode) {
+    if (!modeCanChange())
+        return false;
+    mode_ = mode;
+    return true;
 }
 
 void OpenLog::reopen(EntrantHeader header, EntryMode mode, const std::vector<Contact>& contacts) {
@@ -52,6 +60,7 @@ Contact OpenLog::stamp(const TypedRow& row, const Clock& clock) const {
 }
 
 EntryOutcome OpenLog::enter(const TypedRow& row, const Clock& clock) {
+    entryPressed_ = true;
     EntryOutcome outcome;
     outcome.contact = stamp(row, clock);
     outcome.refusedAsDuplicate = contacts_.hasWorked(row.station);

@@ -70,7 +70,10 @@ public:
     void reopen(EntrantHeader header, EntryMode mode, const std::vector<Contact>& contacts);
 
     EntryMode mode() const { return mode_; }
-    void chooseMode(EntryMode mode) { mode_ = mode; }
+    // The mode is chosen before the first ENTER CONTACT of the log; afterwards it stays.
+    bool modeCanChange() const { return !entryPressed_ && contacts_.size() == 0; }
+    // False, with nothing changed, once the mode can no longer change.
+    bool chooseMode(EntryMode mode);
 
     // Stamps the row (from the clock in real-time entry, as typed otherwise), numbers it with
     // the next serial and commits it, unless its station was worked before in this log.
@@ -88,6 +91,8 @@ private:
     EntrantHeader header_;
     ContactStore contacts_;
     EntryMode mode_ = EntryMode::RealTime;
+    // ENTER CONTACT was pressed in this log, whether or not it stored a contact.
+    bool entryPressed_ = false;
 };
 
 } // namespace tessarin

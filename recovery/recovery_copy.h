@@ -3,16 +3,20 @@
 // "conlog-recovery.txt" beside "conlog.txt", so that a crash, a kill or a power cut loses none of
 // them. "conlog.txt" itself is never touched here. Plain C++ with no Qt.
 //
-// Format (version 1). Plain text, one record per line, every line ending in LF:
+// Format (version 2; version 1 lacks the contact's instant and is still read). Plain text, one
+// record per line, every line ending in LF:
 //
-//   tessarin recovery copy<TAB>1
+//   tessarin recovery copy<TAB>2
 //   state<TAB>all-contacts<TAB>1b2c3d4e
 //   contest-title<TAB>VHF Contest<TAB>5a6b7c8d
 //   call-sign-sent ... category ... name ... address ... e-mail ... date ... square-sent
 //   mode<TAB>real-time<TAB>...                      (or retrospective)
 //   contact<TAB>date<TAB>time<TAB>frequency<TAB>station<TAB>report<TAB>serial<TAB>received
-//          <TAB>square<TAB>notes<TAB>check          (one line per committed contact)
-//   mode<TAB>retrospective<TAB>...                  (whenever the operator changes the mode)
+//          <TAB>square<TAB>notes<TAB>instant<TAB>check
+//                                                   (one line per committed contact; the
+//                                                   instant in seconds since 1970 UTC, empty
+//                                                   for a typed stamp)
+//   mode<TAB>retrospective<TAB>...                  (when the operator chooses the mode)
 //
 // - The first line names the format and its version and has no check value.
 // - Every other record is its kind, then each value followed by a TAB, then the check value:
@@ -24,7 +28,8 @@
 // - The beginning (format line, state, the eight header values in the order of the set-up page,
 //   mode) is written whole and flushed before the copy gets its name, so a copy under its name
 //   always has it. After it come contacts in the order they were committed, each with all nine
-//   fields as stored, and a mode record each time the mode changes; the last one counts. In
+//   fields as stored, and a mode record each time the mode is chosen (before the first contact,
+//   as the log allows; a reader takes one anywhere), the last one counting. In
 //   retrospective entry the last contact's typed date is the date to carry on with.
 // - The state record says "all-contacts" until writing the copy fails; it is then rewritten in
 //   place as "some-missing", with the same length, so the copy is never taken for complete. A
@@ -128,8 +133,6 @@ public:
     // Keeps the copy's bytes as they are under a new, dated name, while the copy stays held
     // under its own: done before records that cannot be read are cut off. Once is enough.
     SetAsideOutcome keepOriginal();
-    // Where keepOriginal() kept the bytes; empty before.
-    const std::filesystem::path& keptOriginal() const { return keptOriginal_; }
 
 private:
     friend class RecoveryCopy;

@@ -38,8 +38,9 @@ CopyWrite LogSession::reopen(FoundCopy&& copy) {
     return copy_.resume(std::move(copy));
 }
 
-CopyWrite LogSession::chooseMode(EntryMode mode) {
-    log_.chooseMode(mode);
+std::optional<CopyWrite> LogSession::chooseMode(EntryMode mode) {
+    if (!log_.chooseMode(mode))
+        return std::nullopt;
     return kept(copy_.recordMode(mode));
 }
 

@@ -51,7 +51,9 @@ public:
     // A found copy's log, as that run left it, goes on; it counts as unsaved.
     CopyWrite reopen(FoundCopy&& copy);
 
-    CopyWrite chooseMode(EntryMode mode);
+    // The mode goes into the copy; nothing, with nothing changed, once the log's mode can no
+    // longer change (after the first ENTER CONTACT).
+    std::optional<CopyWrite> chooseMode(EntryMode mode);
     // A committed contact is in the copy, on the disk, before this returns. A copy deleted or
     // replaced under the log is written again whole, in the same folder (WrittenAgain, once per
     // log; later ones are written again without a word).
@@ -66,10 +68,9 @@ public:
     bool isSaved();
     // EXIT asks first exactly while the log is not saved.
     bool asksBeforeLeaving() { return !isSaved(); }
-    // The log is left on purpose: its recovery copy is no longer needed, and goes if it can.
+    // The log is left on purpose, or the program ends normally: its recovery copy is no longer
+    // needed, and goes if it can.
     CopyRemoval leave();
-    // The program ends normally: the copy of a log still open goes too.
-    CopyRemoval end() { return leave(); }
 
     // The claimed score of every contact logged, kept up contact by contact.
     const ClaimedScore& score() const { return score_.score(); }

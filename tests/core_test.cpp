@@ -33,6 +33,7 @@ private Q_SLOTS:
     void enterContactWithEveryFieldEmpty();
     void refusedDuplicateIsNeverStored();
     void retrospectiveEntryTakesTypedDateAndTime();
+    void theModeIsChosenBeforeTheFirstContact();
     void serialsAdvancePastThreeDigits();
     void clockIsReadOncePerContact();
     void laterLogStartsAfresh();
@@ -260,8 +261,30 @@ void CoreTest::retrospectiveEntryTakesTypedDateAndTime() {
     QCOMPARE(empty.contact.date, std::string());
     QCOMPARE(empty.contact.time, std::string());
 
-    log.log.chooseMode(EntryMode::RealTime);
-    QCOMPARE(log.enter(row).contact.date, std::string("05/03/2019"));
+    // The mode is the log's from its first ENTER CONTACT on.
+    QVERIFY(!log.log.chooseMode(EntryMode::RealTime));
+    QCOMPARE(log.log.mode(), EntryMode::Retrospective);
+    QCOMPARE(log.enter(Row("YO2LZC")).contact.date, std::string());
+}
+
+void CoreTest::theModeIsChosenBeforeTheFirstContact() {
+    LogFixture log;
+    QVERIFY(log.log.modeCanChange());
+    QVERIFY(log.log.chooseMode(EntryMode::Retrospective));
+    QVERIFY(log.log.chooseMode(EntryMode::RealTime));
+    log.enter("E71W");
+    QVERIFY(!log.log.modeCanChange());
+    QVERIFY(!log.log.chooseMode(EntryMode::Retrospective));
+    QCOMPARE(log.log.mode(), EntryMode::RealTime);
+
+    // A new log, and a reopened one without contacts, may choose again.
+    log.log.start();
+    QVERIFY(log.log.chooseMode(EntryMode::Retrospective));
+    log.log.reopen({}, EntryMode::RealTime, {});
+    QVERIFY(log.log.modeCanChange());
+    const std::vector<Contact> one{Contact{}};
+    log.log.reopen({}, EntryMode::RealTime, one);
+    QVERIFY(!log.log.chooseMode(EntryMode::Retrospective));
 }
 
 void CoreTest::serialsAdvancePastThreeDigits() {

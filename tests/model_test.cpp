@@ -236,7 +236,7 @@ public:
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
     // As the program ends: no copy is left for the next sequence.
-    ~Run() { session_.end(); }
+    ~Run() { session_.leave(); }
 
     // The first disagreement with the model, or nothing.
     std::optional<std::string> apply(const Step& step) {

@@ -298,7 +298,10 @@ private Q_SLOTS:
         qInfo("while the radio was silent the page was held up at most %lld ms (longest gap "
               "between two 5 ms timer ticks, other programs' turns included: %lld ms)",
               heartbeat.longestBlockMs(), heartbeat.longestGapMs());
-        QVERIFY2(heartbeat.longestBlockMs() < 50,
+        // A page that waited for the silent radio would be held for the radio's whole timeout
+        // (a second) at each try; half of it leaves a busy machine's hiccups (page faults, a
+        // build beside the test, over 100 ms seen) room without letting such a wait through.
+        QVERIFY2(heartbeat.longestBlockMs() < 500,
                  qPrintable(QString::number(heartbeat.longestBlockMs())));
         // The operator types the frequency by hand meanwhile; the radio's own replaces it when
         // the radio is back.

@@ -191,7 +191,8 @@ Protection logWithCopyAsNobody(const fs::path& directory, std::size_t contacts) 
 // ---- The kill test: a program that enters and saves, killed at random moments. ----
 
 constexpr std::size_t kRows = 40;
-constexpr std::size_t kRetrospectiveFromRow = 22;
+// Retrospective entry, chosen before the first contact as the log allows.
+constexpr std::size_t kRetrospectiveFromRow = 0;
 constexpr std::size_t kSaveEvery = 5;
 
 // The rows the operator types, in order: every seventh repeats a station worked before, and
@@ -213,7 +214,7 @@ enum class RowEntered { Committed, Refused, CopyFailed };
 // the contact on the disk in the copy before the entry returns.
 RowEntered enterRow(LogSession& session, const TypedRow& row, std::size_t index) {
     if (index == kRetrospectiveFromRow &&
-        session.chooseMode(EntryMode::Retrospective) != CopyWrite::Written)
+        session.chooseMode(EntryMode::Retrospective) != std::optional(CopyWrite::Written))
         return RowEntered::CopyFailed;
     const SessionEntry entry = session.enter(row, kFixedClock);
     if (entry.outcome.refusedAsDuplicate)

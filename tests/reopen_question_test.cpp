@@ -3,9 +3,9 @@
 // tell: how many contacts, of which contest, a last contact cut short, contacts missing, records
 // that cannot be read and where the copy as it was is kept, or that it could not be kept. Each
 // copy is a real file, written and damaged as a crash or a hand would; no widget is needed.
+#include "copy_offer.h"
 #include "file_fixtures.h"
 #include "recovery_copy.h"
-#include "recovery_offer.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,7 +92,7 @@ QString questionAbout(const fs::path& folder) {
         return QStringLiteral("no readable copy found");
     const SetAsideOutcome kept =
         found[0].log().unreadableRecords > 0 ? found[0].keepOriginal() : SetAsideOutcome{};
-    return ReopenQuestion(found[0].log(), kept);
+    return QString::fromStdString(ReopenQuestion(found[0].log(), kept));
 }
 
 // The question as the copy's owner asks it: run as root, the test hands the folder and the copy
@@ -228,6 +228,42 @@ private Q_SLOTS:
                                 "(Permission denied): if you continue, this log has no recovery "
                                 "copy.\n\nContinue with this log?"));
         QCOMPARE(snapshot(folder), before);
+    }
+
+    // The whole offer without a window: an unreadable copy is set aside and told, a declined log
+    // is set aside and told, the next one is asked about, and the one chosen comes back held.
+    void theOfferTellsAndAsksInTurn() {
+        const fs::path folder = freshFolder();
+        leaveCopy(folder, "First", 1);
+        fs::rename(folder / "conlog-recovery.txt", folder / "conlog-recovery-2.txt");
+        leaveCopy(folder, "Second", 2);
+        fs::rename(folder / "conlog-recovery.txt", folder / "conlog-recovery-3.txt");
+        writeBytes(folder / "conlog-recovery.txt", "not a copy at all\n");
+
+        LeftCopiesOffer offer(TakeOverLeftCopies(folder));
+        std::optional<OfferStep> step = offer.next();
+        QVERIFY(step && !step->asks);
+        QVERIFY2(step->text.starts_with("A recovery copy was found that cannot be read ("),
+                 step->text.c_str());
+        step = offer.next();
+        QVERIFY(step && step->asks);
+        QVERIFY(step->text.starts_with("A log of \"First\""));
+        QVERIFY(!offer.next()); // waits for the answer
+        offer.answer(false);
+        step = offer.next();
+        QVERIFY(step && !step->asks);
+        QVERIFY2(step->text.starts_with("The log was not reopened. It was kept as "),
+                 step->text.c_str());
+        step = offer.next();
+        QVERIFY(step && step->asks && step->text.starts_with("A log of \"Second\""));
+        offer.answer(true);
+        QVERIFY(!offer.next());
+        const std::optional<FoundCopy> chosen = offer.takeChosen();
+        QVERIFY(chosen);
+        QCOMPARE(chosen->log().contacts.size(), 2U);
+        QVERIFY(fs::exists(folder / "conlog-recovery-3.txt"));
+        QVERIFY(!fs::exists(folder / "conlog-recovery.txt"));
+        QVERIFY(!fs::exists(folder / "conlog-recovery-2.txt"));
     }
 
 private:

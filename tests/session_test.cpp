@@ -123,7 +123,7 @@ private Q_SLOTS:
         const auto session = begunSession();
         QVERIFY(session);
         QVERIFY(fs::exists(kCopy));
-        QCOMPARE(session->chooseMode(EntryMode::Retrospective), CopyWrite::Written);
+        QCOMPARE(session->chooseMode(EntryMode::Retrospective), std::optional(CopyWrite::Written));
         QCOMPARE(session->enter(Row("E71W"), kClock).copied, CopyWrite::Written);
         // A refused duplicate never reaches the copy.
         QCOMPARE(session->enter(Row("E71W"), kClock).copied, CopyWrite::NotProtected);
@@ -143,7 +143,7 @@ private Q_SLOTS:
         {
             const auto ended = begunSession();
             QVERIFY(ended);
-            ended->end();
+            ended->leave();
             QVERIFY(!fs::exists(kCopy));
         }
         {
@@ -245,7 +245,9 @@ private Q_SLOTS:
             QCOMPARE(session->copyFailure()->systemError, EFBIG);
         }
         QCOMPARE(session->enter(Row("S51A"), kClock).copied, CopyWrite::NotProtected);
-        QCOMPARE(session->chooseMode(EntryMode::Retrospective), CopyWrite::NotProtected);
+        // The mode is the log's from its first contact on: nothing to write, nothing changes.
+        QVERIFY(!session->chooseMode(EntryMode::Retrospective));
+        QCOMPARE(session->log().mode(), EntryMode::RealTime);
         QCOMPARE(session->log().contacts().size(), std::size_t{3});
         QCOMPARE(contactRecords(), 1);
         QVERIFY(readBytes(kCopy).contains("state\tsome-missing\t"));

@@ -29,25 +29,8 @@ namespace tessarin {
 
 namespace {
 
-const QString kDuplicateMessage = QStringLiteral("DUPLICATE CONTACT");
-const QString kSavedMessage = QStringLiteral("log is saved in conlog.txt");
-const QString kLeaveQuestion = QStringLiteral("ARE YOU SURE, You will lose your contacts !!");
-const QString kLeaveQuestionCaption = QStringLiteral("morlent");
 const QString kRealTimeHeading = QStringLiteral("REAL TIME ENTRY");
 const QString kRetrospectiveHeading = QStringLiteral("RETROSPECTIVE ENTRY");
-const QString kDefaultReport = QStringLiteral("59");
-const std::string kUnprotectedMessage =
-    "This log is not protected against a crash until it is saved with FINISHED: the recovery "
-    "copy cannot be written (";
-const QString kCopyWrittenAgain =
-    QStringLiteral("The recovery copy of this log was deleted or replaced by another program. A "
-                   "new copy of the whole log was written as %1.");
-const QString kCopyNearlyFull =
-    QStringLiteral("The recovery copy of this log is nearly full: it holds at most 64 MiB. Once "
-                   "it is full, only FINISHED protects the log against a crash.");
-const QString kCopyNotRemoved =
-    QStringLiteral("The recovery copy %1 could not be removed (%2). It is marked as closed, so "
-                   "the next start removes it without asking.");
 
 // The previous-contact row shows the stamp as it stands in the file, separator included.
 QString withSeparator(const std::string& field) {
@@ -68,8 +51,8 @@ void focusWithTextSelected(QLineEdit* field) {
 } // namespace
 
 EntryPage::EntryPage(LogSession& session, const QString& programTitle, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::EntryPage>()), session_(session),
-      programTitle_(programTitle), clock_(ReadSystemClock) {
+    : QWidget(parent), ui_(std::make_unique<Ui::EntryPage>()), row_(session, ReadSystemClock),
+      programTitle_(programTitle) {
     {
         const PageFontWhileBuilding pageFont;
         ui_->setupUi(this);
@@ -98,11 +81,15 @@ EntryPage::EntryPage(LogSession& session, const QString& programTitle, QWidget* 
     DescribeEntryFields(*this);
     ui_->ListBox2->setAccessibleName(QStringLiteral("contacts logged"));
     station_ = new StationField(*ui_->Edit4, [this](const QString& station) {
-        return session_.isDuplicate(CoreText(station));
+        return row_.isWorkedBefore(CoreText(station));
     });
 }
 
 EntryPage::~EntryPage() = default;
+
+void EntryPage::setClock(Clock clock) {
+    row_.setClock(std::move(clock));
+}
 
 QLineEdit& EntryPage::frequencyField() {
     return *ui_->Edit3;
@@ -116,54 +103,104 @@ void EntryPage::run(const std::function<void()>& handler) {
     RunHandler(programTitle_, handler);
 }
 
-void EntryPage::startLog() {
-    run([this] {
-        QWidget* lastFocus = focusWidget();
-        show();
-        activateWindow();
-        const CopyWrite copied = session_.start();
-        showOpenedLog();
-        // Back to the field that last had the focus, but never to a button: after EXIT it is
-        // EXIT, and the first Space of the new log would ask to leave it.
-        auto* lastField = qobject_cast<QLineEdit*>(lastFocus);
-        QLineEdit* target = lastField && lastField->isVisibleTo(this) && lastField->isEnabled()
-                                ? lastField
-                                : ui_->Edit3;
-        // Selected whole, so what the operator types first replaces what the field held.
-        focusWithTextSelected(target);
-        // Told once BEGIN has brought the page up, over the page the log is typed on.
-        if (copied == CopyWrite::FirstFailure)
-            QTimer::singleShot(
-                0, this, [this] { run([this] { tellIfUnprotected(CopyWrite::FirstFailure); }); });
+QLineEdit* EntryPage::field(RowField field) const {
+    switch (field) {
+    case RowField::Date:
+        return ui_->Edit17;
+    case RowField::Time:
+        return ui_->Edit18;
+    case RowField::Frequency:
+        return ui_->Edit3;
+    case RowField::Station:
+        return ui_->Edit4;
+    case RowField::Report:
+        return ui_->Edit5;
+    case RowField::Received:
+        return ui_->Edit6;
+    case RowField::Square:
+        return ui_->Edit7;
+    case RowField::Notes:
+        return ui_->Edit8;
+    }
+    return ui_->Edit3;
+}
+
+// Paints what the rules decided, in the order the operator meets it: the list and the row, what
+// a screen reader is told (before the focus moves, so that it is read with the field), the focus,
+// then the messages; the page is ready for the radio before any message waits for the operator.
+void EntryPage::paint(const RowView& view, QLineEdit* lastField) {
+    if (view.list == ListChange::Refill) {
+        ui_->ListBox2->clear();
+        for (const Contact& contact : row_.log().contacts().contacts())
+            ui_->ListBox2->addLine(ContactListLine(contact));
+    }
+    if (view.list == ListChange::Append && view.appended)
+        ui_->ListBox2->addLine(ContactListLine(*view.appended));
+    if (view.loggedNews && view.loggedNews->empty())
+        station_->logStarted();
+    if (view.previous)
+        showPrevious(*view.previous);
+    for (const auto& [which, text] : view.texts)
+        putText(field(which), WidgetText(text));
+    if (view.nextSerial)
+        putText(ui_->Edit1, WidgetText(*view.nextSerial));
+    if (view.scoreLine)
+        ui_->ScoreLine->showScore(*view.scoreLine);
+    if (view.mode)
+        showMode(*view.mode);
+    if (view.loggedNews && !view.loggedNews->empty())
+        station_->contactLogged(WidgetText(*view.loggedNews));
+    if (view.focus) {
+        const bool returns = view.focusReturnsToLastField && lastField &&
+                             lastField->isVisibleTo(this) && lastField->isEnabled();
+        focusWithTextSelected(returns ? lastField : field(*view.focus));
+    }
+    if (view.rowReady)
         Q_EMIT rowReady();
-    });
+    showMessages(view.messages);
 }
 
-// The page as a log opens on it, whatever the last log left there: its contacts listed, RPT
-// and SER NO for the next contact, and its mode, whose choice is offered while the log holds
-// no contact.
-void EntryPage::showOpenedLog() {
-    const OpenLog& log = session_.log();
-    station_->logStarted();
-    ui_->ListBox2->clear();
-    for (const Contact& contact : log.contacts().contacts())
-        ui_->ListBox2->addLine(ContactListLine(contact));
-    putText(ui_->Edit5, kDefaultReport);
-    putText(ui_->Edit1, WidgetText(log.nextSerial()));
-    showScore();
-    const bool modeOpen = log.contacts().size() == 0;
-    ui_->RadioButton1->setVisible(modeOpen);
-    ui_->RadioButton2->setVisible(modeOpen);
-    ui_->RadioButton1->setChecked(log.mode() == EntryMode::RealTime);
-    ui_->RadioButton2->setChecked(log.mode() == EntryMode::Retrospective);
-    showMode(log.mode());
+void EntryPage::showMessages(const std::vector<std::string>& messages) {
+    for (const std::string& message : messages)
+        showMessage(WidgetText(message));
 }
 
-void EntryPage::showMode(EntryMode mode) {
-    const bool typed = mode == EntryMode::Retrospective;
+void EntryPage::showPrevious(const Contact& contact) {
+    putText(ui_->Edit9, withSeparator(contact.date));
+    putText(ui_->Edit10, withSeparator(contact.time));
+    putText(ui_->Edit11, WidgetText(contact.frequency));
+    putText(ui_->Edit12, WidgetText(contact.station));
+    putText(ui_->Edit2, WidgetText(contact.serial));
+    putText(ui_->Edit13, WidgetText(contact.report));
+    putText(ui_->Edit14, WidgetText(contact.received));
+    putText(ui_->Edit15, WidgetText(contact.square));
+    putText(ui_->Edit16, WidgetText(contact.notes));
+}
+
+void EntryPage::showMode(const ModeView& mode) {
+    ui_->RadioButton1->setVisible(mode.choosable);
+    ui_->RadioButton2->setVisible(mode.choosable);
+    ui_->RadioButton1->setChecked(mode.mode == EntryMode::RealTime);
+    ui_->RadioButton2->setChecked(mode.mode == EntryMode::Retrospective);
+    const bool typed = mode.mode == EntryMode::Retrospective;
     ui_->Edit17->setVisible(typed);
     ui_->Edit18->setVisible(typed);
     ui_->Label12->setText(typed ? kRetrospectiveHeading : kRealTimeHeading);
+}
+
+void EntryPage::startLog(const EntrantHeader& header) {
+    run([this, &header] {
+        QWidget* lastFocus = focusWidget();
+        show();
+        activateWindow();
+        RowView view = row_.begin(header);
+        // Told once BEGIN has brought the page up, over the page the log is typed on.
+        std::vector<std::string> messages = std::move(view.messages);
+        view.messages.clear();
+        paint(view, qobject_cast<QLineEdit*>(lastFocus));
+        if (!messages.empty())
+            QTimer::singleShot(0, this, [this, messages] { run([&] { showMessages(messages); }); });
+    });
 }
 
 void EntryPage::chooseRealTimeEntry() {
@@ -175,11 +212,7 @@ void EntryPage::chooseRetrospectiveEntry() {
 }
 
 void EntryPage::chooseMode(EntryMode mode) {
-    run([this, mode] {
-        const CopyWrite recorded = session_.chooseMode(mode);
-        showMode(mode);
-        tellIfUnprotected(recorded);
-    });
+    run([this, mode] { paint(row_.chooseMode(mode)); });
 }
 
 TypedRow EntryPage::typedRow() const {
@@ -191,116 +224,37 @@ TypedRow EntryPage::typedRow() const {
 
 void EntryPage::enterContact() {
     run([this] {
-        // From the first press on, the mode can no longer be changed.
-        ui_->RadioButton1->setVisible(false);
-        ui_->RadioButton2->setVisible(false);
-
-        const SessionEntry entry = session_.enter(typedRow(), clock_);
         // The operator's view of the list stays where it was.
-        ui_->ListBox2->addLine(ContactListLine(entry.outcome.contact));
-        if (entry.outcome.refusedAsDuplicate) {
-            // The row stays as typed for the operator to mend; the call is what needs mending.
-            showMessage(kDuplicateMessage);
-            focusWithTextSelected(ui_->Edit4);
-            return;
-        }
-        showCommitted(entry.outcome, entry.scored);
-        showScore();
-        Q_EMIT rowReady();
-        tellIfUnprotected(entry.copied);
+        paint(row_.enter(typedRow()));
     });
 }
 
 void EntryPage::reopenLog(FoundCopy&& copy) {
     run([this, &copy] {
-        const CopyWrite resumed = session_.reopen(std::move(copy));
-        const OpenLog& log = session_.log();
+        const RowView view = row_.reopen(std::move(copy));
         show();
         activateWindow();
-        showOpenedLog();
-        if (log.contacts().size() > 0) {
-            const Contact& last = log.contacts().contacts().back();
-            showCommitted({false, last, log.nextSerial()}, session_.score().last()->score);
-            putText(ui_->Edit3, WidgetText(last.frequency));
-            // The typed date stays for the next contact, as after any commit.
-            if (log.mode() == EntryMode::Retrospective)
-                putText(ui_->Edit17, WidgetText(last.date));
-        } else {
-            focusWithTextSelected(ui_->Edit3);
-        }
-        Q_EMIT rowReady();
-        tellIfUnprotected(resumed);
+        paint(view);
     });
-}
-
-void EntryPage::tellIfUnprotected(CopyWrite write) {
-    if (write == CopyWrite::WrittenAgain)
-        showMessage(kCopyWrittenAgain.arg(WidgetText(session_.copyPath().filename().string())));
-    if (write == CopyWrite::NearlyFull)
-        showMessage(kCopyNearlyFull);
-    if (write != CopyWrite::FirstFailure || !session_.copyFailure())
-        return;
-    showMessage(WidgetText(kUnprotectedMessage + session_.copyFailure()->text() + ")."));
-}
-
-void EntryPage::tellIfNotRemoved(const CopyRemoval& removal) {
-    if (removal.systemError == 0)
-        return;
-    showMessage(kCopyNotRemoved.arg(WidgetText(removal.copy.filename().string()),
-                                    WidgetText(CopyFailure{removal.systemError}.text())));
 }
 
 void EntryPage::endProgram() {
-    run([this] { tellIfNotRemoved(session_.end()); });
-}
-
-void EntryPage::showCommitted(const EntryOutcome& outcome, const ContactScore& score) {
-    const Contact& contact = outcome.contact;
-    putText(ui_->Edit9, withSeparator(contact.date));
-    putText(ui_->Edit10, withSeparator(contact.time));
-    putText(ui_->Edit11, WidgetText(contact.frequency));
-    putText(ui_->Edit12, WidgetText(contact.station));
-    putText(ui_->Edit2, WidgetText(contact.serial));
-    putText(ui_->Edit13, WidgetText(contact.report));
-    putText(ui_->Edit14, WidgetText(contact.received));
-    putText(ui_->Edit15, WidgetText(contact.square));
-    putText(ui_->Edit16, WidgetText(contact.notes));
-
-    // The frequency and the typed date stay for the next contact.
-    putText(ui_->Edit1, WidgetText(outcome.nextSerial));
-    putText(ui_->Edit5, kDefaultReport);
-    for (QLineEdit* cleared : {ui_->Edit4, ui_->Edit6, ui_->Edit7, ui_->Edit8, ui_->Edit18})
-        cleared->clear();
-    // Told before the focus moves, so that a screen reader reads it with the field.
-    station_->contactLogged(WidgetText(contact.station), WidgetText(contact.serial),
-                            QString::fromStdString(ClaimedDistanceText(score)),
-                            WidgetText(outcome.nextSerial));
-    focusWithTextSelected(session_.log().mode() == EntryMode::RealTime ? ui_->Edit4 : ui_->Edit18);
+    run([this] { paint(row_.endProgram()); });
 }
 
 void EntryPage::testForDuplicate() {
-    run([this] {
-        if (session_.isDuplicate(CoreText(ui_->Edit4->text())))
-            showMessage(kDuplicateMessage);
-    });
+    run([this] { paint(row_.testForDuplicate(CoreText(ui_->Edit4->text()))); });
 }
 
 void EntryPage::saveLog() {
-    run([this] {
-        session_.save();
-        showMessage(kSavedMessage);
-    });
-}
-
-void EntryPage::showScore() {
-    ui_->ScoreLine->showScore(session_.score());
+    run([this] { paint(row_.save()); });
 }
 
 void EntryPage::exportLog() {
     run([this] {
         const TimeReading local = SystemTimeReading(QLocale::system(), QTimeZone::systemTimeZone());
-        const OpenLog& log = session_.log();
-        const std::filesystem::path folder = session_.saveFolder();
+        const OpenLog& log = row_.log();
+        const std::filesystem::path folder = row_.session().saveFolder();
         const auto propose = [&log, &local, &folder](ContestFormat format, bool timesAsUtc) {
             return ProposeExport(log, format, WithTimesAsUtc(local, timesAsUtc), folder);
         };
@@ -313,7 +267,7 @@ void EntryPage::exportLog() {
             log, choice.format, WithTimesAsUtc(local, choice.timesAsUtc), ExportProgramStamp());
         try {
             const std::vector<std::filesystem::path> written =
-                session_.writeExport(plan, CoreText(choice.file));
+                row_.session().writeExport(plan, CoreText(choice.file));
             showMessage(ExportedMessage(written, plan.prepared));
         } catch (const ExportWriteError& failure) {
             ShowErrorReport(ExportFailureMessage(failure), programTitle_);
@@ -323,20 +277,24 @@ void EntryPage::exportLog() {
 
 void EntryPage::leave() {
     run([this] {
-        if (session_.asksBeforeLeaving() && !askToLeave())
-            return;
-        // Left on purpose: the recovery copy is no longer needed.
-        tellIfNotRemoved(session_.leave());
-        Q_EMIT left();
+        RowView view = row_.leave(false);
+        if (view.question) {
+            if (!ask(WidgetText(*view.question)))
+                return;
+            view = row_.leave(true);
+        }
+        paint(view);
+        if (view.left)
+            Q_EMIT left();
     });
 }
 
-bool EntryPage::askToLeave() {
-    QMessageBox question(QMessageBox::Critical, kLeaveQuestionCaption, kLeaveQuestion,
-                         QMessageBox::Yes | QMessageBox::No, this);
-    question.setDefaultButton(QMessageBox::Yes);
-    question.setWindowModality(Qt::ApplicationModal);
-    return ExecKeepingFocus(question) == QMessageBox::Yes;
+bool EntryPage::ask(const QString& question) {
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kLeaveQuestionCaption), question,
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setWindowModality(Qt::ApplicationModal);
+    return ExecKeepingFocus(box) == QMessageBox::Yes;
 }
 
 void EntryPage::showMessage(const QString& text) {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The entry page: one contact per row, the previous contact, the list of the log's contacts and
-// the buttons that enter, test, save and leave. The rules live in the log session; this page
-// reads the typed row, hands it over and shows what comes back.
+// the buttons that enter, test, save and leave. The rules live below it (EntryRow); this page
+// reads the typed row, hands each action over and paints the view that comes back.
 #pragma once
 
-#include "open_log.h"
+#include "entry_row.h"
 
 #include <QString>
 #include <QWidget>
@@ -19,12 +19,7 @@ class EntryPage;
 
 namespace tessarin {
 
-class FoundCopy;
-class LogSession;
-struct ContactScore;
-struct CopyRemoval;
 class StationField;
-enum class CopyWrite;
 
 class EntryPage : public QWidget {
     Q_OBJECT
@@ -33,7 +28,7 @@ public:
     ~EntryPage() override;
 
     // Real-time contacts are stamped from this clock; the system clock unless replaced.
-    void setClock(Clock clock) { clock_ = std::move(clock); }
+    void setClock(Clock clock);
 
     // Shows and activates the page with the log of a recovery copy, as it was when that run
     // ended: its contacts listed, the last one in the previous-contact row, its entry mode.
@@ -51,7 +46,7 @@ public Q_SLOTS:
     // BEGIN: shows and activates the page with a new, empty log. The focus goes to FREQ the
     // first time, later back to the field of this page that last had it (FREQ when a button
     // had it), with the field's text selected.
-    void startLog();
+    void startLog(const EntrantHeader& header);
 
     void chooseRealTimeEntry();
     void chooseRetrospectiveEntry();
@@ -74,24 +69,21 @@ protected:
 
 private:
     TypedRow typedRow() const;
-    void showOpenedLog();
-    void showMode(EntryMode mode);
-    void showCommitted(const EntryOutcome& outcome, const ContactScore& score);
-    void showScore();
+    QLineEdit* field(RowField field) const;
+    // Paints the view; `lastField` is the line edit that had the focus before, if the view
+    // gives the focus back to it.
+    void paint(const RowView& view, QLineEdit* lastField = nullptr);
+    void showPrevious(const Contact& contact);
+    void showMode(const ModeView& mode);
+    void showMessages(const std::vector<std::string>& messages);
     void chooseMode(EntryMode mode);
     void showMessage(const QString& text);
-    bool askToLeave();
-    // Tells the operator what a write to the copy needs telling: a failure, a copy nearly
-    // full, a copy deleted or replaced (then written again whole).
-    void tellIfUnprotected(CopyWrite write);
-    // Says so when the copy could not be removed.
-    void tellIfNotRemoved(const CopyRemoval& removal);
+    bool ask(const QString& question);
     void run(const std::function<void()>& handler);
 
     std::unique_ptr<Ui::EntryPage> ui_;
-    LogSession& session_;
+    EntryRow row_;
     QString programTitle_;
-    Clock clock_;
     // Owned by the STATION field.
     StationField* station_ = nullptr;
 };

@@ -14,9 +14,9 @@ namespace tessarin {
 
 namespace {
 
-// The report's texts for the system errors a save can meet. The numbers of the table the texts
-// come from (2 to 5) coincide with unrelated system numbers (ESRCH, EINTR, EIO), so an unlisted
-// error is reported by its own number, never looked up by it.
+// The report's texts for the system errors a save can meet, keyed by the system's error numbers:
+// an unlisted error is reported by its own number, never looked up by position in a list of
+// texts, whose small numbers would coincide with unrelated system errors (ESRCH, EINTR, EIO).
 std::string saveFailureText(const FileWriteError& failure) {
     const int systemError = failure.systemError();
     switch (systemError) {

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "score_line.h"
 
-#include "log_score.h"
-
 namespace tessarin {
 
 ScoreLine::ScoreLine(QWidget* parent) : QLabel(parent) {
@@ -13,9 +11,9 @@ ScoreLine::ScoreLine(QWidget* parent) : QLabel(parent) {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
-void ScoreLine::showScore(const ClaimedScore& score) {
-    // The library's text is UTF-8 whatever the locale, for its " · " separators.
-    const QString text = QString::fromStdString(ScoreLineText(score));
+void ScoreLine::showScore(const std::string& line) {
+    // The text is UTF-8 whatever the locale, for its " · " separators.
+    const QString text = QString::fromStdString(line);
     setText(text);
     setToolTip(text);
 }

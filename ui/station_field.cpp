@@ -63,11 +63,8 @@ void StationField::logStarted() {
     describe();
 }
 
-void StationField::contactLogged(const QString& station, const QString& serial,
-                                 const QString& distance, const QString& nextSerial) {
-    const QString far = distance.isEmpty() ? QString() : QStringLiteral(", ") + distance;
-    loggedNews_ = QStringLiteral("Logged: %1 serial %2%3. Next serial %4.")
-                      .arg(station, serial, far, nextSerial);
+void StationField::contactLogged(const QString& news) {
+    loggedNews_ = news;
     describe();
     // Not every screen reader speaks a changed description (Qt 6.4 on Linux sends the change
     // without the new text, and Orca cannot say it); a notification that appears they speak.

@@ -25,10 +25,9 @@ public:
 
     // A new log: no station in it is worked and nothing is logged yet.
     void logStarted();
-    // A contact was committed: the description tells it, with its claimed distance when it
-    // scored ("89 km"), until the next one.
-    void contactLogged(const QString& station, const QString& serial, const QString& distance,
-                       const QString& nextSerial);
+    // A contact was committed: the description tells the news of it (what was logged, its
+    // claimed distance when it scored, the next serial) until the next one.
+    void contactLogged(const QString& news);
 
 private:
     void checkStation();

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The entry page's rules, without a widget: for each thing the operator does on the entry page
+// (BEGIN, a reopened log, ENTER CONTACT, DUP TEST, FINISHED, EXIT, the mode chosen) it asks the
+// log session and returns one complete view of what the page shows next: the texts to put into
+// the row, SER NO, the previous contact, the list, the mode, the focus, the score line, what a
+// screen reader is told and which messages to show. The page paints the view and decides nothing.
+#pragma once
+
+#include "log_session.h"
+#include "open_log.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tessarin {
+
+// The fields of the row the operator types in.
+enum class RowField { Date, Time, Frequency, Station, Report, Received, Square, Notes };
+
+// What the list of contacts does.
+enum class ListChange {
+    Keep,   // stays as it is
+    Refill, // shows the log's contacts afresh
+    Append, // adds `appended` at its end
+};
+
+struct ModeView {
+    EntryMode mode = EntryMode::RealTime;
+    // The mode's buttons are offered: the log's mode can still change.
+    bool choosable = false;
+};
+
+struct RowView {
+    // Fields given these texts, shown from their start; the others keep what they hold.
+    std::vector<std::pair<RowField, std::string>> texts;
+    std::optional<std::string> nextSerial;
+    // The previous-contact row shows this contact.
+    std::optional<Contact> previous;
+    ListChange list = ListChange::Keep;
+    std::optional<Contact> appended;
+    std::optional<ModeView> mode;
+    // The field that takes the focus, its text selected...
+    std::optional<RowField> focus;
+    // ...unless a field of the page had the focus last: it takes it back (a button never does).
+    bool focusReturnsToLastField = false;
+    std::optional<std::string> scoreLine;
+    // STATION's news for a screen reader: what was logged and the next serial; an empty text
+    // when a log starts and nothing is logged yet.
+    std::optional<std::string> loggedNews;
+    // Messages to show, one after another, each waiting for the operator.
+    std::vector<std::string> messages;
+    // EXIT asks this question first; the page calls leave(true) when the operator agrees.
+    std::optional<std::string> question;
+    // The row is ready for the next contact (a log opened, a contact committed): what followed
+    // the operator's typing (the radio) takes over again.
+    bool rowReady = false;
+    // The log was left: the set-up page comes back.
+    bool left = false;
+};
+
+// The texts the entry page shows in messages and questions.
+inline constexpr const char* kDuplicateMessage = "DUPLICATE CONTACT";
+inline constexpr const char* kSavedMessage = "log is saved in conlog.txt";
+inline constexpr const char* kLeaveQuestion = "ARE YOU SURE, You will lose your contacts !!";
+inline constexpr const char* kLeaveQuestionCaption = "morlent";
+
+class EntryRow {
+public:
+    // Real-time contacts are stamped from `clock`.
+    EntryRow(LogSession& session, Clock clock);
+
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+    const OpenLog& log() const { return session_.log(); }
+    LogSession& session() { return session_; }
+
+    // BEGIN with the header typed on the set-up page: a new, empty log, which holds the header
+    // from now on. The focus goes back to the field that last had it, or to FREQ when none did,
+    // so the operator's place on the page stays from log to log.
+    RowView begin(EntrantHeader header);
+    // The log of a found copy goes on, as that run left it: the last contact in the previous
+    // row, FREQ and (retrospective) the date carried over, as after any commit.
+    RowView reopen(FoundCopy&& copy);
+    RowView chooseMode(EntryMode mode);
+    RowView enter(const TypedRow& row);
+    // DUP TEST on the station as typed.
+    RowView testForDuplicate(const std::string& station) const;
+    // FINISHED; throws FileWriteError, leaving the last good file, when it cannot save.
+    RowView save();
+    // EXIT: the question first while the log is not saved; `confirmed` once the operator agreed.
+    RowView leave(bool confirmed);
+    // The program ends normally: the copy of a log still open goes, or the operator is told.
+    RowView endProgram();
+
+    // Whether STATION as typed was worked before in this log.
+    bool isWorkedBefore(const std::string& station) const { return session_.isDuplicate(station); }
+    // The report offered in RPT for the next contact.
+    std::string offeredReport() const;
+    // The score line below the list.
+    std::string scoreLine() const;
+
+private:
+    RowView opened();
+    void showCommitted(RowView& view, const Contact& contact, const ContactScore& score);
+    void tellCopyWrite(RowView& view, CopyWrite write) const;
+    void tellIfNotRemoved(RowView& view, const CopyRemoval& removal) const;
+
+    LogSession& session_;
+    Clock clock_;
+};
+
+// "Logged: LZ6Z serial 012, 89 km. Next serial 013." (the distance only when it scored).
+std::string LoggedNews(const Contact& contact, const std::string& distance,
+                       const std::string& nextSerial);
+
+} // namespace tessarin

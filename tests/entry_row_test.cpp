@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The entry row's rules without a widget, or even an application: each thing the operator does,
+// and the view of the row the page is then to paint (what is filled and cleared, what is offered,
+// where the focus goes, what a screen reader hears, which message shows), on a real log session
+// in a folder of its own.
+#include "entry_row.h"
+#include "file_fixtures.h"
+#include "log_fixture.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <map>
+#include <memory>
+
+using namespace tessarin;
+using namespace tessarin::testing;
+
+using FieldTexts = std::map<tessarin::RowField, std::string>;
+Q_DECLARE_METATYPE(FieldTexts)
+Q_DECLARE_METATYPE(tessarin::RowField)
+Q_DECLARE_METATYPE(tessarin::EntryMode)
+
+namespace {
+
+const Clock kClock = [] { return ClockReading{"05/03/2019", 9, 7, ":"}; };
+
+// The fields a view fills, as a map; absent fields keep what they hold.
+FieldTexts Filled(const RowView& view) {
+    FieldTexts filled;
+    for (const auto& [field, text] : view.texts)
+        filled[field] = text;
+    return filled;
+}
+
+TypedRow TypedFor(std::string station, std::string square = "KN22TK") {
+    TypedRow row = Row(std::move(station), "001", std::move(square));
+    row.frequency = "144300";
+    return row;
+}
+
+} // namespace
+
+class EntryRowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<WorkingDirectory> inFolder_;
+    std::unique_ptr<LogSession> session_;
+    std::unique_ptr<EntryRow> row_;
+
+    EntryRow& begun(const EntrantHeader& header = {{"VHF Contest", "E71W"}}) {
+        row_->begin(header);
+        return *row_;
+    }
+
+private Q_SLOTS:
+    void init() {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        inFolder_ = std::make_unique<WorkingDirectory>(folder_->path().toStdString());
+        session_ = std::make_unique<LogSession>();
+        row_ = std::make_unique<EntryRow>(*session_, kClock);
+    }
+    void cleanup() {
+        row_.reset();
+        if (session_)
+            session_->leave();
+        session_.reset();
+        inFolder_.reset();
+        folder_.reset();
+    }
+
+    // BEGIN: the list afresh, RPT offered, SER NO 001, the mode open, the focus back where it
+    // was (FREQ the first time), nothing logged to tell.
+    void beginOpensAnEmptyRow() {
+        const RowView view = row_->begin({{"VHF Contest", "E71W", {}, {}, {}, {}, {}, "KN22TK"}});
+        QCOMPARE(view.list, ListChange::Refill);
+        QCOMPARE(Filled(view), FieldTexts({{RowField::Report, "59"}}));
+        QCOMPARE(view.nextSerial, std::optional<std::string>("001"));
+        QVERIFY(view.mode && view.mode->choosable && view.mode->mode == EntryMode::RealTime);
+        QCOMPARE(view.focus, std::optional(RowField::Frequency));
+        QVERIFY(view.focusReturnsToLastField);
+        QCOMPARE(view.loggedNews, std::optional<std::string>(""));
+        QCOMPARE(view.scoreLine, std::optional<std::string>("0 contacts · 0 points · 0 squares"));
+        QVERIFY(view.messages.empty() && view.rowReady && !view.left);
+    }
+
+    // ENTER CONTACT, committed, in each mode: the previous row, the row cleared but for what
+    // carries over, RPT offered again, the focus where the next contact starts.
+    void aCommittedContactClearsTheRowForTheNext_data() {
+        QTest::addColumn<EntryMode>("mode");
+        QTest::addColumn<FieldTexts>("filled");
+        QTest::addColumn<RowField>("focus");
+        const FieldTexts cleared{{RowField::Report, "59"}, {RowField::Station, ""},
+                                 {RowField::Received, ""}, {RowField::Square, ""},
+                                 {RowField::Notes, ""},    {RowField::Time, ""}};
+        QTest::newRow("real time: FREQ stays, STATION next")
+            << EntryMode::RealTime << cleared << RowField::Station;
+        auto withDate = cleared;
+        withDate[RowField::Date] = "20160514";
+        QTest::newRow("retrospective: the date stays, TIME next")
+            << EntryMode::Retrospective << withDate << RowField::Time;
+    }
+    void aCommittedContactClearsTheRowForTheNext() {
+        QFETCH(EntryMode, mode);
+        QFETCH(FieldTexts, filled);
+        QFETCH(RowField, focus);
+        begun({{"VHF Contest", "E71W", {}, {}, {}, {}, {}, "KN12PQ"}});
+        QVERIFY(row_->chooseMode(mode).messages.empty());
+        TypedRow typed = TypedFor("LZ6Z", "KN13OL");
+        typed.date = "20160514";
+        typed.time = "1402";
+        const RowView view = row_->enter(typed);
+
+        QCOMPARE(Filled(view), filled);
+        QVERIFY(view.previous);
+        QCOMPARE(view.previous->station, std::string("LZ6Z"));
+        QCOMPARE(view.previous->serial, std::string("001"));
+        QCOMPARE(view.list, ListChange::Append);
+        QCOMPARE(view.appended->station, std::string("LZ6Z"));
+        QCOMPARE(view.nextSerial, std::optional<std::string>("002"));
+        QCOMPARE(view.focus, std::optional(focus));
+        QVERIFY(!view.focusReturnsToLastField);
+        QVERIFY(view.loggedNews);
+        QCOMPARE(QString::fromStdString(*view.loggedNews),
+                 QStringLiteral("Logged: LZ6Z serial 001, 89 km. Next serial 002."));
+        QVERIFY(view.scoreLine);
+        QVERIFY2(view.scoreLine->starts_with("1 contact · 89 points"), view.scoreLine->c_str());
+        QVERIFY(view.mode && !view.mode->choosable && view.mode->mode == mode);
+        QVERIFY(view.messages.empty() && view.rowReady);
+    }
+
+    // A duplicate: listed, refused, told; the row stays as typed with the call to mend.
+    void aDuplicateLeavesTheRowToMend() {
+        begun();
+        row_->enter(TypedFor("YU1EV"));
+        const RowView view = row_->enter(TypedFor("YU1EV"));
+        QVERIFY(view.texts.empty());
+        QVERIFY(!view.previous && !view.nextSerial && !view.scoreLine && !view.loggedNews);
+        QCOMPARE(view.list, ListChange::Append);
+        QCOMPARE(view.messages, std::vector<std::string>{"DUPLICATE CONTACT"});
+        QCOMPARE(view.focus, std::optional(RowField::Station));
+        QVERIFY(!view.rowReady);
+        QCOMPARE(row_->log().nextSerial(), std::string("002"));
+    }
+
+    // The mode is chosen before the first ENTER CONTACT; after it, asking changes nothing.
+    void theModeStaysOnceAContactIsEntered() {
+        begun();
+        QVERIFY(row_->chooseMode(EntryMode::Retrospective).mode->choosable);
+        row_->enter(TypedFor("LZ1JH"));
+        const RowView refused = row_->chooseMode(EntryMode::RealTime);
+        QVERIFY(refused.mode && !refused.mode->choosable);
+        QCOMPARE(refused.mode->mode, EntryMode::Retrospective);
+        QCOMPARE(row_->log().mode(), EntryMode::Retrospective);
+    }
+
+    // DUP TEST, FINISHED and EXIT: their messages and the question before leaving unsaved.
+    void testSaveAndLeaveSayWhatTheyDid() {
+        begun();
+        QVERIFY(row_->testForDuplicate("LZ1JH").messages.empty());
+        row_->enter(TypedFor("LZ1JH"));
+        QCOMPARE(row_->testForDuplicate("LZ1JH").messages,
+                 std::vector<std::string>{"DUPLICATE CONTACT"});
+
+        const RowView asked = row_->leave(false);
+        QCOMPARE(asked.question,
+                 std::optional<std::string>("ARE YOU SURE, You will lose your contacts !!"));
+        QVERIFY(!asked.left);
+        QCOMPARE(row_->save().messages, std::vector<std::string>{"log is saved in conlog.txt"});
+        const RowView left = row_->leave(false);
+        QVERIFY(!left.question && left.left && left.messages.empty());
+        QVERIFY(!std::filesystem::exists("conlog-recovery.txt"));
+    }
+
+    // A reopened log goes on as after its last commit: the last contact in the previous row,
+    // FREQ and the date of the last contact carried over, the focus where the next one starts.
+    void aReopenedLogGoesOnAsAfterItsLastContact() {
+        begun();
+        row_->chooseMode(EntryMode::Retrospective);
+        TypedRow typed = TypedFor("LZ1JH");
+        typed.date = "20160514";
+        typed.time = "1402";
+        typed.frequency = "432200";
+        row_->enter(typed);
+        // The program goes as in a crash: its copy stays.
+        row_.reset();
+        session_.reset();
+
+        session_ = std::make_unique<LogSession>();
+        row_ = std::make_unique<EntryRow>(*session_, kClock);
+        std::vector<FoundCopy> found = session_->takeOverLeftCopies();
+        QCOMPARE(found.size(), 1U);
+        const RowView view = row_->reopen(std::move(found[0]));
+        const auto filled = Filled(view);
+        QCOMPARE(filled.at(RowField::Frequency), std::string("432200"));
+        QCOMPARE(filled.at(RowField::Date), std::string("20160514"));
+        QCOMPARE(filled.at(RowField::Station), std::string());
+        QCOMPARE(view.previous->station, std::string("LZ1JH"));
+        QCOMPARE(view.list, ListChange::Refill);
+        QCOMPARE(view.nextSerial, std::optional<std::string>("002"));
+        QCOMPARE(view.focus, std::optional(RowField::Time));
+        QVERIFY(view.mode && !view.mode->choosable);
+        QVERIFY(view.rowReady);
+    }
+};
+
+QTEST_APPLESS_MAIN(EntryRowTest)
+#include "entry_row_test.moc"
