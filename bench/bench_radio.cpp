@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What one reading of the radio costs the pages' thread: the news handed over from the poller's
-// thread as the program hands it (a queued call), FREQ and RPT written and the event loop run
-// until idle, repaint included. The reading itself, on the poller's thread, is not measured.
+// What one reading of the radio costs the pages' thread: the answer handed over from the poller's
+// thread as the program hands it (a queued call), its news decided, FREQ and RPT written and the
+// event loop run until idle, repaint included. The reading itself, on the poller's thread, is
+// not measured.
 #include "entry_page.h"
 #include "log_session.h"
 #include "radio_follower.h"
@@ -26,18 +27,19 @@ struct Page {
     tessarin::LogSession session;
     tessarin::EntryPage entryPage{session, QStringLiteral("tessarin")};
     tessarin::RadioFollower follower{entryPage.frequencyField(), entryPage.reportField()};
+    tessarin::RadioStory story;
 
     Page() {
         entryPage.startLog();
-        follower.showStatus({true, "radio answering"});
         RunUntilIdle();
     }
     ~Page() { session.leave(); }
 
-    // As the poller's listener hands a reading over.
+    // As the poller's listener hands an answer over, and RadioNews passes its news on.
     void handOver(const tessarin::RadioReading& reading) {
+        const tessarin::RadioAnswer answer{{true, "radio answering"}, reading};
         QMetaObject::invokeMethod(
-            &follower, [this, reading] { follower.showReading(reading); }, Qt::QueuedConnection);
+            &follower, [this, answer] { follower.show(story.hear(answer)); }, Qt::QueuedConnection);
         RunUntilIdle();
     }
 };
@@ -63,6 +65,15 @@ void BM_ModeChange(benchmark::State& state) {
         page.handOver(readings[next++ % 2]);
 }
 BENCHMARK(BM_ModeChange)->Unit(benchmark::kMicrosecond);
+
+// The radio read again with the dial still, as every 300 ms: no news, nothing written.
+void BM_SameReading(benchmark::State& state) {
+    Page page;
+    const tessarin::RadioReading reading{"144.300", tessarin::RadioMode::Other};
+    for (auto _ : state)
+        page.handOver(reading);
+}
+BENCHMARK(BM_SameReading)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

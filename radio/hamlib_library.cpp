@@ -24,12 +24,15 @@ bool FindAll(void* library, HamlibFunctions& hamlib) {
            Find(library, "rig_get_caps", hamlib.getCaps) &&
            Find(library, "rig_init", hamlib.init) &&
            Find(library, "rig_token_lookup", hamlib.tokenLookup) &&
+           Find(library, "rig_get_conf2", hamlib.getConf) &&
            Find(library, "rig_set_conf", hamlib.setConf) &&
            Find(library, "rig_open", hamlib.open) &&
            Find(library, "rig_set_cache_timeout_ms", hamlib.setCacheTimeoutMs) &&
            Find(library, "rig_get_freq", hamlib.getFreq) &&
            Find(library, "rig_get_mode", hamlib.getMode) &&
-           Find(library, "rig_close", hamlib.close) && Find(library, "rig_cleanup", hamlib.cleanup);
+           Find(library, "rig_close", hamlib.close) &&
+           Find(library, "rig_cleanup", hamlib.cleanup) &&
+           Find(library, "rigerror", hamlib.errorText);
 }
 
 } // namespace

@@ -17,6 +17,7 @@ struct HamlibFunctions {
     decltype(&rig_get_caps) getCaps = nullptr;
     decltype(&rig_init) init = nullptr;
     decltype(&rig_token_lookup) tokenLookup = nullptr;
+    decltype(&rig_get_conf2) getConf = nullptr;
     decltype(&rig_set_conf) setConf = nullptr;
     decltype(&rig_open) open = nullptr;
     decltype(&rig_set_cache_timeout_ms) setCacheTimeoutMs = nullptr;
@@ -24,6 +25,7 @@ struct HamlibFunctions {
     decltype(&rig_get_mode) getMode = nullptr;
     decltype(&rig_close) close = nullptr;
     decltype(&rig_cleanup) cleanup = nullptr;
+    decltype(&rigerror) errorText = nullptr;
 };
 
 struct HamlibLibrary {

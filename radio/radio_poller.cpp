@@ -3,17 +3,21 @@
 
 #include "hamlib_library.h"
 
-#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <clocale>
+#include <condition_variable>
 #include <csignal>
+#include <cstring>
 #include <exception>
 #include <grp.h>
-#include <memory>
+#include <mutex>
 #include <pthread.h>
 #include <string_view>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <variant>
 
 namespace tessarin {
@@ -23,9 +27,12 @@ namespace {
 constexpr std::string_view kAnswering = "radio answering";
 constexpr std::string_view kNotAnswering = "radio not answering";
 // A read that takes longer than this counts as no answer; Hamlib's network driver would wait
-// ten seconds, and the thread has to stop within about this time when the program ends.
+// ten seconds, and a radio switched off would be noticed only after that.
 constexpr int kLongestWaitMs = 1000;
 constexpr int kMostRetries = 1;
+// How long the poller's end waits for a read under way: ample for a radio that answers, which
+// is then closed in order. A radio that holds Hamlib longer is not answering anyway.
+constexpr std::chrono::milliseconds kStopGrace{500};
 
 struct RigCloser {
     const HamlibFunctions* hamlib = nullptr;
@@ -38,17 +45,31 @@ struct RigCloser {
 using OpenRig = std::unique_ptr<RIG, RigCloser>;
 
 void SetConf(const HamlibFunctions& hamlib, RIG* rig, const char* name, const std::string& value) {
-    const token_t token = hamlib.tokenLookup(rig, name);
+    const auto token = hamlib.tokenLookup(rig, name);
     if (token != RIG_CONF_END)
         hamlib.setConf(rig, token, value.c_str());
 }
 
-// The rig's own time-out and retries, shortened where they are longer than a poll can wait.
-void LimitWaiting(const HamlibFunctions& hamlib, RIG* rig) {
-    if (rig->state.rigport.timeout > kLongestWaitMs)
-        SetConf(hamlib, rig, "timeout", std::to_string(kLongestWaitMs));
-    if (rig->state.rigport.retry > kMostRetries)
-        SetConf(hamlib, rig, "retry", std::to_string(kMostRetries));
+// Hamlib's setting `name` of the rig, lowered to `longest` where it is longer or cannot be read.
+void Limit(const HamlibFunctions& hamlib, RIG* rig, const char* name, int longest) {
+    const auto token = hamlib.tokenLookup(rig, name);
+    if (token == RIG_CONF_END)
+        return;
+    char value[32] = {};
+    int current = 0;
+    if (hamlib.getConf(rig, token, value, sizeof value - 1) == RIG_OK) {
+        const char* end = value + std::strlen(value);
+        const std::from_chars_result read = std::from_chars(value, end, current);
+        if (read.ec == std::errc() && read.ptr == end && current <= longest)
+            return;
+    }
+    hamlib.setConf(rig, token, std::to_string(longest).c_str());
+}
+
+// "radio not answering", with Hamlib's reason for the code where it gives one.
+std::string NotAnswering(const HamlibFunctions& hamlib, int code) {
+    const std::string reason = HamlibReason(hamlib.errorText(code));
+    return reason.empty() ? std::string(kNotAnswering) : std::string(kNotAnswering) + ": " + reason;
 }
 
 // The open rig, or what to tell the operator.
@@ -63,10 +84,11 @@ std::variant<OpenRig, std::string> Open(const HamlibFunctions& hamlib, const Rig
         SetConf(hamlib, rig, "rig_pathname", options.device);
     if (options.speed)
         SetConf(hamlib, rig, "serial_speed", std::to_string(*options.speed));
-    LimitWaiting(hamlib, rig);
-    if (hamlib.open(rig) != RIG_OK) {
+    Limit(hamlib, rig, "timeout", kLongestWaitMs);
+    Limit(hamlib, rig, "retry", kMostRetries);
+    if (const int code = hamlib.open(rig); code != RIG_OK) {
         hamlib.cleanup(rig);
-        return std::string(kNotAnswering);
+        return NotAnswering(hamlib, code);
     }
     OpenRig open(rig, RigCloser{&hamlib});
     // Every read asks the radio: a cached frequency would lag behind the dial.
@@ -74,17 +96,36 @@ std::variant<OpenRig, std::string> Open(const HamlibFunctions& hamlib, const Rig
     return open;
 }
 
-std::optional<RadioReading> Read(const HamlibFunctions& hamlib, RIG* rig) {
+// The reading, or what to tell the operator.
+std::variant<RadioReading, std::string> Read(const HamlibFunctions& hamlib, RIG* rig) {
     freq_t hertz = 0;
     rmode_t mode = RIG_MODE_NONE;
     pbwidth_t width = 0;
-    if (hamlib.getFreq(rig, RIG_VFO_CURR, &hertz) != RIG_OK ||
-        hamlib.getMode(rig, RIG_VFO_CURR, &mode, &width) != RIG_OK)
-        return std::nullopt;
+    if (const int code = hamlib.getFreq(rig, RIG_VFO_CURR, &hertz); code != RIG_OK)
+        return NotAnswering(hamlib, code);
+    if (const int code = hamlib.getMode(rig, RIG_VFO_CURR, &mode, &width); code != RIG_OK)
+        return NotAnswering(hamlib, code);
     std::optional<std::string> text = FrequencyText(hertz);
     if (!text)
-        return std::nullopt;
+        return std::string(kNotAnswering);
     return RadioReading{std::move(*text), ModeOf(mode)};
+}
+
+// One try: the rig opened if it is not, and read. A rig that fails is closed, to be opened
+// afresh at the next try: a driver that lost its radio may not find it again on its own.
+RadioAnswer Try(const HamlibFunctions& hamlib, const RigOptions& options, OpenRig& rig) {
+    if (!rig) {
+        std::variant<OpenRig, std::string> opened = Open(hamlib, options);
+        if (auto* problem = std::get_if<std::string>(&opened))
+            return {{false, std::move(*problem)}, std::nullopt};
+        rig = std::move(std::get<OpenRig>(opened));
+    }
+    std::variant<RadioReading, std::string> read = Read(hamlib, rig.get());
+    if (auto* problem = std::get_if<std::string>(&read)) {
+        rig.reset();
+        return {{false, std::move(*problem)}, std::nullopt};
+    }
+    return {{true, std::string(kAnswering)}, std::get<RadioReading>(std::move(read))};
 }
 
 // A radio behind rigctld that goes away would end the program with SIGPIPE on the next write;
@@ -116,6 +157,74 @@ std::optional<std::string> DeviceProblem(const std::string& device) {
     return std::nullopt;
 }
 
+// The thread may outlive the poller: it holds everything it uses here or on its own stack,
+// and hears of the poller's end only through `stopping`.
+struct RadioPoller::Shared {
+    Shared(RigOptions radio, Listener told, std::chrono::milliseconds pause)
+        : options(std::move(radio)), listener(std::move(told)), interval(pause) {}
+
+    const RigOptions options;
+    const Listener listener;
+    const std::chrono::milliseconds interval;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool stopping = false;
+    bool finished = false;
+
+    void run();
+    // False once the poller is stopping.
+    bool pause(std::chrono::milliseconds length);
+    // The listener is called under the lock, so that once the poller's end has set `stopping`
+    // no call is under way or to come; false then.
+    bool tell(const RadioAnswer& answer);
+    void finish();
+};
+
+void RadioPoller::Shared::run() {
+    BlockBrokenPipeSignal();
+    const HamlibLibrary& library = Hamlib();
+    if (!library.functions) {
+        // Nothing to try again: the library does not come back while the program runs.
+        tell({{false, std::string(kNotAnswering) + ": " + library.problem}, std::nullopt});
+        return;
+    }
+    // A copy on this thread's stack, which stays while Hamlib holds the thread at the program's
+    // end, when the program's own static objects are going.
+    const HamlibFunctions hamlib = *library.functions;
+    hamlib.setDebug(RIG_DEBUG_NONE);
+    OpenRig rig(nullptr, RigCloser{&hamlib});
+    int failures = 0;
+    for (;;) {
+        const RadioAnswer answer = Try(hamlib, options, rig);
+        if (!tell(answer))
+            return;
+        failures = answer.status.answering ? 0 : failures + 1;
+        if (!pause(answer.status.answering ? interval : RetryPause(failures)))
+            return;
+    }
+}
+
+bool RadioPoller::Shared::pause(std::chrono::milliseconds length) {
+    std::unique_lock lock(mutex);
+    return !changed.wait_for(lock, length, [this] { return stopping; });
+}
+
+bool RadioPoller::Shared::tell(const RadioAnswer& answer) {
+    std::lock_guard lock(mutex);
+    if (stopping)
+        return false;
+    listener(answer);
+    return true;
+}
+
+void RadioPoller::Shared::finish() {
+    {
+        std::lock_guard lock(mutex);
+        finished = true;
+    }
+    changed.notify_all();
+}
+
 namespace {
 
 // Hamlib saves and restores LC_NUMERIC around its work by keeping the pointer setlocale returns,
@@ -131,77 +240,29 @@ RigOptions WithNumbersInTheCLocale(RigOptions options) {
 } // namespace
 
 RadioPoller::RadioPoller(RigOptions options, Listener listener, std::chrono::milliseconds interval)
-    : options_(WithNumbersInTheCLocale(std::move(options))), listener_(std::move(listener)),
-      interval_(interval), thread_([this](const std::stop_token& stop) {
+    : shared_(std::make_shared<Shared>(WithNumbersInTheCLocale(std::move(options)),
+                                       std::move(listener), interval)),
+      thread_([shared = shared_] {
           // Out of memory on this thread: the radio is no longer read, and the log goes on.
           try {
-              run(stop);
+              shared->run();
           } catch (const std::exception&) {
           }
+          shared->finish();
       }) {}
 
 RadioPoller::~RadioPoller() {
-    thread_.request_stop();
-    wake_.notify_all();
-}
-
-bool RadioPoller::pause(const std::stop_token& stop, std::chrono::milliseconds length) {
-    std::unique_lock lock(mutex_);
-    wake_.wait_for(lock, stop, length, [] { return false; });
-    return !stop.stop_requested();
-}
-
-void RadioPoller::tell(const RadioStatus& status) {
-    // Told once: a radio that stays away is not reported at every try.
-    if (told_ && status == lastStatus_)
-        return;
-    told_ = true;
-    lastStatus_ = status;
-    listener_.status(status);
-}
-
-void RadioPoller::run(const std::stop_token& stop) {
-    BlockBrokenPipeSignal();
-    const HamlibLibrary& library = Hamlib();
-    if (!library.functions) {
-        // Nothing to try again: the library does not come back while the program runs.
-        tell({false, std::string(kNotAnswering) + ": " + library.problem});
-        return;
-    }
-    const HamlibFunctions& hamlib = *library.functions;
-    hamlib.setDebug(RIG_DEBUG_NONE);
-    OpenRig rig;
-    std::optional<RadioReading> lastReading;
-    int failures = 0;
-    while (!stop.stop_requested()) {
-        std::string problem(kNotAnswering);
-        if (!rig) {
-            std::variant<OpenRig, std::string> opened = Open(hamlib, options_);
-            if (auto* open = std::get_if<OpenRig>(&opened))
-                rig = std::move(*open);
-            else
-                problem = std::get<std::string>(opened);
-        }
-        std::optional<RadioReading> reading = rig ? Read(hamlib, rig.get()) : std::nullopt;
-        if (!reading) {
-            // Opened afresh at the next try: a driver that lost its radio may not find it
-            // again on its own.
-            rig.reset();
-            lastReading.reset();
-            tell({false, problem});
-            if (!pause(stop, RetryPause(++failures)))
-                return;
-            continue;
-        }
-        failures = 0;
-        tell({true, std::string(kAnswering)});
-        if (reading != lastReading) {
-            lastReading = reading;
-            listener_.reading(*reading);
-        }
-        if (!pause(stop, interval_))
-            return;
-    }
+    std::unique_lock lock(shared_->mutex);
+    shared_->stopping = true;
+    shared_->changed.notify_all();
+    const bool finished =
+        shared_->changed.wait_for(lock, kStopGrace, [this] { return shared_->finished; });
+    lock.unlock();
+    // Left to run, the thread holds nothing of the poller's, and tells its listener nothing.
+    if (finished)
+        thread_.join();
+    else
+        thread_.detach();
 }
 
 } // namespace tessarin

@@ -1,69 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the radio's frequency and mode through Hamlib about every 300 ms on a thread of its
-// own, so that a radio that answers slowly or not at all never holds up the caller. A radio
-// that does not answer is closed and tried again with a growing pause. The listener hears only
-// news: a changed reading, and the radio starting or stopping to answer.
+// own, so that a radio that answers slowly or not at all never holds up the caller, not even
+// when the poller goes at the program's end. A radio that does not answer is closed and tried
+// again with a growing pause. The listener hears every try; which of it is news is the
+// RadioStory's to decide (radio_news.h).
 #pragma once
 
-#include "radio_rules.h"
+#include "radio_news.h"
 #include "rig_options.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 namespace tessarin {
 
-struct RadioReading {
-    // As FREQ shows it, "144.300".
-    std::string frequency;
-    RadioMode mode = RadioMode::Unknown;
-
-    bool operator==(const RadioReading&) const = default;
-};
-
-struct RadioStatus {
-    bool answering = false;
-    // In an operator's words: "radio answering", "radio not answering", with the reason
-    // where one is known (the device missing, no permission to use it).
-    std::string text;
-
-    bool operator==(const RadioStatus&) const = default;
-};
-
 class RadioPoller {
 public:
-    // Both are called on the poller's thread; they must hand the news over, not show it.
-    struct Listener {
-        std::function<void(const RadioReading&)> reading;
-        std::function<void(const RadioStatus&)> status;
-    };
+    // Called on the poller's thread after each try; it must hand the answer over, not show it.
+    // Never called once the poller is gone.
+    using Listener = std::function<void(const RadioAnswer&)>;
 
     RadioPoller(RigOptions options, Listener listener,
                 std::chrono::milliseconds interval = std::chrono::milliseconds(300));
-    // Stops the thread, waiting at most for the radio's own time-out of a read under way.
+    // Stops reading the radio, waiting a moment for a read under way so that the radio is
+    // closed in order. A radio that holds Hamlib longer (one that answers a byte at a time can
+    // hold it for minutes) is left to the thread, which ends once Hamlib lets go, without a
+    // word to the listener: the end of the program never waits for the radio.
     ~RadioPoller();
     RadioPoller(const RadioPoller&) = delete;
     RadioPoller& operator=(const RadioPoller&) = delete;
 
 private:
-    void run(const std::stop_token& stop);
-    // False once the poller is stopping.
-    bool pause(const std::stop_token& stop, std::chrono::milliseconds length);
-    void tell(const RadioStatus& status);
+    // What the poller and its thread share; the thread keeps it for as long as it runs.
+    struct Shared;
 
-    const RigOptions options_;
-    const Listener listener_;
-    const std::chrono::milliseconds interval_;
-    std::mutex mutex_;
-    std::condition_variable_any wake_;
-    bool told_ = false;
-    RadioStatus lastStatus_;
-    // Last: stops and joins before the members above go.
-    std::jthread thread_;
+    std::shared_ptr<Shared> shared_;
+    std::thread thread_;
 };
 
 // What stands in the way of a serial device the radio should be on, in an operator's words;

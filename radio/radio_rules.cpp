@@ -36,6 +36,19 @@ std::optional<std::string> FrequencyText(double hertz) {
     return std::string(text);
 }
 
+std::string HamlibReason(const char* rigerrorText) {
+    if (rigerrorText == nullptr)
+        return {};
+    std::string_view rest(rigerrorText);
+    constexpr std::string_view kBlank = " \t\r\n";
+    rest.remove_suffix(rest.size() - (rest.find_last_not_of(kBlank) + 1));
+    const std::size_t lineEnd = rest.find_last_of("\r\n");
+    if (lineEnd != std::string_view::npos)
+        rest.remove_prefix(lineEnd + 1);
+    const std::size_t start = rest.find_first_not_of(kBlank);
+    return start == std::string_view::npos ? std::string() : std::string(rest.substr(start));
+}
+
 std::chrono::milliseconds RetryPause(int failuresInARow) {
     const int doublings = std::clamp(failuresInARow - 1, 0, 8);
     return std::min(kFirstRetryPause * (1 << doublings), kLongestRetryPause);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the entry row makes of the radio: the frequency as FREQ shows it, the report offered
-// for the radio's mode, and how long to wait before trying a radio that did not answer again.
+// for the radio's mode, Hamlib's reason when the radio does not answer, and how long to wait
+// before trying a radio that did not answer again.
 #pragma once
 
 #include <chrono>
@@ -22,6 +23,10 @@ std::string_view OfferedReport(RadioMode mode);
 // The frequency in MHz with three decimals, rounded to the kHz: 144300000 Hz is "144.300".
 // Nothing for a frequency no radio tunes (zero, negative, not a number, out of range).
 std::optional<std::string> FrequencyText(double hertz);
+
+// Hamlib's reason for a failure, from what rigerror() gives for its code: the last line, since
+// Hamlib puts a trace of its own recent messages before it. Empty when there is none.
+std::string HamlibReason(const char* rigerrorText);
 
 // The pause before the next try after this many failures in a row (1 and up): it grows from
 // half a second and stays at four seconds, so a radio switched back on is found soon without

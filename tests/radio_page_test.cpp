@@ -5,36 +5,21 @@
 // rigctl client as another program on the station would.
 #include "page_test_fixture.h"
 #include "radio_follower.h"
+#include "slow_radio.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTimer>
-#include <arpa/inet.h>
+#include <chrono>
 #include <csignal>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <filesystem>
 
 namespace {
 
 using namespace tessarin::testing;
 
-// A port nobody listens on now; rigctld gets it a moment later.
-int FreeLoopbackPort() {
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(probe);
-    return port;
-}
-
-// Hamlib's simulated radio behind rigctld, as a radio on another computer of the station.
+// Hamlib's simulated radio behind rigctld, as a radio on another computer of the station; its
+// port is free now and rigctld gets it a moment later.
 class SimulatedRadio {
 public:
     SimulatedRadio() : port_(FreeLoopbackPort()) {}
@@ -278,16 +263,17 @@ private Q_SLOTS:
         QElapsedTimer waited;
         waited.start();
         QString typed;
-        while (freq()->toolTip() != QStringLiteral("radio not answering") &&
-               waited.elapsed() < kNoticeMs) {
+        // Hamlib's reason: rigctld, stopped, takes the request and never answers.
+        const QString silent = QStringLiteral("radio not answering: Communication timed out");
+        while (freq()->toolTip() != silent && waited.elapsed() < kNoticeMs) {
             const char key = static_cast<char>('A' + typed.size() % 26);
             QTest::keyClick(station, key);
             typed += QLatin1Char(key);
             QCOMPARE(station->text(), typed);
             QTest::qWait(20);
         }
-        QCOMPARE(freq()->toolTip(), QStringLiteral("radio not answering"));
-        QCOMPARE(freq()->accessibleDescription(), QStringLiteral("frequency, radio not answering"));
+        QCOMPARE(freq()->toolTip(), silent);
+        QCOMPARE(freq()->accessibleDescription(), "frequency, " + silent);
         QVERIFY(!freq()->isReadOnly() && freq()->isEnabled());
         QVERIFY(station->hasFocus());
         // Typing goes on through a few more failed tries.
@@ -325,7 +311,7 @@ private Q_SLOTS:
                                    << "radio answering";
         QTest::newRow("not answering") << false << ""
                                        << "59"
-                                       << "radio not answering";
+                                       << "radio not answering: IO error";
     }
     void radioNamedAtStartUpIsShownAtTheFirstBegin() {
         QFETCH(bool, answering);
@@ -357,13 +343,49 @@ private Q_SLOTS:
     void restartedRadioIsFoundAgain() {
         beginWithRadio();
         radio_->stop();
-        QTRY_COMPARE_WITH_TIMEOUT(freq()->toolTip(), QStringLiteral("radio not answering"),
-                                  kNoticeMs);
+        // Hamlib's reason: nothing listens on the port any more.
+        QTRY_COMPARE_WITH_TIMEOUT(freq()->toolTip(),
+                                  QStringLiteral("radio not answering: IO error"), kNoticeMs);
         QVERIFY(radio_->start());
         QVERIFY(radio_->tune(144174000));
         QTRY_COMPARE_WITH_TIMEOUT(freq()->toolTip(), QStringLiteral("radio answering"), kNoticeMs);
         QTRY_COMPARE_WITH_TIMEOUT(freq()->text(), QStringLiteral("144.174"), kNoticeMs);
         expectFollows(144175000, "144.175");
+    }
+
+    // The main window closed while a radio keeps Hamlib's open going for minutes (one byte
+    // every 0.3 s): the program ends at once, and the open log's recovery copy goes as always.
+    void slowRadioDoesNotHoldTheEnd() {
+        using namespace std::chrono_literals;
+        pages_.reset();
+        SlowRadio slow;
+        QVERIFY(!slow.address().empty());
+        auto program = std::make_unique<tessarin::Program>(
+            kTitle, tessarin::RigOptions{2, slow.address(), {}});
+        program->start();
+        QVERIFY(QTest::qWaitForWindowActive(&program->setupPage()));
+        QTest::mouseClick(child<QAbstractButton>(program->setupPage(), "Button4"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(&program->entryPage()));
+        const std::filesystem::path copy = program->session().copyPath();
+        QVERIFY(std::filesystem::exists(copy));
+        // Past Hamlib's time-out of a second, kept going by the bytes.
+        QVERIFY(slow.waitUntilSent(5, 30s));
+
+        // As the window manager's Close of the program closes it from the entry page.
+        QTimer::singleShot(0, &program->setupPage(), [&program] { program->setupPage().close(); });
+        QTimer stillRunning;
+        stillRunning.setSingleShot(true);
+        connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        stillRunning.start(kDialogWaitMs);
+        QCOMPARE(QApplication::exec(), 0);
+        const auto ending = std::chrono::steady_clock::now();
+        program.reset();
+        const auto ended = std::chrono::steady_clock::now() - ending;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(ended).count();
+        qInfo("the program ended in %lld ms after its event loop", static_cast<long long>(ms));
+        // The radio would have held it for 30 s; a busy machine gets ample room.
+        QVERIFY2(ended < 10s, qPrintable(QString::number(ms)));
+        QVERIFY(!std::filesystem::exists(copy));
     }
 };
 

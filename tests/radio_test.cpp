@@ -1,18 +1,81 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The radio's rules without a radio: the frequency as FREQ shows it, the report offered for a
-// mode, the pause between tries, what is told about a serial device that cannot be used, and
-// Hamlib loaded or not.
+// mode, which of the radio's answers is news to the entry row, the pause between tries, what is
+// told about a serial device that cannot be used, Hamlib loaded or not and Hamlib's reason for a
+// radio that does not answer; and the poller's end, which a radio answering a byte at a time
+// must not hold up.
 #include "file_fixtures.h"
 #include "hamlib_library.h"
+#include "radio_news.h"
 #include "radio_poller.h"
 #include "radio_rules.h"
+#include "slow_radio.h"
 
 #include <QTest>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <hamlib/rig.h>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 using tessarin::testing::runAsNobody;
+using namespace std::chrono_literals;
+
+namespace tessarin {
+
+// An update as a failed comparison prints it.
+std::string Describe(const RadioUpdate& update) {
+    std::string text = "{";
+    if (update.frequency)
+        text += " frequency " + *update.frequency;
+    if (update.report)
+        text += " report " + std::string(update.report->replaced) + " -> " +
+                std::string(update.report->offered);
+    if (update.status)
+        text += std::string(" status ") + (update.status->answering ? "answering" : "silent") +
+                " '" + update.status->text + "'";
+    return text + " }";
+}
+
+char* toString(const RadioUpdate& update) {
+    return qstrdup(Describe(update).c_str());
+}
+
+} // namespace tessarin
+
+namespace {
+
+using tessarin::RadioAnswer;
+using tessarin::RadioMode;
+using tessarin::RadioStatus;
+using tessarin::RadioUpdate;
+
+RadioAnswer Answering(const std::string& frequency, RadioMode mode) {
+    return {{true, "radio answering"}, tessarin::RadioReading{frequency, mode}};
+}
+
+RadioAnswer Silent(const std::string& reason) {
+    return {{false, "radio not answering: " + reason}, std::nullopt};
+}
+
+struct Step {
+    const char* what;
+    RadioAnswer answer;
+    RadioUpdate news;
+};
+
+const RadioStatus kAnswering{true, "radio answering"};
+constexpr RadioUpdate::ReportOffer kToCw{"59", "599"};
+constexpr RadioUpdate::ReportOffer kFromCw{"599", "59"};
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::vector<tessarin::RadioAnswer>)
+Q_DECLARE_METATYPE(tessarin::RadioUpdate)
 
 class RadioTest : public QObject {
     Q_OBJECT
@@ -114,6 +177,155 @@ private Q_SLOTS:
         QVERIFY2(installed.functions, installed.problem.c_str());
         QCOMPARE(tessarin::HamlibProblem(), std::nullopt);
         QCOMPARE(&tessarin::Hamlib(), &installed);
+    }
+
+    // The news in each answer of a radio that is tuned, switched between modes, goes silent
+    // and comes back: only what changes reaches the row, every 300 ms of a still dial nothing.
+    void newsOfAnswers() {
+        tessarin::RadioStory story;
+        const Step steps[] = {
+            {"first reading",
+             Answering("144.300", RadioMode::Other),
+             {.frequency = "144.300", .status = kAnswering}},
+            {"the same again", Answering("144.300", RadioMode::Other), {}},
+            {"dial turned", Answering("144.310", RadioMode::Other), {.frequency = "144.310"}},
+            {"switched to CW", Answering("144.310", RadioMode::Cw), {.report = kToCw}},
+            {"CW again", Answering("144.310", RadioMode::Cw), {}},
+            {"dial and mode at once",
+             Answering("144.050", RadioMode::Other),
+             {.frequency = "144.050", .report = kFromCw}},
+            {"mode not known: the same offer", Answering("144.050", RadioMode::Unknown), {}},
+            {"silent",
+             Silent("IO error"),
+             {.status = RadioStatus{false, "radio not answering: IO error"}}},
+            {"still silent", Silent("IO error"), {}},
+            {"silent for another reason",
+             Silent("Communication timed out"),
+             {.status = RadioStatus{false, "radio not answering: Communication timed out"}}},
+            // The frequency the operator typed while the radio was away gives way to it.
+            {"back on the same frequency",
+             Answering("144.050", RadioMode::Unknown),
+             {.frequency = "144.050", .status = kAnswering}},
+            {"back and still", Answering("144.050", RadioMode::Unknown), {}},
+            {"switched to CW after all", Answering("144.050", RadioMode::Cw), {.report = kToCw}},
+        };
+        for (const Step& step : steps) {
+            const RadioUpdate news = story.hear(step.answer);
+            QVERIFY2(news == step.news, (std::string(step.what) + ": " + Describe(news) +
+                                         ", expected " + Describe(step.news))
+                                            .c_str());
+        }
+    }
+
+    // A row that starts following late is told the story at once, as if it had followed it;
+    // a row made ready for the next contact takes the radio's report, and its frequency while
+    // the radio answers.
+    void storySoFar_data() {
+        QTest::addColumn<std::vector<RadioAnswer>>("answers");
+        QTest::addColumn<RadioUpdate>("whole");
+        QTest::addColumn<RadioUpdate>("nextContact");
+        QTest::newRow("nothing heard")
+            << std::vector<RadioAnswer>{} << RadioUpdate{} << RadioUpdate{};
+        QTest::newRow("never answered")
+            << std::vector<RadioAnswer>{Silent("IO error")}
+            << RadioUpdate{.status = RadioStatus{false, "radio not answering: IO error"}}
+            << RadioUpdate{};
+        QTest::newRow("answering in CW")
+            << std::vector<RadioAnswer>{Answering("144.300", RadioMode::Other),
+                                        Answering("432.200", RadioMode::Cw)}
+            << RadioUpdate{.frequency = "432.200", .report = kToCw, .status = kAnswering}
+            << RadioUpdate{.frequency = "432.200", .report = kToCw};
+        // FREQ keeps the last frequency the radio gave, as it does on a row that followed.
+        QTest::newRow("gone silent after a reading")
+            << std::vector<RadioAnswer>{Answering("432.200", RadioMode::Other), Silent("IO error")}
+            << RadioUpdate{.frequency = "432.200",
+                           .status = RadioStatus{false, "radio not answering: IO error"}}
+            << RadioUpdate{.report = RadioUpdate::ReportOffer{"59", "59"}};
+    }
+    void storySoFar() {
+        QFETCH(std::vector<RadioAnswer>, answers);
+        QFETCH(RadioUpdate, whole);
+        QFETCH(RadioUpdate, nextContact);
+        tessarin::RadioStory story;
+        for (const RadioAnswer& answer : answers)
+            story.hear(answer);
+        QCOMPARE(story.whole(), whole);
+        QCOMPARE(story.forNextContact(), nextContact);
+    }
+
+    // What rigerror() gives is Hamlib's trace of its recent messages with the reason last.
+    void hamlibReason_data() {
+        QTest::addColumn<bool>("given");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("after Hamlib's trace")
+            << true
+            << QByteArray("network_open: failed to connect to 127.0.0.1:1\n"
+                          " 1:rig.c(1023):rig_open returning(-6) IO error\n\nIO error\n")
+            << "IO error";
+        QTest::newRow("alone") << true << QByteArray("Communication timed out\n")
+                               << "Communication timed out";
+        QTest::newRow("without a line end")
+            << true << QByteArray("Protocol error") << "Protocol error";
+        QTest::newRow("CR LF line ends")
+            << true << QByteArray("trace\r\nProtocol error \r\n") << "Protocol error";
+        QTest::newRow("only line ends") << true << QByteArray("\n\r\n") << "";
+        QTest::newRow("empty") << true << QByteArray("") << "";
+        QTest::newRow("none") << false << QByteArray() << "";
+    }
+    void hamlibReason() {
+        QFETCH(bool, given);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, reason);
+        const std::string found = tessarin::HamlibReason(given ? text.constData() : nullptr);
+        QCOMPARE(QString::fromStdString(found), reason);
+    }
+
+    // Where nothing listens, the operator hears Hamlib's reason.
+    void radioThatCannotBeOpenedSaysWhy() {
+        std::mutex mutex;
+        std::condition_variable told;
+        std::vector<std::string> statuses;
+        const int port = tessarin::testing::FreeLoopbackPort();
+        auto poller = std::make_unique<tessarin::RadioPoller>(
+            tessarin::RigOptions{2, "127.0.0.1:" + std::to_string(port), {}},
+            [&](const RadioAnswer& answer) {
+                std::lock_guard lock(mutex);
+                statuses.push_back(answer.status.text);
+                told.notify_all();
+            });
+        std::unique_lock lock(mutex);
+        QVERIFY(told.wait_for(lock, 30s, [&] { return !statuses.empty(); }));
+        QCOMPARE(QString::fromStdString(statuses.front()),
+                 QStringLiteral("radio not answering: IO error"));
+    }
+
+    // A radio that keeps Hamlib's open going for minutes, one byte every 0.3 s, does not hold
+    // up the end of the poller (and so the program's exit); nor is anything heard from it
+    // afterwards, when the thread left to finish with the radio at last gets its answer.
+    void slowRadioDoesNotHoldTheEnd() {
+        tessarin::testing::SlowRadio radio;
+        QVERIFY(!radio.address().empty());
+        const auto heard = std::make_shared<std::atomic<int>>(0);
+        auto poller =
+            std::make_unique<tessarin::RadioPoller>(tessarin::RigOptions{2, radio.address(), {}},
+                                                    [heard](const RadioAnswer&) { ++*heard; });
+        // Past Hamlib's time-out of a second, kept going by the bytes.
+        QVERIFY(radio.waitUntilSent(5, 30s));
+        const int heardBefore = heard->load();
+
+        const auto stopping = std::chrono::steady_clock::now();
+        poller.reset();
+        const auto stopped = std::chrono::steady_clock::now() - stopping;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(stopped).count();
+        qInfo("the poller stopped in %lld ms", static_cast<long long>(ms));
+        // The radio would have held it for 30 s; a busy machine gets ample room.
+        QVERIFY2(stopped < 10s, qPrintable(QString::number(ms)));
+
+        // The radio goes away, so Hamlib's open fails at last on the thread left behind.
+        radio.switchOff();
+        std::this_thread::sleep_for(1s);
+        QCOMPARE(heard->load(), heardBefore);
     }
 };
 

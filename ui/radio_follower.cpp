@@ -61,51 +61,43 @@ void RadioFollower::writeFrequency(const QString& text) {
         frequency_.setCursorPosition(0);
 }
 
-void RadioFollower::writeReport(RadioMode mode) {
+void RadioFollower::writeReport(std::string_view offered) {
     reportEdited_ = false;
-    const QString offered = WidgetText(std::string(OfferedReport(mode)));
-    if (report_.text() == offered)
+    const QString text = WidgetText(std::string(offered));
+    if (report_.text() == text)
         return;
     const bool wholeSelected =
         report_.hasSelectedText() && report_.selectedText() == report_.text();
-    report_.setText(offered);
+    report_.setText(text);
     if (wholeSelected)
         report_.selectAll();
 }
 
-void RadioFollower::showReading(const RadioReading& reading) {
-    const std::optional<RadioReading> before = std::exchange(latest_, reading);
-    const bool news = !before || before->frequency != reading.frequency || !frequencyShown_;
-    if (news && !operatorTypesFrequency()) {
-        writeFrequency(WidgetText(reading.frequency));
-        frequencyShown_ = true;
-    }
-    const RadioMode beforeMode = before ? before->mode : RadioMode::Unknown;
+void RadioFollower::show(const RadioUpdate& update) {
+    if (update.status)
+        showStatus(*update.status);
+    if (update.frequency && !operatorTypesFrequency())
+        writeFrequency(WidgetText(*update.frequency));
     // Only the report on offer follows the mode; one the operator typed stays.
-    if (reading.mode != beforeMode && !operatorTypesReport() &&
-        report_.text() == WidgetText(std::string(OfferedReport(beforeMode))))
-        writeReport(reading.mode);
+    if (update.report && !operatorTypesReport() &&
+        report_.text() == WidgetText(std::string(update.report->replaced)))
+        writeReport(update.report->offered);
 }
 
 void RadioFollower::showStatus(const RadioStatus& status) {
-    answering_ = status.answering;
-    // What the operator typed while the radio was away gives way to the radio's frequency.
-    if (!answering_)
-        frequencyShown_ = false;
     const QString text = WidgetText(status.text);
     frequency_.setToolTip(text);
     SetAccessibleDescription(frequency_, frequencyDescription_ + QStringLiteral(", ") + text);
     announcement_->announce(text);
 }
 
-void RadioFollower::rowReady() {
+void RadioFollower::rowReady(const RadioUpdate& radioNow) {
     frequencyEdited_ = false;
     reportEdited_ = false;
-    if (!latest_)
-        return;
-    writeReport(latest_->mode);
-    if (answering_)
-        writeFrequency(WidgetText(latest_->frequency));
+    if (radioNow.report)
+        writeReport(radioNow.report->offered);
+    if (radioNow.frequency)
+        writeFrequency(WidgetText(*radioNow.frequency));
 }
 
 bool RadioFollower::eventFilter(QObject* watched, QEvent* event) {
@@ -116,54 +108,33 @@ bool RadioFollower::eventFilter(QObject* watched, QEvent* event) {
 
 RadioNews::RadioNews(const RigOptions& radio, QObject* parent)
     : QObject(parent),
-      // Queued to this object's thread; news still queued when it goes is dropped with it.
-      poller_(std::make_unique<RadioPoller>(
-          radio, RadioPoller::Listener{[this](const RadioReading& reading) {
-                                           QMetaObject::invokeMethod(
-                                               this, [this, reading] { heard(reading); },
-                                               Qt::QueuedConnection);
-                                       },
-                                       [this](const RadioStatus& status) {
-                                           QMetaObject::invokeMethod(
-                                               this, [this, status] { heard(status); },
-                                               Qt::QueuedConnection);
-                                       }})) {}
+      // Queued to this object's thread; answers still queued when it goes are dropped with it.
+      poller_(std::make_unique<RadioPoller>(radio, [this](const RadioAnswer& answer) {
+          QMetaObject::invokeMethod(
+              this, [this, answer] { heard(answer); }, Qt::QueuedConnection);
+      })) {}
 
 RadioNews::~RadioNews() = default;
 
-void RadioNews::heard(const RadioReading& reading) {
-    reading_ = reading;
-    statusLast_ = false;
+void RadioNews::heard(const RadioAnswer& answer) {
+    const RadioUpdate update = story_.hear(answer);
     if (follower_)
-        follower_->showReading(reading);
-}
-
-void RadioNews::heard(const RadioStatus& status) {
-    status_ = status;
-    statusLast_ = true;
-    if (follower_)
-        follower_->showStatus(status);
-}
-
-// The last reading and the last status leave a follower as the whole story would have: the
-// poller tells a status only when it changes and reads afresh once the radio answers again.
-void RadioNews::replay(RadioFollower& follower) const {
-    if (status_ && !statusLast_)
-        follower.showStatus(*status_);
-    if (reading_)
-        follower.showReading(*reading_);
-    if (status_ && statusLast_)
-        follower.showStatus(*status_);
+        follower_->show(update);
 }
 
 void RadioNews::tell(RadioFollower& follower) {
-    replay(follower);
+    follower.show(story_.whole());
     follower_ = &follower;
+}
+
+void RadioNews::rowReady() {
+    if (follower_)
+        follower_->rowReady(story_.forNextContact());
 }
 
 void AttachRadio(EntryPage& page, RadioNews& news) {
     auto* follower = new RadioFollower(page.frequencyField(), page.reportField(), &page);
-    QObject::connect(&page, &EntryPage::rowReady, follower, &RadioFollower::rowReady);
+    QObject::connect(&page, &EntryPage::rowReady, &news, &RadioNews::rowReady);
     news.tell(*follower);
 }
 

@@ -13,6 +13,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 class QLineEdit;
 
@@ -26,12 +27,13 @@ class RadioFollower : public QObject {
 public:
     RadioFollower(QLineEdit& frequency, QLineEdit& report, QObject* parent = nullptr);
 
-    // What the radio said, on the fields' thread.
-    void showReading(const RadioReading& reading);
-    void showStatus(const RadioStatus& status);
+    // News from the radio (RadioStory decides what is news), on the fields' thread: FREQ
+    // takes the frequency unless the operator is typing there, RPT the offer for the radio's
+    // mode while it holds the offer before it, and the status is shown and announced.
+    void show(const RadioUpdate& update);
     // The row is ready for the next contact: at the start of a log and after each contact.
     // The operator's FREQ and RPT texts give way to the radio's again.
-    void rowReady();
+    void rowReady(const RadioUpdate& radioNow);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,16 +42,13 @@ private:
     bool operatorTypesFrequency() const;
     bool operatorTypesReport() const;
     void writeFrequency(const QString& text);
-    void writeReport(RadioMode mode);
+    void writeReport(std::string_view offered);
+    void showStatus(const RadioStatus& status);
 
     QLineEdit& frequency_;
     QLineEdit& report_;
     Announcement* announcement_;
     QString frequencyDescription_;
-    std::optional<RadioReading> latest_;
-    bool answering_ = false;
-    // FREQ shows the radio's frequency since the radio last answered.
-    bool frequencyShown_ = false;
     // Typed by the operator since the radio or the page last wrote the field.
     bool frequencyEdited_ = false;
     bool reportEdited_ = false;
@@ -57,26 +56,25 @@ private:
 
 // A radio read from the moment it is named, on a thread of its own, whether or not a page shows
 // it yet: the program opens the radio at start-up and builds the entry page only at BEGIN. Its
-// news is handed to this object's thread, and the latest kept for the follower that comes later.
+// answers are handed to this object's thread, where the story of the radio decides what is news
+// for the follower, the one that comes later included.
 class RadioNews : public QObject {
     Q_OBJECT
 public:
     explicit RadioNews(const RigOptions& radio, QObject* parent = nullptr);
-    // Stops reading the radio; news still queued goes with this object.
+    // Stops reading the radio without waiting on it (RadioPoller's end); answers still queued go
+    // with this object.
     ~RadioNews() override;
 
-    // The follower is told the latest news at once, in the order it came, and then all news.
+    // The follower is told the story so far at once, and then all news.
     void tell(RadioFollower& follower);
+    // The row of the follower last told is ready for the next contact.
+    void rowReady();
 
 private:
-    void heard(const RadioReading& reading);
-    void heard(const RadioStatus& status);
-    void replay(RadioFollower& follower) const;
+    void heard(const RadioAnswer& answer);
 
-    std::optional<RadioReading> reading_;
-    std::optional<RadioStatus> status_;
-    // The status came after the reading: a radio that went away after its last reading.
-    bool statusLast_ = false;
+    RadioStory story_;
     QPointer<RadioFollower> follower_;
     // Last: stopped before anything above goes.
     std::unique_ptr<RadioPoller> poller_;
