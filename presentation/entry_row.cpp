@@ -39,7 +39,7 @@ EntryRow::EntryRow(LogSession& session, Clock clock)
     : session_(session), clock_(std::move(clock)) {}
 
 std::string EntryRow::offeredReport() const {
-    return std::string(OfferedReport(RadioMode::Unknown));
+    return std::string(OfferedReport(radio_ ? radio_->mode() : RadioMode::Unknown));
 }
 
 std::string EntryRow::scoreLine() const {

@@ -8,6 +8,7 @@
 
 #include "log_session.h"
 #include "open_log.h"
+#include "radio_news.h"
 
 #include <optional>
 #include <string>
@@ -72,6 +73,8 @@ public:
     EntryRow(LogSession& session, Clock clock);
 
     void setClock(Clock clock) { clock_ = std::move(clock); }
+    // With a radio, RPT offers the report for the radio's mode as the story tells it.
+    void followRadio(const RadioStory* radio) { radio_ = radio; }
     const OpenLog& log() const { return session_.log(); }
     LogSession& session() { return session_; }
 
@@ -95,7 +98,8 @@ public:
 
     // Whether STATION as typed was worked before in this log.
     bool isWorkedBefore(const std::string& station) const { return session_.isDuplicate(station); }
-    // The report offered in RPT for the next contact.
+    // The report offered in RPT for the next contact: for the radio's mode ("599" in CW), "59"
+    // without a radio or while its mode is not known.
     std::string offeredReport() const;
     // The score line below the list.
     std::string scoreLine() const;
@@ -108,6 +112,7 @@ private:
 
     LogSession& session_;
     Clock clock_;
+    const RadioStory* radio_ = nullptr;
 };
 
 // "Logged: LZ6Z serial 012, 89 km. Next serial 013." (the distance only when it scored).

@@ -66,6 +66,8 @@ public:
     // What a row made ready for the next contact takes from the radio, over whatever the
     // operator typed: the report for the radio's mode, and its frequency while it answers.
     RadioUpdate forNextContact() const;
+    // The radio's mode as last read; Unknown before the first reading.
+    RadioMode mode() const { return reading_ ? reading_->mode : RadioMode::Unknown; }
 
 private:
     std::optional<RadioStatus> status_;

@@ -38,6 +38,8 @@ public:
     // told if it cannot.
     void endProgram();
 
+    // RPT offers the report for the radio's mode.
+    void followRadio(const RadioStory& radio) { row_.followRadio(&radio); }
     // FREQ and RPT, for what fills them in besides the operator.
     QLineEdit& frequencyField();
     QLineEdit& reportField();

@@ -134,6 +134,7 @@ void RadioNews::rowReady() {
 
 void AttachRadio(EntryPage& page, RadioNews& news) {
     auto* follower = new RadioFollower(page.frequencyField(), page.reportField(), &page);
+    page.followRadio(news.story());
     QObject::connect(&page, &EntryPage::rowReady, &news, &RadioNews::rowReady);
     news.tell(*follower);
 }

@@ -70,6 +70,8 @@ public:
     void tell(RadioFollower& follower);
     // The row of the follower last told is ready for the next contact.
     void rowReady();
+    // The radio as heard so far, for the rules of the row.
+    const RadioStory& story() const { return story_; }
 
 private:
     void heard(const RadioAnswer& answer);
