@@ -32,14 +32,21 @@ std::string printable(std::string_view text) {
     return out;
 }
 
+// Appended to its first part: GCC 12 warns (-Wrestrict, a false alarm) on "literal" + a
+// temporary string in an optimized build.
 std::string quoted(std::string_view text) {
     std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool startsCharacter = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    std::size_t shown = 0;
+    while (shown < text.size()) {
+        const bool startsCharacter = (static_cast<unsigned char>(text[shown]) & 0xC0) != 0x80;
         if (startsCharacter && ++characters > kQuotedCharacters)
-            return "'" + printable(text.substr(0, i)) + "...'";
+            break;
+        ++shown;
     }
-    return "'" + printable(text) + "'";
+    std::string out = "'";
+    out += printable(text.substr(0, shown));
+    out += shown < text.size() ? "...'" : "'";
+    return out;
 }
 
 bool isAsciiLetter(char c) {
@@ -68,14 +75,28 @@ std::string joined(const std::vector<std::string>& parts) {
     return text;
 }
 
-// Problems are gathered for one place at a time, header value or contact.
+// Problems are gathered for one place at a time, header value or contact. A contact's place
+// is only written out when it has a problem: most contacts have none.
 class ProblemList {
 public:
     explicit ProblemList(std::vector<LogProblem>& problems) : problems_(problems) {}
 
-    void at(CheckPlace place) { place_ = std::move(place); }
+    void atHeaderValue(std::size_t index) {
+        place_ = {index, std::nullopt, {}, "header: " + std::string(HeaderValueName(index))};
+        contactSerial_ = {};
+    }
+
+    void atContact(std::size_t index, std::string_view serial, std::string_view station) {
+        place_ = {std::nullopt, index, {}, {}};
+        contactSerial_ = serial;
+        contactStation_ = station;
+    }
 
     void add(CheckRule rule, std::string field, std::string text) {
+        if (place_.label.empty())
+            place_.label = contactStation_.empty()
+                               ? std::string(contactSerial_)
+                               : std::string(contactSerial_) + " " + printable(contactStation_);
         CheckPlace place = place_;
         place.field = std::move(field);
         problems_.push_back({rule, std::move(place), std::move(text)});
@@ -84,18 +105,31 @@ public:
 private:
     std::vector<LogProblem>& problems_;
     CheckPlace place_;
+    std::string_view contactSerial_;
+    std::string_view contactStation_;
 };
 
-// The text a file gets: spaces around it left out, in 7-bit ASCII.
-std::string fileText(std::string_view value) {
-    return SevenBit(WithoutOuterSpaces(value)).text;
+// Printable ASCII, which every file takes as it stands: most values are, and skip the rest.
+bool isPlainAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+// The text a file gets: spaces around it left out, in 7-bit ASCII. `converted` holds it where
+// it differs from the value.
+std::string_view fileText(std::string_view value, std::string& converted) {
+    const std::string_view typed = WithoutOuterSpaces(value);
+    if (isPlainAscii(typed))
+        return typed;
+    converted = SevenBit(typed).text;
+    return converted;
 }
 
 // `prefix` names the field where the place does not: "SQUARE " for a contact, "" for the header.
 void checkSevenBit(ProblemList& list, const std::string& field, const std::string& prefix,
                    std::string_view value) {
     const std::string_view typed = WithoutOuterSpaces(value);
-    const std::string written = SevenBit(typed).text;
+    std::string converted;
+    const std::string_view written = fileText(typed, converted);
     if (written != typed)
         list.add(CheckRule::SevenBitText, field,
                  prefix + quoted(typed) + " is written " + quoted(written) +
@@ -109,7 +143,8 @@ void checkCallSign(ProblemList& list, CheckRule rule, const std::string& field,
         list.add(rule, field, prefix + (prefix.empty() ? "empty" : "is empty"));
         return;
     }
-    const std::vector<std::string> faults = callSignFaults(fileText(typed));
+    std::string converted;
+    const std::vector<std::string> faults = callSignFaults(fileText(typed, converted));
     if (!faults.empty())
         list.add(rule, field, prefix + quoted(typed) + " cannot be a call sign: " + joined(faults));
 }
@@ -117,7 +152,8 @@ void checkCallSign(ProblemList& list, CheckRule rule, const std::string& field,
 void checkLocator(ProblemList& list, CheckRule rule, const std::string& field,
                   const std::string& prefix, std::string_view value) {
     const std::string_view typed = WithoutOuterSpaces(value);
-    const std::string locator = fileText(typed);
+    std::string converted;
+    const std::string_view locator = fileText(typed, converted);
     if (typed.empty())
         list.add(rule, field, prefix + (prefix.empty() ? "empty" : "is empty"));
     else if (!IsLocator(locator))
@@ -132,7 +168,7 @@ void checkLocator(ProblemList& list, CheckRule rule, const std::string& field,
 void checkHeader(ProblemList& list, const EntrantHeader& header) {
     for (std::size_t i = 0; i < EntrantHeader::kValueCount; ++i) {
         const std::string name(HeaderValueName(i));
-        list.at({i, std::nullopt, {}, "header: " + name});
+        list.atHeaderValue(i);
         const std::string& value = header.values[i];
         if (i == EntrantHeader::kCallSignSent)
             checkCallSign(list, CheckRule::OwnCall, name, "", value);
@@ -148,25 +184,52 @@ void checkHeader(ProblemList& list, const EntrantHeader& header) {
     }
 }
 
+// A contact's instant in UTC, or the field that stops the export from reading it and why.
+struct Instant {
+    std::optional<UtcMinute> utc;
+    std::string field;
+    std::string problem;
+};
+
+// The instants as the export takes them: all at once, as the export does, and one by one
+// only when one of them cannot be read, so that each such contact is named.
+std::vector<Instant> instantsOf(std::span<const Contact> contacts, const TimeReading& reading) {
+    const auto noPlace = [](std::size_t) { return std::string(); };
+    std::vector<Instant> instants;
+    instants.reserve(contacts.size());
+    try {
+        for (const LoggedContact& logged : LoggedContactsOf(contacts, reading, noPlace))
+            instants.push_back({logged.utc, {}, {}});
+        return instants;
+    } catch (const ExportError&) {
+        instants.clear();
+    }
+    for (const Contact& contact : contacts) {
+        try {
+            instants.push_back(
+                {LoggedContactsOf(std::span(&contact, 1), reading, noPlace).front().utc, {}, {}});
+        } catch (const ExportError& error) {
+            instants.push_back({std::nullopt, error.place().field, error.why()});
+        }
+    }
+    return instants;
+}
+
 struct PreviousInstant {
     UtcMinute utc;
-    std::string serial;
+    std::string serial;   // three or four digits, kept without an allocation
     bool stamped = false; // taken from the clock, so never mistyped
 };
 
 class ContactChecker {
 public:
-    ContactChecker(ProblemList& list, const ContestPeriod& period, const TimeReading& reading)
-        : list_(list), period_(period), reading_(reading) {}
+    ContactChecker(ProblemList& list, const ContestPeriod& period) : list_(list), period_(period) {}
 
-    void check(const Contact& contact, std::size_t index) {
-        const std::string serial = contact.serial.empty() ? SerialText(index + 1) : contact.serial;
-        const std::string_view station = WithoutOuterSpaces(contact.station);
-        list_.at({std::nullopt,
-                  index,
-                  {},
-                  station.empty() ? serial : serial + " " + printable(station)});
-        checkTime(contact, serial);
+    void check(const Contact& contact, std::size_t index, const Instant& instant) {
+        const std::string serial = contact.serial.empty() ? SerialText(index + 1) : std::string();
+        const std::string_view shownSerial = contact.serial.empty() ? serial : contact.serial;
+        list_.atContact(index, shownSerial, WithoutOuterSpaces(contact.station));
+        checkTime(contact, instant, shownSerial);
         checkFrequency(contact.frequency);
         checkCallSign(list_, CheckRule::CallSign, "STATION", "STATION ", contact.station);
         checkSevenBit(list_, "STATION", "STATION ", contact.station);
@@ -179,34 +242,28 @@ public:
     }
 
 private:
-    // The instant as the export takes it, or why it cannot.
-    void checkTime(const Contact& contact, const std::string& serial) {
-        UtcMinute utc;
-        try {
-            utc = LoggedContactsOf(std::span(&contact, 1), reading_,
-                                   [](std::size_t) { return std::string(); })
-                      .front()
-                      .utc;
-        } catch (const ExportError& error) {
-            list_.add(CheckRule::UnreadableStamp, error.place().field,
-                      error.place().field + " " + printable(error.why()));
+    void checkTime(const Contact& contact, const Instant& instant, std::string_view serial) {
+        if (!instant.utc) {
+            list_.add(CheckRule::UnreadableStamp, instant.field,
+                      instant.field + " " + printable(instant.problem));
             return;
         }
-        const std::string logged = "logged " + UtcMinuteText(utc);
+        const UtcMinute& utc = *instant.utc;
         if (period_.begins && utc < *period_.begins)
             list_.add(CheckRule::OutsidePeriod, {},
-                      logged + ", before the contest period begins (" +
+                      "logged " + UtcMinuteText(utc) + ", before the contest period begins (" +
                           UtcMinuteText(*period_.begins) + ")");
         if (period_.ends && utc >= *period_.ends)
             list_.add(CheckRule::OutsidePeriod, {},
-                      logged + ", once the contest period has ended (" +
+                      "logged " + UtcMinuteText(utc) + ", once the contest period has ended (" +
                           UtcMinuteText(*period_.ends) + ")");
         const bool stamped = contact.utcSeconds.has_value();
         if (previous_ && utc < previous_->utc && !(stamped && previous_->stamped))
             list_.add(CheckRule::TimeGoesBackwards, {},
-                      logged + ", before " + previous_->serial + " above it (" +
-                          UtcMinuteText(previous_->utc) + "): the time goes backwards");
-        previous_ = PreviousInstant{utc, serial, stamped};
+                      "logged " + UtcMinuteText(utc) + ", before " + previous_->serial +
+                          " above it (" + UtcMinuteText(previous_->utc) +
+                          "): the time goes backwards");
+        previous_ = PreviousInstant{utc, std::string(serial), stamped};
     }
 
     void checkFrequency(const std::string& frequency) {
@@ -235,7 +292,6 @@ private:
 
     ProblemList& list_;
     const ContestPeriod& period_;
-    const TimeReading& reading_;
     std::optional<PreviousInstant> previous_;
 };
 
@@ -247,9 +303,10 @@ LogCheck CheckLog(const EntrantHeader& header, std::span<const Contact> contacts
     check.contacts = contacts.size();
     ProblemList list(check.problems);
     checkHeader(list, header);
-    ContactChecker checker(list, period, reading);
+    const std::vector<Instant> instants = instantsOf(contacts, reading);
+    ContactChecker checker(list, period);
     for (std::size_t i = 0; i < contacts.size(); ++i)
-        checker.check(contacts[i], i);
+        checker.check(contacts[i], i, instants[i]);
     return check;
 }
 
