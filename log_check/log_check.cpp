@@ -14,7 +14,7 @@ namespace tessarin {
 
 namespace {
 
-// A value is quoted up to this many characters: a pasted page must not flood the terminal.
+// A value is shown up to this many characters: a pasted page must not flood the terminal.
 constexpr std::size_t kQuotedCharacters = 40;
 constexpr std::size_t kCallSignShortest = 3;
 constexpr std::size_t kFullLocatorLength = 6;
@@ -32,20 +32,28 @@ std::string printable(std::string_view text) {
     return out;
 }
 
+// A value as a problem shows it: printable, and cut after its first 40 characters.
+std::string shown(std::string_view text) {
+    std::size_t characters = 0;
+    std::size_t kept = 0;
+    while (kept < text.size()) {
+        const bool startsCharacter = (static_cast<unsigned char>(text[kept]) & 0xC0) != 0x80;
+        if (startsCharacter && ++characters > kQuotedCharacters)
+            break;
+        ++kept;
+    }
+    std::string out = printable(text.substr(0, kept));
+    if (kept < text.size())
+        out += "...";
+    return out;
+}
+
 // Appended to its first part: GCC 12 warns (-Wrestrict, a false alarm) on "literal" + a
 // temporary string in an optimized build.
 std::string quoted(std::string_view text) {
-    std::size_t characters = 0;
-    std::size_t shown = 0;
-    while (shown < text.size()) {
-        const bool startsCharacter = (static_cast<unsigned char>(text[shown]) & 0xC0) != 0x80;
-        if (startsCharacter && ++characters > kQuotedCharacters)
-            break;
-        ++shown;
-    }
     std::string out = "'";
-    out += printable(text.substr(0, shown));
-    out += shown < text.size() ? "...'" : "'";
+    out += shown(text);
+    out += "'";
     return out;
 }
 
@@ -96,7 +104,7 @@ public:
         if (place_.label.empty())
             place_.label = contactStation_.empty()
                                ? std::string(contactSerial_)
-                               : std::string(contactSerial_) + " " + printable(contactStation_);
+                               : std::string(contactSerial_) + " " + shown(contactStation_);
         CheckPlace place = place_;
         place.field = std::move(field);
         problems_.push_back({rule, std::move(place), std::move(text)});

@@ -286,9 +286,14 @@ void LogCheckTest::periodAcrossClockChange() {
 void LogCheckTest::longAndControlTextIsShownSafely() {
     std::vector<Contact> contacts = cleanContacts();
     contacts[1].square = std::string(100000, 'X');
+    contacts[0].station = "LZ6Z " + std::string(100000, 'Z');
     contacts[2].notes = "tnx\x1b[2J";
     const QStringList lines = linesOf(CheckLog(cleanHeader(), contacts, mayContest(), typedUtc()));
-    QCOMPARE(lines, (QStringList{"002 LZ2HQ: SQUARE '" + QString(40, 'X') + "...' is not a locator",
+    const QString longCall = "LZ6Z " + QString(35, 'Z') + "...";
+    QCOMPARE(lines, (QStringList{"001 " + longCall + ": STATION '" + longCall +
+                                     "' cannot be a call sign: characters other than letters, "
+                                     "digits and '/'",
+                                 "002 LZ2HQ: SQUARE '" + QString(40, 'X') + "...' is not a locator",
                                  "003 9A4V: NOTES 'tnx?[2J' is written 'tnx [2J' in the files' "
                                  "7-bit ASCII"}));
 }
