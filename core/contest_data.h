@@ -20,8 +20,11 @@ namespace tessarin {
 // date, grid square sent.
 struct EntrantHeader {
     static constexpr std::size_t kValueCount = 8;
-    // Where the values the contest files and the score read stand.
+    // Where the values the contest files, the score and the log's check read stand.
+    static constexpr std::size_t kContestTitle = 0;
     static constexpr std::size_t kCallSignSent = 1;
+    static constexpr std::size_t kCategory = 2;
+    static constexpr std::size_t kDate = 6;
     static constexpr std::size_t kGridSquareSent = 7;
     std::array<std::string, kValueCount> values{};
 

@@ -26,6 +26,8 @@ constexpr std::string_view kProgramName = "Tessarin";
 
 constexpr std::string_view kUsage =
     "Usage: tessarin-export edi|adif|cabrillo [--times local|utc] [--output FILE] [LOG]\n"
+    "       tessarin-export check [--from YYYY-MM-DDTHH:MM] [--to YYYY-MM-DDTHH:MM]\n"
+    "                             [--times local|utc] [LOG]\n"
     "       tessarin-export --help | --version\n";
 
 constexpr std::string_view kHelp =
@@ -38,6 +40,9 @@ constexpr std::string_view kHelp =
     "  adif       ADIF 3.1 for a general logbook (CALL.adi)\n"
     "  cabrillo   Cabrillo 3.0 for contests that take it (CALL.log)\n"
     "\n"
+    "  check      writes nothing: lists what a contest's log robot would fault\n"
+    "             (see 'tessarin-export check --help')\n"
+    "\n"
     "LOG is conlog.txt in the current folder unless given. The files are written\n"
     "beside it, named from the call sign (a \"/\" becomes \"_\").\n"
     "\n"
@@ -49,6 +54,17 @@ constexpr std::string_view kHelp =
     "                 stand (YYYY-MM-DD, DD.MM.YYYY, YYYYMMDD, YYMMDD or the regional\n"
     "                 order with \"/\"; HH:MM or HHMM)\n"
     "  --output FILE  write this file instead (one band only)\n"
+    "\n"
+    "  The EDI header's station details, written when given (edi only):\n"
+    "  --operators CALLS       MOpe1, the other operators\n"
+    "  --more-operators CALLS  MOpe2, more of them\n"
+    "  --power WATTS           SPowe, the transmitter's power\n"
+    "  --tx-equipment TEXT     STXEq, the transmitter\n"
+    "  --rx-equipment TEXT     SRXEq, the receiver\n"
+    "  --antenna TEXT          SAnte\n"
+    "  --antenna-height TEXT   SAntH, metres above ground;above sea level (12;560)\n"
+    "  --section TEXT          PSect, the section (the category of entry if not given)\n"
+    "\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and licence and exit\n"
     "\n"
@@ -90,6 +106,21 @@ std::optional<std::string> optionValue(int argc, const char* const* argv, int& i
     if (index + 1 >= argc)
         return std::nullopt;
     return std::string(argv[++index]);
+}
+
+// "--power" or "--power=100": the EDI station detail it gives.
+const EdiStationDetail* stationDetailOption(std::string_view argument) {
+    if (!argument.starts_with("--"))
+        return nullptr;
+    return EdiStationDetailNamed(argument.substr(2, argument.find('=') - 2));
+}
+
+std::string stationDetailRefusal(const std::string& option,
+                                 const std::optional<std::string>& value) {
+    if (!value)
+        return "option '" + option + "' needs a value";
+    return "'" + option + " " + *value +
+           "' holds characters an EDI file cannot carry: write them in plain ASCII";
 }
 
 } // namespace
@@ -134,6 +165,13 @@ std::optional<ExportRequest> ReadExportCommandLine(int argc, const char* const* 
             if (!value || value->empty())
                 return usageError(err, "option '--output' needs a file name", status);
             request.output = *value;
+        } else if (const EdiStationDetail* detail = stationDetailOption(argument)) {
+            const std::string option = "--" + std::string(detail->name);
+            const std::optional<std::string> value = optionValue(argc, argv, index, option);
+            const std::optional<std::string> text = value ? EdiStationText(*value) : value;
+            if (!text)
+                return usageError(err, stationDetailRefusal(option, value), status);
+            request.station.*detail->value = *text;
         } else {
             return usageError(err, "unrecognized option '" + std::string(argument) + "'", status);
         }
@@ -145,6 +183,10 @@ std::optional<ExportRequest> ReadExportCommandLine(int argc, const char* const* 
         return usageError(err, "unknown format '" + words[0] + "': say edi, adif or cabrillo",
                           status);
     request.format = *format;
+    if (request.format != ContestFormat::Edi && request.station != EdiStation{})
+        return usageError(
+            err, "the station details (--operators, --power and the others) go into EDI files only",
+            status);
     if (words.size() > 2)
         return usageError(err, "one log at a time: '" + words[2] + "' is one too many", status);
     if (words.size() == 2)
@@ -236,6 +278,7 @@ int RunExport(const ExportRequest& request, const TimeReading& localTimes, std::
         PreparedLog prepared;
         try {
             prepared = PrepareExport(log.header, stampedContacts(log, reading));
+            prepared.ediStation = request.station;
         } catch (const ExportError& error) {
             throw RunFailure{placeText(request.log, error.place()) + ": " + error.why()};
         }

@@ -6,6 +6,7 @@
 
 #include "civil_time.h"
 #include "contest_files.h"
+#include "edi_station.h"
 
 #include <filesystem>
 #include <optional>
@@ -22,6 +23,7 @@ struct ExportRequest {
     bool timesAsUtc = false;
     std::optional<std::filesystem::path> output;
     std::filesystem::path log = "conlog.txt";
+    EdiStation station; // EDI only
 };
 
 // Reads the command line. Returns the request, or sets `status` when the program must end at

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tessarin-export: the command line, then one run with this computer's regional short date
 // and time zone.
+#include "check_command.h"
 #include "export_command.h"
 #include "safe_replace.h"
 #include "system_time.h"
@@ -8,13 +9,15 @@
 #include <iostream>
 
 int main(int argc, char* argv[]) {
+    const tessarin::TimeReading local =
+        tessarin::SystemTimeReading(QLocale::system(), QTimeZone::systemTimeZone());
+    if (tessarin::IsCheckCommandLine(argc, argv))
+        return tessarin::RunCheckCommand(argc, argv, local, std::cout, std::cerr);
     int status = 0;
     const std::optional<tessarin::ExportRequest> request =
         tessarin::ReadExportCommandLine(argc, argv, std::cout, std::cerr, status);
     if (!request)
         return status;
     tessarin::IgnoreFileSizeSignal();
-    const tessarin::TimeReading local =
-        tessarin::SystemTimeReading(QLocale::system(), QTimeZone::systemTimeZone());
     return tessarin::RunExport(*request, local, std::cout, std::cerr);
 }

@@ -8,6 +8,7 @@
 #include "civil_time.h"
 #include "claimed_score.h"
 #include "contest_data.h"
+#include "edi_station.h"
 #include "exchange.h"
 
 #include <cstddef>
@@ -107,6 +108,7 @@ struct PreparedLog {
     std::vector<ExportContact> contacts;
     std::vector<BandScore> bands; // in the order they first appear in the log
     std::vector<ExportWarning> warnings;
+    EdiStation ediStation; // the EDI header's station details, none unless given
 
     long long points() const;
 };

@@ -73,11 +73,13 @@ std::string ediText(const PreparedLog& log, const BandScore& band) {
     ediLine(text, "PWWLo", header.locator);
     ediLine(text, "PExch", "");
     ediLine(text, "PAdr1", header.address);
-    ediLine(text, "PSect", header.category);
+    ediLine(text, "PSect", EdiSection(log.ediStation, header.category));
     ediLine(text, "PBand", band.band->edi);
     ediLine(text, "RName", header.name);
     ediLine(text, "RCall", header.call);
     ediLine(text, "RHBBS", header.email);
+    for (const auto& [key, value] : EdiStationLines(log.ediStation))
+        ediLine(text, key, value);
     ediLine(text, "CQSOs", std::to_string(score.contacts()) + ";1");
     ediLine(text, "CQSOP", std::to_string(score.points()));
     ediLine(text, "CWWLs", std::to_string(score.squares()) + ";0;1");

@@ -111,6 +111,7 @@ private Q_SLOTS:
     void typedUtcTimes();
     void namesAndPlaces();
     void refusals();
+    void ediStationDetails();
 };
 
 void ExportTest::commandLine_data() {
@@ -136,6 +137,13 @@ void ExportTest::commandLine_data() {
                                           << "needs a file name";
     QTest::newRow("two logs") << QStringList{"edi", "a.txt", "b.txt"} << 2 << ""
                               << "'b.txt' is one too many";
+    QTest::newRow("station detail for adif") << QStringList{"adif", "--power", "100"} << 2 << ""
+                                             << "go into EDI files only";
+    QTest::newRow("station detail without value") << QStringList{"edi", "--power"} << 2 << ""
+                                                  << "option '--power' needs a value";
+    QTest::newRow("station detail beyond ASCII")
+        << QStringList{"edi", "--antenna=Yagi 2×9"} << 2 << ""
+        << "cannot carry";
     QTest::newRow("no log file") << QStringList{"adif", "missing.txt"} << 1 << ""
                                  << "cannot read missing.txt: No such file";
 }
@@ -301,6 +309,25 @@ void ExportTest::refusals() {
     QVERIFY2(run.err.find("line 11, FREQ: '100' is on no amateur band") != std::string::npos,
              run.err.c_str());
     QCOMPARE(folder.files(), (std::vector<std::string>{"conlog.txt", "locked.adi"}));
+}
+
+void ExportTest::ediStationDetails() {
+    ExportFolder folder;
+    writeFile(folder.log(),
+              logText({{"07.05.16", "17:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"}}));
+    const Run run = folder.run({"edi", "--operators", "LZ2AB LZ3CD", "--power=100", "--section",
+                                "6H", "--rx-equipment", " IC-9700 ", folder.log().string()});
+    QVERIFY2(run.status == 0, run.err.c_str());
+    const std::string edi = readFile(folder.folder() / "LZ1JH_P_144MHz.edi");
+    QVERIFY2(edi.find("\r\nPSect=6H\r\n") != std::string::npos, edi.c_str());
+    QVERIFY2(edi.find("\r\nRHBBS=\r\nMOpe1=LZ2AB LZ3CD\r\nSPowe=100\r\nSRXEq=IC-9700\r\n"
+                      "CQSOs=1;1\r\n") != std::string::npos,
+             edi.c_str());
+    // Without them the header is as it always was: the category as the section.
+    QCOMPARE(folder.run({"edi", folder.log().string()}).status, 0);
+    const std::string plain = readFile(folder.folder() / "LZ1JH_P_144MHz.edi");
+    QVERIFY(plain.find("\r\nPSect=SINGLE\r\n") != std::string::npos);
+    QVERIFY(plain.find("\r\nRHBBS=\r\nCQSOs=1;1\r\n") != std::string::npos);
 }
 
 QTEST_APPLESS_MAIN(ExportTest)

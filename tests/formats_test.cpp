@@ -8,6 +8,7 @@
 #include "conlog_reader.h"
 #include "contest_export.h"
 #include "contest_files.h"
+#include "edi_station.h"
 #include "log_file_format.h"
 #include "log_score.h"
 #include "seven_bit.h"
@@ -185,6 +186,7 @@ private Q_SLOTS:
     void realLogTypedBack();
     void shortLogFieldByField();
     void contactsThatCannotBeExported();
+    void ediStationDetails();
 };
 
 void FormatsTest::locatorsAndPoints_data() {
@@ -1018,6 +1020,34 @@ void FormatsTest::contactsThatCannotBeExported() {
     noCall.values[1] = " ";
     QCOMPARE(refusal(contact("144.3", "LZ6Z", "59", 1, "59 001", "KN13OL"), noCall),
              std::string("header, call sign sent: the call sign is empty"));
+}
+
+void FormatsTest::ediStationDetails() {
+    // Typed values as the header writes them: accents dropped, control characters and the
+    // spaces around them gone; a character without a 7-bit form is refused, not written "?".
+    QCOMPARE(EdiStationText("  Antenne für 2 m\t"), std::optional<std::string>("Antenne fur 2 m"));
+    QCOMPARE(EdiStationText("Yagi 2×9"), std::optional<std::string>());
+    QCOMPARE(EdiStationDetailNamed("power")->ediKey, std::string_view("SPowe"));
+    QCOMPARE(EdiStationDetailNamed("SPowe"), nullptr);
+
+    const std::vector<LoggedContact> contacts{logged(
+        10, {{2016, 5, 7}, {14, 1}}, contact("144.300", "LZ6Z", "59", 1, "59 001", "KN13OL"))};
+    PreparedLog log = PrepareExport(header("LZ1JH", "KN12PQ"), contacts);
+    const std::string plain = EdiFiles(log).front().text;
+    log.ediStation.operators = "LZ2AB;LZ3CD";
+    log.ediStation.power = "100";
+    log.ediStation.antenna = "2 x 9 el. Yagi";
+    log.ediStation.antennaHeight = "12;560";
+    log.ediStation.section = "6H";
+    const std::string text = EdiFiles(log).front().text;
+    // The details given, in REG1TEST's order after RHBBS; PSect is the section given.
+    std::string expected = plain;
+    expected.replace(expected.find("PSect=SINGLE"), 12, "PSect=6H");
+    expected.insert(expected.find("CQSOs="), "MOpe1=LZ2AB;LZ3CD\r\n"
+                                             "SPowe=100\r\n"
+                                             "SAnte=2 x 9 el. Yagi\r\n"
+                                             "SAntH=12;560\r\n");
+    QCOMPARE(text, expected);
 }
 
 QTEST_APPLESS_MAIN(FormatsTest)
