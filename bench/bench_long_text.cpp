@@ -50,7 +50,7 @@ struct EntryProgram {
     tessarin::EntryPage page{session, QStringLiteral("tessarin")};
     int nextCall = 0;
     EntryProgram() {
-        page.startLog();
+        page.startLog({});
         RunUntilIdle();
     }
     ~EntryProgram() { session.leave(); }

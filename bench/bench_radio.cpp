@@ -30,7 +30,7 @@ struct Page {
     tessarin::RadioStory story;
 
     Page() {
-        entryPage.startLog();
+        entryPage.startLog({});
         RunUntilIdle();
     }
     ~Page() { session.leave(); }

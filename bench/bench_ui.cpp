@@ -38,8 +38,7 @@ struct Program {
     Program() {
         tessarin::EntrantHeader header;
         header.values[tessarin::EntrantHeader::kGridSquareSent] = "JN93GT";
-        session.setHeader(header);
-        entryPage.startLog();
+        entryPage.startLog(header);
     }
     ~Program() { session.leave(); }
 

@@ -8,6 +8,10 @@ namespace tessarin {
 
 namespace {
 
+const std::string kDuplicateMessage = "DUPLICATE CONTACT";
+const std::string kSavedMessage = "log is saved in conlog.txt";
+const std::string kLeaveQuestion = "ARE YOU SURE, You will lose your contacts !!";
+const std::string kLeaveQuestionCaption = "morlent";
 const std::string kUnprotectedMessage =
     "This log is not protected against a crash until it is saved with FINISHED: the recovery "
     "copy cannot be written (";
@@ -150,6 +154,7 @@ RowView EntryRow::leave(bool confirmed) {
     RowView view;
     if (!confirmed && session_.asksBeforeLeaving()) {
         view.question = kLeaveQuestion;
+        view.questionCaption = kLeaveQuestionCaption;
         return view;
     }
     // Left on purpose: the recovery copy is no longer needed.

@@ -52,20 +52,16 @@ struct RowView {
     std::optional<std::string> loggedNews;
     // Messages to show, one after another, each waiting for the operator.
     std::vector<std::string> messages;
-    // EXIT asks this question first; the page calls leave(true) when the operator agrees.
+    // EXIT asks this question first, under this caption; the page calls leave(true) when the
+    // operator agrees.
     std::optional<std::string> question;
+    std::string questionCaption;
     // The row is ready for the next contact (a log opened, a contact committed): what followed
     // the operator's typing (the radio) takes over again.
     bool rowReady = false;
     // The log was left: the set-up page comes back.
     bool left = false;
 };
-
-// The texts the entry page shows in messages and questions.
-inline constexpr const char* kDuplicateMessage = "DUPLICATE CONTACT";
-inline constexpr const char* kSavedMessage = "log is saved in conlog.txt";
-inline constexpr const char* kLeaveQuestion = "ARE YOU SURE, You will lose your contacts !!";
-inline constexpr const char* kLeaveQuestionCaption = "morlent";
 
 class EntryRow {
 public:

@@ -21,14 +21,16 @@ struct Typed {
 
 class ProgramPages {
 public:
-    Program program{kTitle};
+    Program program;
     LogSession& session = program.session();
     SetupPage& setup = program.setupPage();
     // Taken once the program has started: a reopened copy has built the page by then, as in the
     // program; otherwise it is built here, still hidden, where the program builds it at BEGIN.
     EntryPage& entry = started().entryPage();
 
-    ProgramPages() = default;
+    // With a radio, read from start-up on as the program reads one named on its command line.
+    explicit ProgramPages(const std::optional<RigOptions>& radio = std::nullopt)
+        : program(kTitle, radio) {}
     ProgramPages(const ProgramPages&) = delete;
     ProgramPages& operator=(const ProgramPages&) = delete;
 

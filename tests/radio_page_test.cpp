@@ -124,8 +124,10 @@ class RadioPageTest : public PageTest {
     void beginWithRadio() {
         QVERIFY(radio_->tune(144300000));
         QVERIFY(radio_->setMode("USB"));
-        tessarin::AttachRadio(pages_->entry,
-                              tessarin::RigOptions{2, radio_->address().toStdString(), {}});
+        // As the program starts with a radio named on its command line.
+        pages_.reset();
+        pages_ = std::make_unique<ProgramPages>(
+            tessarin::RigOptions{2, radio_->address().toStdString(), {}});
         QVERIFY(pages_->begin({"CONTEST", "E71W"}));
         QTRY_COMPARE(freq()->toolTip(), QStringLiteral("radio answering"));
         QTRY_COMPARE(freq()->text(), QStringLiteral("144.300"));

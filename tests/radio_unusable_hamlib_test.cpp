@@ -13,8 +13,10 @@ class RadioUnusableHamlibTest : public PageTest {
 
 private Q_SLOTS:
     void unusableHamlibIsSaidAndThePageLogsAsWithoutARadio() {
+        // As the program starts with a radio named on its command line.
+        pages_.reset();
+        pages_ = std::make_unique<ProgramPages>(tessarin::RigOptions{1, {}, {}});
         QLineEdit* freq = pages_->edit("Edit3");
-        tessarin::AttachRadio(pages_->entry, tessarin::RigOptions{1, {}, {}});
         QVERIFY(pages_->begin({"CONTEST", "E71W"}));
         QTRY_VERIFY(freq->toolTip().startsWith(QStringLiteral("radio not answering: ")));
         const QString status = freq->toolTip();

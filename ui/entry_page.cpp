@@ -279,7 +279,7 @@ void EntryPage::leave() {
     run([this] {
         RowView view = row_.leave(false);
         if (view.question) {
-            if (!ask(WidgetText(*view.question)))
+            if (!ask(WidgetText(view.questionCaption), WidgetText(*view.question)))
                 return;
             view = row_.leave(true);
         }
@@ -289,9 +289,9 @@ void EntryPage::leave() {
     });
 }
 
-bool EntryPage::ask(const QString& question) {
-    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kLeaveQuestionCaption), question,
-                    QMessageBox::Yes | QMessageBox::No, this);
+bool EntryPage::ask(const QString& caption, const QString& question) {
+    QMessageBox box(QMessageBox::Critical, caption, question, QMessageBox::Yes | QMessageBox::No,
+                    this);
     box.setDefaultButton(QMessageBox::Yes);
     box.setWindowModality(Qt::ApplicationModal);
     return ExecKeepingFocus(box) == QMessageBox::Yes;

@@ -80,7 +80,7 @@ private:
     void showMessages(const std::vector<std::string>& messages);
     void chooseMode(EntryMode mode);
     void showMessage(const QString& text);
-    bool ask(const QString& question);
+    bool ask(const QString& caption, const QString& question);
     void run(const std::function<void()>& handler);
 
     std::unique_ptr<Ui::EntryPage> ui_;

@@ -139,9 +139,4 @@ void AttachRadio(EntryPage& page, RadioNews& news) {
     news.tell(*follower);
 }
 
-void AttachRadio(EntryPage& page, const std::optional<RigOptions>& radio) {
-    if (radio)
-        AttachRadio(page, *new RadioNews(*radio, &page));
-}
-
 } // namespace tessarin

@@ -84,8 +84,5 @@ private:
 
 // The entry page's FREQ and RPT follow the radio for the rest of the program.
 void AttachRadio(EntryPage& page, RadioNews& news);
-// With a radio named, it is read from now on and the page follows it; without one the page
-// stays as it is.
-void AttachRadio(EntryPage& page, const std::optional<RigOptions>& radio);
 
 } // namespace tessarin
