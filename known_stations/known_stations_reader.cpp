@@ -108,7 +108,12 @@ std::uint32_t ediDateOf(std::string_view text) {
 
 class Reading {
 public:
-    explicit Reading(KnownStationsKind kind) { result_.kind = kind; }
+    // Room for one entry a line, so the entries of a long list take no more than they need.
+    Reading(KnownStationsKind kind, std::string_view text) {
+        result_.kind = kind;
+        result_.entries.reserve(
+            static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    }
 
     void take(std::size_t line, std::string_view call, std::string_view locator,
               std::uint32_t date) {
@@ -180,7 +185,7 @@ bool isConLog(std::string_view text) {
 }
 
 KnownStationsReading readEdi(std::string_view text) {
-    Reading reading(KnownStationsKind::Edi);
+    Reading reading(KnownStationsKind::Edi, text);
     bool inRecords = false;
     forEachLine(text, [&](std::size_t number, std::string_view line) {
         line = trimmed(line);
@@ -204,7 +209,7 @@ KnownStationsReading readEdi(std::string_view text) {
 // Contact k stands on its line and ends its station field with its serial, as the program
 // writes it; a line that does not is skipped rather than guessed at.
 KnownStationsReading readConLog(std::string_view text) {
-    Reading reading(KnownStationsKind::ConLog);
+    Reading reading(KnownStationsKind::ConLog, text);
     const std::size_t firstContactLine = LineOfContact(0);
     forEachLine(text, [&](std::size_t number, std::string_view line) {
         if (number < firstContactLine || line.empty())
@@ -228,7 +233,7 @@ KnownStationsReading readConLog(std::string_view text) {
 }
 
 KnownStationsReading readPlainList(std::string_view text) {
-    Reading reading(KnownStationsKind::PlainList);
+    Reading reading(KnownStationsKind::PlainList, text);
     forEachLine(text, [&](std::size_t number, std::string_view line) {
         line = line.substr(0, line.find('#'));
         const std::vector<std::string_view> fields = fieldsOf(line, " \t;,", true);
@@ -297,6 +302,11 @@ KnownStationsReading ReadKnownStationsFile(const std::filesystem::path& path) {
     // Read in pieces up to one byte past the limit: that byte tells a file that is too large,
     // however its size is reported (a device, a file still growing), without reading more.
     std::string text;
+    std::error_code sizeUnknown;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeUnknown);
+    if (!sizeUnknown)
+        text.reserve(
+            static_cast<std::size_t>(std::min<std::uintmax_t>(size, kKnownStationsFileLimit)) + 1);
     char piece[64 * 1024];
     while (text.size() <= kKnownStationsFileLimit) {
         const std::size_t wanted =
