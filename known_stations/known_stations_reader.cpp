@@ -284,9 +284,11 @@ KnownStationsReading ReadKnownStationsText(std::string_view text) {
                                    : isConLog(text) ? readConLog(text)
                                                     : readPlainList(text);
     if (reading.entries.empty() && reading.skippedLines > 0) {
-        reading.problem = "not a list of known stations: none of its " +
-                          std::to_string(reading.skippedLines) +
-                          " lines holds a call and a locator";
+        reading.problem = reading.skippedLines == 1
+                              ? "not a list of known stations: its line holds no call and locator"
+                              : "not a list of known stations: none of its " +
+                                    std::to_string(reading.skippedLines) +
+                                    " lines holds a call and a locator";
     }
     return reading;
 }

@@ -211,6 +211,9 @@ void KnownStationsTest::filesRefusedWithOneReason_data() {
     QTest::newRow("text of another kind")
         << QByteArray("Dear Ivan,\nthe contest starts at 14:00.\n")
         << "is not a list of known stations: none of its 2 lines holds a call and a locator";
+    QTest::newRow("one line of another kind")
+        << QByteArray("LZ1JH 59 001\n")
+        << "is not a list of known stations: its line holds no call and locator";
 }
 
 void KnownStationsTest::filesRefusedWithOneReason() {
