@@ -74,6 +74,21 @@ double DistanceKm(GeoPoint from, GeoPoint to) {
     return angle * 180.0 / std::numbers::pi * kKmPerDegree;
 }
 
+double InitialBearingDegrees(GeoPoint from, GeoPoint to) {
+    const double deltaLongitude = radians(to.longitude - from.longitude);
+    const double east = std::sin(deltaLongitude) * std::cos(radians(to.latitude));
+    const double north = std::cos(radians(from.latitude)) * std::sin(radians(to.latitude)) -
+                         std::sin(radians(from.latitude)) * std::cos(radians(to.latitude)) *
+                             std::cos(deltaLongitude);
+    // Both vanish (up to rounding) only where every direction or none leads there; atan2 of
+    // rounding noise would give an arbitrary bearing.
+    constexpr double kNoDirection = 1e-12;
+    if (std::abs(east) < kNoDirection && std::abs(north) < kNoDirection)
+        return 0;
+    const double degrees = std::atan2(east, north) * 180.0 / std::numbers::pi;
+    return degrees < 0 ? degrees + 360.0 : degrees;
+}
+
 long PointsForDistance(double km) {
     return static_cast<long>(std::floor(km)) + 1;
 }

@@ -29,6 +29,11 @@ std::string SquareOf(std::string_view locator);
 // Great-circle distance on a sphere of 111.2 km per degree (law of cosines).
 double DistanceKm(GeoPoint from, GeoPoint to);
 
+// The great-circle initial bearing from one point towards the other, degrees from true north,
+// clockwise, in [0, 360). Identical and antipodal points have no direction of their own: north
+// (0) is given for them.
+double InitialBearingDegrees(GeoPoint from, GeoPoint to);
+
 // Points of a contact: the whole kilometres plus one, so identical squares score 1.
 long PointsForDistance(double km);
 

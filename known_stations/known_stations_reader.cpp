@@ -1,0 +1,337 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "known_stations_reader.h"
+
+#include "conlog_reader.h"
+#include "contest_data.h"
+#include "locator.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+
+namespace tessarin {
+
+namespace {
+
+constexpr std::size_t kConLogHeaderLines = EntrantHeader::kValueCount;
+constexpr std::size_t kConLogFields = 7;
+// Fields of a REG1TEST QSO record: date (YYMMDD), time, call, ... the received locator.
+constexpr std::size_t kEdiDateField = 0;
+constexpr std::size_t kEdiCallField = 2;
+constexpr std::size_t kEdiLocatorField = 9;
+
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string upperText(std::string_view text) {
+    std::string result(text);
+    for (char& c : result)
+        c = upper(c);
+    return result;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isLetter(char c) {
+    return upper(c) >= 'A' && upper(c) <= 'Z';
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Calls each line with its number (from 1), without its line end; a byte-order mark is dropped.
+template <typename Visit> void forEachLine(std::string_view text, Visit visit) {
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    std::size_t number = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        visit(++number, line);
+        start = end + 1;
+    }
+}
+
+// The line's fields between the separators; `merge` takes a run of separators as one.
+std::vector<std::string_view> fieldsOf(std::string_view line, std::string_view separators,
+                                       bool merge) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        if (i == line.size() || separators.find(line[i]) != std::string_view::npos) {
+            if (!merge || i > start)
+                fields.push_back(line.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return fields;
+}
+
+// YYYYMMDD with a plausible month and day; 0 otherwise.
+std::uint32_t dateOf(std::string_view text) {
+    if (text.size() != 8)
+        return 0;
+    std::uint32_t value = 0;
+    for (const char c : text) {
+        if (!isDigit(c))
+            return 0;
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    const std::uint32_t month = value / 100 % 100;
+    const std::uint32_t day = value % 100;
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31 ? value : 0;
+}
+
+// EDI writes the year in two digits: 70 to 99 are taken as 1970 to 1999.
+std::uint32_t ediDateOf(std::string_view text) {
+    if (text.size() != 6 || !isDigit(text[0]) || !isDigit(text[1]))
+        return 0;
+    const int year = (text[0] - '0') * 10 + (text[1] - '0');
+    return dateOf(std::to_string(year >= 70 ? 1900 + year : 2000 + year) +
+                  std::string(text.substr(2)));
+}
+
+class Reading {
+public:
+    // Room for one entry a line, so the entries of a long list take no more than they need.
+    Reading(KnownStationsKind kind, std::string_view text) {
+        result_.kind = kind;
+        result_.entries.reserve(
+            static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    }
+
+    void take(std::size_t line, std::string_view call, std::string_view locator,
+              std::uint32_t date) {
+        call = trimmed(call);
+        locator = trimmed(locator);
+        if (!IsStationCall(call) || !IsLocator(locator)) {
+            skip(line);
+            return;
+        }
+        result_.entries.push_back({upperText(call), LocatorText(locator), date});
+    }
+
+    void skip(std::size_t line) {
+        if (result_.skippedLines++ == 0)
+            result_.firstSkippedLine = line;
+    }
+
+    KnownStationsReading done() { return std::move(result_); }
+
+private:
+    KnownStationsReading result_;
+};
+
+// Binary data has bytes no text file holds: NUL and the control characters other than TAB,
+// CR, LF and form feed.
+bool looksBinary(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n' && byte != '\f')
+            return true;
+        if (byte == 0x7F)
+            return true;
+    }
+    return false;
+}
+
+std::string_view firstNonEmptyLine(std::string_view text) {
+    std::string_view first;
+    bool found = false;
+    forEachLine(text, [&](std::size_t, std::string_view line) {
+        if (!found && !trimmed(line).empty()) {
+            first = trimmed(line);
+            found = true;
+        }
+    });
+    return first;
+}
+
+bool isEdi(std::string_view text) {
+    const std::string first = upperText(firstNonEmptyLine(text));
+    return first.starts_with("[REG1TEST");
+}
+
+// conlog.txt: the header's eight lines, an empty line, then contact lines of seven TAB fields.
+bool isConLog(std::string_view text) {
+    std::vector<std::string_view> lines;
+    forEachLine(text, [&](std::size_t, std::string_view line) {
+        if (lines.size() <= kConLogHeaderLines + 1)
+            lines.push_back(line);
+    });
+    if (lines.size() < kConLogHeaderLines + 1 || !lines[kConLogHeaderLines].empty())
+        return false;
+    for (std::size_t i = 0; i < kConLogHeaderLines; ++i) {
+        if (lines[i].find('\t') != std::string_view::npos)
+            return false;
+    }
+    return lines.size() == kConLogHeaderLines + 1 ||
+           fieldsOf(lines[kConLogHeaderLines + 1], "\t", false).size() == kConLogFields;
+}
+
+KnownStationsReading readEdi(std::string_view text) {
+    Reading reading(KnownStationsKind::Edi, text);
+    bool inRecords = false;
+    forEachLine(text, [&](std::size_t number, std::string_view line) {
+        line = trimmed(line);
+        if (line.starts_with('[')) {
+            inRecords = upperText(line).starts_with("[QSORECORDS");
+            return;
+        }
+        if (!inRecords || line.empty())
+            return;
+        const std::vector<std::string_view> fields = fieldsOf(line, ";", false);
+        if (fields.size() <= kEdiLocatorField) {
+            reading.skip(number);
+            return;
+        }
+        reading.take(number, fields[kEdiCallField], fields[kEdiLocatorField],
+                     ediDateOf(fields[kEdiDateField]));
+    });
+    return reading.done();
+}
+
+// Contact k stands on its line and ends its station field with its serial, as the program
+// writes it; a line that does not is skipped rather than guessed at.
+KnownStationsReading readConLog(std::string_view text) {
+    Reading reading(KnownStationsKind::ConLog, text);
+    const std::size_t firstContactLine = LineOfContact(0);
+    forEachLine(text, [&](std::size_t number, std::string_view line) {
+        if (number < firstContactLine || line.empty())
+            return;
+        const std::vector<std::string_view> fields = fieldsOf(line, "\t", false);
+        const std::string serial = SerialText(number - firstContactLine + 1);
+        if (fields.size() != kConLogFields || !fields[3].ends_with(serial)) {
+            reading.skip(number);
+            return;
+        }
+        std::string_view stationField = fields[3];
+        stationField.remove_suffix(serial.size());
+        const StationAndReport split = SplitStationAndReport(stationField);
+        if (!split.problem.empty()) {
+            reading.skip(number);
+            return;
+        }
+        reading.take(number, split.station, fields[5], 0);
+    });
+    return reading.done();
+}
+
+KnownStationsReading readPlainList(std::string_view text) {
+    Reading reading(KnownStationsKind::PlainList, text);
+    forEachLine(text, [&](std::size_t number, std::string_view line) {
+        line = line.substr(0, line.find('#'));
+        const std::vector<std::string_view> fields = fieldsOf(line, " \t;,", true);
+        if (fields.empty())
+            return;
+        if (fields.size() < 2) {
+            reading.skip(number);
+            return;
+        }
+        reading.take(number, fields[0], fields[1], fields.size() > 2 ? dateOf(fields[2]) : 0);
+    });
+    return reading.done();
+}
+
+std::string systemReason(int error) {
+    return std::generic_category().message(error);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+} // namespace
+
+bool IsStationCall(std::string_view text) {
+    if (text.size() < 3 || text.size() > 15)
+        return false;
+    bool letter = false;
+    bool digit = false;
+    for (const char c : text) {
+        if (isLetter(c))
+            letter = true;
+        else if (isDigit(c))
+            digit = true;
+        else if (c != '/')
+            return false;
+    }
+    return letter && digit && text.front() != '/' && text.back() != '/';
+}
+
+KnownStationsReading ReadKnownStationsText(std::string_view text) {
+    if (looksBinary(text)) {
+        KnownStationsReading refused;
+        refused.problem = "not a list of known stations: it holds binary data, not text";
+        return refused;
+    }
+    KnownStationsReading reading = isEdi(text)      ? readEdi(text)
+                                   : isConLog(text) ? readConLog(text)
+                                                    : readPlainList(text);
+    if (reading.entries.empty() && reading.skippedLines > 0) {
+        reading.problem = reading.skippedLines == 1
+                              ? "not a list of known stations: its line holds no call and locator"
+                              : "not a list of known stations: none of its " +
+                                    std::to_string(reading.skippedLines) +
+                                    " lines holds a call and a locator";
+    }
+    return reading;
+}
+
+KnownStationsReading ReadKnownStationsFile(const std::filesystem::path& path) {
+    KnownStationsReading refused;
+    const std::string name = path.string();
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        refused.problem = name + " cannot be read: " + systemReason(errno);
+        return refused;
+    }
+    // Read in pieces up to one byte past the limit: that byte tells a file that is too large,
+    // however its size is reported (a device, a file still growing), without reading more.
+    std::string text;
+    std::error_code sizeUnknown;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeUnknown);
+    if (!sizeUnknown)
+        text.reserve(
+            static_cast<std::size_t>(std::min<std::uintmax_t>(size, kKnownStationsFileLimit)) + 1);
+    char piece[64 * 1024];
+    while (text.size() <= kKnownStationsFileLimit) {
+        const std::size_t wanted =
+            std::min(sizeof piece, kKnownStationsFileLimit + 1 - text.size());
+        const std::size_t got = std::fread(piece, 1, wanted, file.get());
+        text.append(piece, got);
+        if (got < wanted)
+            break;
+    }
+    if (std::ferror(file.get())) {
+        refused.problem = name + " cannot be read: " + systemReason(errno);
+        return refused;
+    }
+    if (text.size() > kKnownStationsFileLimit) {
+        refused.problem = name + " is not read: it is larger than " +
+                          std::to_string(kKnownStationsFileLimit / (1024 * 1024)) +
+                          " MB, far more than any list of known stations";
+        return refused;
+    }
+    KnownStationsReading reading = ReadKnownStationsText(text);
+    if (!reading.problem.empty())
+        reading.problem = name + " is " + reading.problem;
+    return reading;
+}
+
+} // namespace tessarin
