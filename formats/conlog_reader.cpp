@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conlog_reader.h"
 
+#include "text_pieces.h"
+
 #include <vector>
 
 namespace tessarin {
@@ -53,20 +55,8 @@ std::string withoutTrailingSpaces(std::string_view text) {
 }
 
 std::vector<std::string_view> linesOf(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3); // a byte-order mark an editor may have added
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
-    }
+    ForEachLine(text, [&lines](std::size_t, std::string_view line) { lines.push_back(line); });
     return lines;
 }
 

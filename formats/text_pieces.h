@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Small text pieces the contest formats' rules share: ASCII digits and values with the spaces
-// around them left out.
+// Small text pieces the contest formats' rules share: ASCII digits, values with the spaces
+// around them left out, and the lines of a text file.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace tessarin {
@@ -18,6 +19,25 @@ inline std::string_view WithoutOuterSpaces(std::string_view text) {
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
     return text;
+}
+
+// Calls visit(number, line) for each line of a text file, numbered from 1, without its line end
+// (LF or CR LF); a byte-order mark an editor may have put first is dropped. Reads in place.
+template <typename Visit> void ForEachLine(std::string_view text, Visit visit) {
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    std::size_t number = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        visit(++number, line);
+        start = end + 1;
+    }
 }
 
 } // namespace tessarin

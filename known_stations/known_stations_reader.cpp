@@ -4,6 +4,7 @@
 #include "conlog_reader.h"
 #include "contest_data.h"
 #include "locator.h"
+#include "text_pieces.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -33,10 +34,6 @@ std::string upperText(std::string_view text) {
     return result;
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool isLetter(char c) {
     return upper(c) >= 'A' && upper(c) <= 'Z';
 }
@@ -47,24 +44,6 @@ std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
     return text;
-}
-
-// Calls each line with its number (from 1), without its line end; a byte-order mark is dropped.
-template <typename Visit> void forEachLine(std::string_view text, Visit visit) {
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
-    std::size_t number = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        visit(++number, line);
-        start = end + 1;
-    }
 }
 
 // The line's fields between the separators; `merge` takes a run of separators as one.
@@ -88,7 +67,7 @@ std::uint32_t dateOf(std::string_view text) {
         return 0;
     std::uint32_t value = 0;
     for (const char c : text) {
-        if (!isDigit(c))
+        if (!IsAsciiDigit(c))
             return 0;
         value = value * 10 + static_cast<std::uint32_t>(c - '0');
     }
@@ -99,7 +78,7 @@ std::uint32_t dateOf(std::string_view text) {
 
 // EDI writes the year in two digits: 70 to 99 are taken as 1970 to 1999.
 std::uint32_t ediDateOf(std::string_view text) {
-    if (text.size() != 6 || !isDigit(text[0]) || !isDigit(text[1]))
+    if (text.size() != 6 || !IsAsciiDigit(text[0]) || !IsAsciiDigit(text[1]))
         return 0;
     const int year = (text[0] - '0') * 10 + (text[1] - '0');
     return dateOf(std::to_string(year >= 70 ? 1900 + year : 2000 + year) +
@@ -153,7 +132,7 @@ bool looksBinary(std::string_view text) {
 std::string_view firstNonEmptyLine(std::string_view text) {
     std::string_view first;
     bool found = false;
-    forEachLine(text, [&](std::size_t, std::string_view line) {
+    ForEachLine(text, [&](std::size_t, std::string_view line) {
         if (!found && !trimmed(line).empty()) {
             first = trimmed(line);
             found = true;
@@ -170,7 +149,7 @@ bool isEdi(std::string_view text) {
 // conlog.txt: the header's eight lines, an empty line, then contact lines of seven TAB fields.
 bool isConLog(std::string_view text) {
     std::vector<std::string_view> lines;
-    forEachLine(text, [&](std::size_t, std::string_view line) {
+    ForEachLine(text, [&](std::size_t, std::string_view line) {
         if (lines.size() <= kConLogHeaderLines + 1)
             lines.push_back(line);
     });
@@ -187,7 +166,7 @@ bool isConLog(std::string_view text) {
 KnownStationsReading readEdi(std::string_view text) {
     Reading reading(KnownStationsKind::Edi, text);
     bool inRecords = false;
-    forEachLine(text, [&](std::size_t number, std::string_view line) {
+    ForEachLine(text, [&](std::size_t number, std::string_view line) {
         line = trimmed(line);
         if (line.starts_with('[')) {
             inRecords = upperText(line).starts_with("[QSORECORDS");
@@ -211,7 +190,7 @@ KnownStationsReading readEdi(std::string_view text) {
 KnownStationsReading readConLog(std::string_view text) {
     Reading reading(KnownStationsKind::ConLog, text);
     const std::size_t firstContactLine = LineOfContact(0);
-    forEachLine(text, [&](std::size_t number, std::string_view line) {
+    ForEachLine(text, [&](std::size_t number, std::string_view line) {
         if (number < firstContactLine || line.empty())
             return;
         const std::vector<std::string_view> fields = fieldsOf(line, "\t", false);
@@ -234,7 +213,7 @@ KnownStationsReading readConLog(std::string_view text) {
 
 KnownStationsReading readPlainList(std::string_view text) {
     Reading reading(KnownStationsKind::PlainList, text);
-    forEachLine(text, [&](std::size_t number, std::string_view line) {
+    ForEachLine(text, [&](std::size_t number, std::string_view line) {
         line = line.substr(0, line.find('#'));
         const std::vector<std::string_view> fields = fieldsOf(line, " \t;,", true);
         if (fields.empty())
@@ -266,7 +245,7 @@ bool IsStationCall(std::string_view text) {
     for (const char c : text) {
         if (isLetter(c))
             letter = true;
-        else if (isDigit(c))
+        else if (IsAsciiDigit(c))
             digit = true;
         else if (c != '/')
             return false;
