@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Log file: "conlog.txt", the file the operator hands in. This folder makes its text from the
-// entrant header and the committed contacts and writes files safely. Plain C++ with no Qt.
+// conlog.txt, the file the operator hands in: its text made from the entrant header and the
+// committed contacts (conlog_reader.h reads it back). Plain C++ with no Qt.
 #pragma once
 
 #include "contest_data.h"

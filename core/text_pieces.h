@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Small text pieces the contest formats' rules share: ASCII digits, values with the spaces
+// Small text pieces the rooms above the core share: ASCII digits, values with the spaces
 // around them left out, and the lines of a text file.
 #pragma once
 
