@@ -1,19 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "open_log.h"
 
+#include "text_pieces.h"
+
 namespace tessarin {
 
-namespace {
-
-std::string twoDigits(int value) {
-    std::string text = std::to_string(value);
-    return text.size() < 2 ? "0" + text : text;
-}
-
-} // namespace
-
 std::string ContactTimeText(const ClockReading& reading) {
-    return twoDigits(reading.hour) + reading.timeSeparator + twoDigits(reading.minute);
+    return TwoDigits(reading.hour) + reading.timeSeparator + TwoDigits(reading.minute);
 }
 
 void OpenLog::start() {

@@ -1,15 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Small text pieces the rooms above the core share: ASCII digits, values with the spaces
-// around them left out, and the lines of a text file.
+// Small text pieces the core and the rooms above it share: ASCII digits, numbers of two digits,
+// values with the spaces around them left out, and the lines of a text file.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace tessarin {
 
 inline bool IsAsciiDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// A number of clock or calendar in at least two digits, a leading zero below ten: "07", "14",
+// "59". Times, dates and stamps of every file the program writes use it.
+inline std::string TwoDigits(int value) {
+    std::string text = std::to_string(value);
+    return text.size() < 2 ? "0" + text : text;
 }
 
 // Without the spaces before and after it; a TAB or any other character stays.

@@ -62,10 +62,6 @@ std::optional<CivilDate> fromParts(std::string_view day, std::string_view month,
     return realDate({fullYear(year), numberOf(month), numberOf(day)});
 }
 
-std::string twoDigits(int value) {
-    return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
-}
-
 // A pattern read into its parts: runs of one letter, and literal text.
 struct PatternPart {
     char letter = 0; // 0 for literal text
@@ -123,19 +119,19 @@ bool IsRealDate(const CivilDate& date) {
 }
 
 std::string IsoDateText(const CivilDate& date) {
-    return std::to_string(date.year) + "-" + twoDigits(date.month) + "-" + twoDigits(date.day);
+    return std::to_string(date.year) + "-" + TwoDigits(date.month) + "-" + TwoDigits(date.day);
 }
 
 std::string CompactDateText(const CivilDate& date) {
-    return std::to_string(date.year) + twoDigits(date.month) + twoDigits(date.day);
+    return std::to_string(date.year) + TwoDigits(date.month) + TwoDigits(date.day);
 }
 
 std::string ShortYearDateText(const CivilDate& date) {
-    return twoDigits(date.year % 100) + twoDigits(date.month) + twoDigits(date.day);
+    return TwoDigits(date.year % 100) + TwoDigits(date.month) + TwoDigits(date.day);
 }
 
 std::string CompactTimeText(const ClockTime& time) {
-    return twoDigits(time.hour) + twoDigits(time.minute);
+    return TwoDigits(time.hour) + TwoDigits(time.minute);
 }
 
 DateOrder DateOrderOfPattern(std::string_view pattern) {
@@ -240,7 +236,7 @@ std::optional<ClockTime> ReadClockTime(std::string_view typed) {
 namespace {
 
 std::string clockText(const ClockTime& time) {
-    return twoDigits(time.hour) + ":" + twoDigits(time.minute);
+    return TwoDigits(time.hour) + ":" + TwoDigits(time.minute);
 }
 
 // The text as typed, in single quotes. Built by appending: GCC 12 warns (-Wrestrict, a false

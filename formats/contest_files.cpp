@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "contest_files.h"
 
+#include "text_pieces.h"
+
 #include <cmath>
 
 namespace tessarin {
@@ -8,10 +10,6 @@ namespace tessarin {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-
-std::string twoDigits(int value) {
-    return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
-}
 
 std::string padded(std::string_view text, std::size_t width) {
     std::string out(text);
@@ -114,7 +112,7 @@ void adifField(std::string& text, std::string_view name, std::string_view value)
 
 std::string timestamp(const ProgramStamp& program) {
     return CompactDateText(program.created.date) + " " + CompactTimeText(program.created.time) +
-           twoDigits(program.createdSecond);
+           TwoDigits(program.createdSecond);
 }
 
 void adifRecord(std::string& text, const ExportHeader& header, const ExportContact& contact) {
