@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// tessarin-export: the command line, then one run with this computer's regional short date
-// and time zone.
+// tessarin-export: the command line, then one run with this computer's regional settings and
+// local clock, as the page stamped with them.
 #include "check_command.h"
 #include "export_command.h"
 #include "safe_replace.h"
@@ -9,8 +9,7 @@
 #include <iostream>
 
 int main(int argc, char* argv[]) {
-    const tessarin::TimeReading local =
-        tessarin::SystemTimeReading(QLocale::system(), QTimeZone::systemTimeZone());
+    const tessarin::TimeReading local = tessarin::LocalTimeReading(QLocale::system());
     if (tessarin::IsCheckCommandLine(argc, argv))
         return tessarin::RunCheckCommand(argc, argv, local, std::cout, std::cerr);
     int status = 0;

@@ -299,7 +299,9 @@ StampReading ReadStamp(std::string_view dateText, std::string_view timeText,
                                : "the regional short date " + reading.regionalPattern;
         return failedStamp("DATE", quoted(dateText) + " is not a date in " + forms);
     }
-    const std::optional<ClockTime> time = ReadClockTime(timeText);
+    std::optional<ClockTime> time = ReadClockTime(timeText);
+    if (!time && reading.readRegionalTime)
+        time = reading.readRegionalTime(timeText);
     if (!time)
         return failedStamp("TIME", quoted(timeText) + " is not a time HH:MM or HHMM");
     StampReading stamp;

@@ -89,6 +89,9 @@ struct TimeReading {
     std::string regionalPattern;
     // Reads the regional short date of the current settings.
     std::function<std::optional<CivilDate>(std::string_view)> readRegionalDate;
+    // Reads the program's own time stamp under the current settings ("14 h 07"), where
+    // ReadClockTime does not.
+    std::function<std::optional<ClockTime>(std::string_view)> readRegionalTime;
     // The local time zone (local reading only).
     LocalToUtc toUtc;
 };

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "system_time.h"
 
+#include "local_clock.h"
+#include "regional_stamp.h"
+
 #include <QDateTime>
+#include <memory>
 #include <set>
 
 namespace tessarin {
@@ -17,16 +21,16 @@ UtcMinute utcMinuteOf(const QDateTime& utc) {
             {utc.time().hour(), utc.time().minute()}};
 }
 
-std::optional<CivilDate> qtShortDate(const QLocale& locale, const QString& pattern,
-                                     std::string_view text) {
-    QDate date =
-        locale.toDate(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), pattern);
-    if (!date.isValid())
-        return std::nullopt;
-    // Qt reads two-digit years as 19xx; the program's stamps are of this century.
-    if (!pattern.contains(QStringLiteral("yyyy")) && date.year() < 2000)
-        date = date.addYears(100);
-    return CivilDate{date.year(), date.month(), date.day()};
+// The regional part of a reading, shared by every time zone.
+TimeReading regionalReading(const QLocale& locale, LocalToUtc toUtc) {
+    const auto stamp = std::make_shared<const RegionalStamp>(locale);
+    TimeReading reading;
+    reading.regionalPattern = stamp->datePattern();
+    reading.regionalOrder = DateOrderOfPattern(stamp->datePattern());
+    reading.readRegionalDate = [stamp](std::string_view text) { return stamp->readDate(text); };
+    reading.readRegionalTime = [stamp](std::string_view text) { return stamp->readTime(text); };
+    reading.toUtc = std::move(toUtc);
+    return reading;
 }
 
 } // namespace
@@ -56,21 +60,14 @@ LocalInUtc LocalTimeInUtc(const QTimeZone& zone, const CivilDate& date, const Cl
     return result;
 }
 
+TimeReading LocalTimeReading(const QLocale& locale) {
+    return regionalReading(locale, LocalClockInUtc);
+}
+
 TimeReading SystemTimeReading(const QLocale& locale, const QTimeZone& zone) {
-    const QString pattern = locale.dateFormat(QLocale::ShortFormat);
-    const std::string patternText = pattern.toStdString();
-    TimeReading reading;
-    reading.regionalPattern = patternText;
-    reading.regionalOrder = DateOrderOfPattern(patternText);
-    reading.readRegionalDate = [locale, pattern, patternText](std::string_view text) {
-        if (IsNumericDatePattern(patternText))
-            return ReadDateByPattern(text, patternText);
-        return qtShortDate(locale, pattern, text);
-    };
-    reading.toUtc = [zone](const CivilDate& date, const ClockTime& time) {
+    return regionalReading(locale, [zone](const CivilDate& date, const ClockTime& time) {
         return LocalTimeInUtc(zone, date, time);
-    };
-    return reading;
+    });
 }
 
 } // namespace tessarin

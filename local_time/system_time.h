@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The regional short date and the local time zone of this computer, through Qt Core, as the
-// program's clock stamps use them.
+// The program's clock stamps and this computer's local time: the page writes a real-time
+// contact's stamp and the export reads it back into UTC through the same regional settings
+// (Qt Core) and the same local clock (the C library, as TZ tells it).
 #pragma once
 
 #include "civil_time.h"
@@ -10,11 +11,16 @@
 
 namespace tessarin {
 
-// A local date and time in UTC under the time zone: one instant, none (skipped by a clock
+// How the program's own stamps on this computer are read: the regional short date and time
+// under `locale`, the local time through the C library, as the page stamped them.
+TimeReading LocalTimeReading(const QLocale& locale);
+
+// A local date and time in UTC under a named time zone: one instant, none (skipped by a clock
 // change) or two (repeated when the clocks went back).
 LocalInUtc LocalTimeInUtc(const QTimeZone& zone, const CivilDate& date, const ClockTime& time);
 
-// The regional short date under `locale` as `tessarin` stamps it, and the time zone.
+// The stamps under `locale` read as LocalTimeReading reads them, but in a named time zone
+// rather than this computer's.
 TimeReading SystemTimeReading(const QLocale& locale, const QTimeZone& zone);
 
 } // namespace tessarin

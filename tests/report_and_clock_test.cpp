@@ -3,7 +3,7 @@
 // full-stop rule, a handler's failure shown and survived, and the clock under regional settings.
 #include "dialog_answers.h"
 #include "error_report.h"
-#include "locale_clock.h"
+#include "regional_stamp.h"
 #include "safe_replace.h"
 
 #include <cerrno>

@@ -7,9 +7,9 @@
 #include "export_command.h"
 #include "system_time.h"
 #endif
-#include "locale_clock.h"
 #include "page_test_fixture.h"
 #include "program_pages.h"
+#include "regional_stamp.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -234,9 +234,7 @@ void ScoreExportPageTest::theExportWritesWhatTessarinExportWrites() {
     request.log = "program/conlog.txt";
     std::ostringstream out;
     std::ostringstream err;
-    QCOMPARE(RunExport(request, SystemTimeReading(QLocale::system(), QTimeZone::systemTimeZone()),
-                       out, err),
-             0);
+    QCOMPARE(RunExport(request, LocalTimeReading(QLocale::system()), out, err), 0);
     for (const QString& file : files)
         QCOMPARE(withoutCreationStamp(readFile(file)),
                  withoutCreationStamp(readFile(QStringLiteral("program/") + file)));

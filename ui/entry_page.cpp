@@ -8,13 +8,13 @@
 #include "export_dialog.h"
 #include "export_texts.h"
 #include "field_text.h"
-#include "locale_clock.h"
 #include "log_score.h"
 #include "log_session.h"
 #include "message_dialog.h"
 #include "page_font.h"
 #include "page_palette.h"
 #include "page_placement.h"
+#include "regional_stamp.h"
 #include "station_field.h"
 #include "system_time.h"
 #include "ui_entry_page.h"
@@ -22,7 +22,6 @@
 
 #include <QCloseEvent>
 #include <QMessageBox>
-#include <QTimeZone>
 #include <QTimer>
 
 namespace tessarin {
@@ -252,7 +251,7 @@ void EntryPage::saveLog() {
 
 void EntryPage::exportLog() {
     run([this] {
-        const TimeReading local = SystemTimeReading(QLocale::system(), QTimeZone::systemTimeZone());
+        const TimeReading local = LocalTimeReading(QLocale::system());
         const OpenLog& log = row_.log();
         const std::filesystem::path folder = row_.session().saveFolder();
         const auto propose = [&log, &local, &folder](ContestFormat format, bool timesAsUtc) {
