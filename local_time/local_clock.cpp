@@ -2,7 +2,6 @@
 #include "local_clock.h"
 
 #include <ctime>
-#include <set>
 
 namespace tessarin {
 
@@ -75,14 +74,18 @@ LocalInUtc LocalClockInUtc(const CivilDate& date, const ClockTime& time) {
         if (shows(candidate, date, time))
             instants.insert(candidate);
     }
+    return LocalInUtcOfInstants(instants);
+}
+
+LocalInUtc LocalInUtcOfInstants(const std::set<std::int64_t>& utcSeconds) {
     LocalInUtc result;
-    if (instants.empty()) {
+    if (utcSeconds.empty()) {
         result.kind = LocalInUtc::Kind::Skipped;
         return result;
     }
-    result.earlier = UtcMinuteOfSeconds(*instants.begin());
-    result.later = UtcMinuteOfSeconds(*instants.rbegin());
-    result.kind = instants.size() == 1 ? LocalInUtc::Kind::Unique : LocalInUtc::Kind::Repeated;
+    result.earlier = UtcMinuteOfSeconds(*utcSeconds.begin());
+    result.later = UtcMinuteOfSeconds(*utcSeconds.rbegin());
+    result.kind = utcSeconds.size() == 1 ? LocalInUtc::Kind::Unique : LocalInUtc::Kind::Repeated;
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "civil_time.h"
 
 #include <cstdint>
+#include <set>
 
 namespace tessarin {
 
@@ -23,5 +24,9 @@ WallClock LocalWallClockAt(std::int64_t utcSeconds);
 // The instant a wall-clock reading names: one, none (the clocks jumped over it) or two (the
 // clocks went back over it), never guessed.
 LocalInUtc LocalClockInUtc(const CivilDate& date, const ClockTime& time);
+
+// What the instants (seconds since 1970) that show one wall-clock reading make of it: none is
+// a reading skipped, two a reading repeated.
+LocalInUtc LocalInUtcOfInstants(const std::set<std::int64_t>& utcSeconds);
 
 } // namespace tessarin

@@ -16,11 +16,6 @@ constexpr qint64 kSecondsPerHour = 3600;
 // Offsets before and after any clock change near a date lie within a day and a half of it.
 constexpr qint64 kSearchSeconds = 36 * kSecondsPerHour;
 
-UtcMinute utcMinuteOf(const QDateTime& utc) {
-    return {{utc.date().year(), utc.date().month(), utc.date().day()},
-            {utc.time().hour(), utc.time().minute()}};
-}
-
 // The regional part of a reading, shared by every time zone.
 TimeReading regionalReading(const QLocale& locale, LocalToUtc toUtc) {
     const auto stamp = std::make_shared<const RegionalStamp>(locale);
@@ -43,21 +38,13 @@ LocalInUtc LocalTimeInUtc(const QTimeZone& zone, const CivilDate& date, const Cl
     std::set<int> offsets;
     for (const qint64 shift : {-kSearchSeconds, qint64{0}, kSearchSeconds})
         offsets.insert(zone.offsetFromUtc(wall.addSecs(shift)));
-    std::set<QDateTime> instants;
+    std::set<std::int64_t> instants;
     for (const int offset : offsets) {
         const QDateTime candidate = wall.addSecs(-offset);
         if (zone.offsetFromUtc(candidate) == offset)
-            instants.insert(candidate);
+            instants.insert(candidate.toSecsSinceEpoch());
     }
-    LocalInUtc result;
-    if (instants.empty()) {
-        result.kind = LocalInUtc::Kind::Skipped;
-        return result;
-    }
-    result.earlier = utcMinuteOf(*instants.begin());
-    result.later = utcMinuteOf(*instants.rbegin());
-    result.kind = instants.size() == 1 ? LocalInUtc::Kind::Unique : LocalInUtc::Kind::Repeated;
-    return result;
+    return LocalInUtcOfInstants(instants);
 }
 
 TimeReading LocalTimeReading(const QLocale& locale) {

@@ -8,6 +8,7 @@
 #include "open_log.h"
 #include "regional_stamp.h"
 #include "system_time.h"
+#include "two_digits.h"
 #endif
 
 #include <QLocale>
@@ -92,9 +93,8 @@ UtcMinute minuteOf(const QString& text) {
 }
 
 QString textOf(const UtcMinute& minute) {
-    return QString::fromStdString(IsoDateText(minute.date) + " " +
-                                  std::to_string(100 + minute.time.hour).substr(1) + ":" +
-                                  std::to_string(100 + minute.time.minute).substr(1));
+    return QString::fromStdString(IsoDateText(minute.date) + " " + TwoDigits(minute.time.hour) +
+                                  ":" + TwoDigits(minute.time.minute));
 }
 
 } // namespace
@@ -207,11 +207,12 @@ void LocalTimeTest::localTimesIntoUtc() {
 
 void LocalTimeTest::everyLocaleReadsItsOwnStamp() {
     const ZoneInForce inForce("Europe/Sofia");
-    // Days and months of one and two digits, the first and last minute of a day, a year of
-    // this century written with two digits in some locales.
+    // Days and months of one and two digits, the last and the first minute of a local day
+    // (23:59 on 31 December, 00:00 on 9 October), a leap day; years of this century, written
+    // with two digits in some locales.
     const std::vector<std::int64_t> instants = {
         secondsOfUtc({{2019, 3, 5}, {12, 7}}), secondsOfUtc({{2016, 12, 31}, {21, 59}}),
-        secondsOfUtc({{2009, 10, 8}, {22, 0}}), secondsOfUtc({{2024, 2, 29}, {8, 30}})};
+        secondsOfUtc({{2009, 10, 8}, {21, 0}}), secondsOfUtc({{2024, 2, 29}, {8, 30}})};
     const QList<QLocale> locales =
         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
     QVERIFY(locales.size() > 500);
