@@ -8,7 +8,7 @@
 #include "open_log.h"
 #include "regional_stamp.h"
 #include "system_time.h"
-#include "two_digits.h"
+#include "text_pieces.h"
 #endif
 
 #include <QLocale>
