@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -59,9 +61,12 @@ std::string logText(std::size_t count, Times times, bool faulty) {
 }
 
 TimeReading readingFor(Times times) {
-    if (times == LocalStamps)
-        return SystemTimeReading(QLocale(QLocale::German, QLocale::Germany),
-                                 QTimeZone("Europe/Sofia"));
+    if (times == LocalStamps) {
+        // The program's own reading: the local clock through the C library, in Sofia's zone.
+        ::setenv("TZ", "Europe/Sofia", 1);
+        ::tzset();
+        return LocalTimeReading(QLocale(QLocale::German, QLocale::Germany));
+    }
     TimeReading utc;
     utc.typedAsUtc = true;
     return utc;
