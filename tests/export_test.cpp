@@ -220,9 +220,10 @@ void ExportTest::clockChangeHoursAreReported() {
 }
 
 void ExportTest::systemTimeZoneIsTheEnvironments() {
-    // The test runs with TZ=Europe/Sofia: the program's zone is the system's.
-    QCOMPARE(QTimeZone::systemTimeZoneId(), QByteArray("Europe/Sofia"));
-    const LocalInUtc noon = LocalTimeInUtc(QTimeZone::systemTimeZone(), {2016, 7, 1}, {12, 0});
+    // The test runs with TZ=Europe/Sofia: the program's zone is the environment's, as the C
+    // library reads it.
+    QCOMPARE(qgetenv("TZ"), QByteArray("Europe/Sofia"));
+    const LocalInUtc noon = LocalTimeReading(QLocale::c()).toUtc({2016, 7, 1}, {12, 0});
     QCOMPARE(noon.kind, LocalInUtc::Kind::Unique);
     QCOMPARE(noon.earlier, (UtcMinute{{2016, 7, 1}, {9, 0}}));
 }
