@@ -14,7 +14,9 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimeZone>
+#include <ctime>
 #include <sstream>
 
 using namespace tessarin;
@@ -181,13 +183,21 @@ void ScoreExportPageTest::theExportWritesWhatTessarinExportWrites_data() {
     QTest::addColumn<int>("formatSteps");
     QTest::addColumn<int>("format");
     QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QByteArray>("zone"); // TZ for this case; empty keeps CTest's
     QTest::newRow("real-time, EDI on two bands")
         << false << 0 << int(ContestFormat::Edi)
-        << QStringList{"LZ1JH_144MHz.edi", "LZ1JH_432MHz.edi"};
+        << QStringList{"LZ1JH_144MHz.edi", "LZ1JH_432MHz.edi"} << QByteArray();
     QTest::newRow("retrospective, ADIF")
-        << true << 1 << int(ContestFormat::Adif) << QStringList{"LZ1JH.adi"};
+        << true << 1 << int(ContestFormat::Adif) << QStringList{"LZ1JH.adi"} << QByteArray();
     QTest::newRow("real-time, Cabrillo")
-        << false << 2 << int(ContestFormat::Cabrillo) << QStringList{"LZ1JH.log"};
+        << false << 2 << int(ContestFormat::Cabrillo) << QStringList{"LZ1JH.log"} << QByteArray();
+    // POSIX TZ values, which Qt's time zones read otherwise than the C library (UTC+3 is three
+    // hours behind UTC): the program stamps and reads back through the C library alike.
+    QTest::newRow("real-time, ADIF, TZ=UTC+3") << false << 1 << int(ContestFormat::Adif)
+                                               << QStringList{"LZ1JH.adi"} << QByteArray("UTC+3");
+    QTest::newRow("real-time, Cabrillo, TZ=CET-1CEST")
+        << false << 2 << int(ContestFormat::Cabrillo) << QStringList{"LZ1JH.log"}
+        << QByteArray("CET-1CEST");
 }
 
 void ScoreExportPageTest::theExportWritesWhatTessarinExportWrites() {
@@ -195,6 +205,16 @@ void ScoreExportPageTest::theExportWritesWhatTessarinExportWrites() {
     QFETCH(int, formatSteps);
     QFETCH(int, format);
     QFETCH(QStringList, files);
+    QFETCH(QByteArray, zone);
+    const QByteArray ctestZone = qgetenv("TZ");
+    const auto zoneBack = qScopeGuard([&ctestZone] {
+        qputenv("TZ", ctestZone);
+        ::tzset();
+    });
+    if (!zone.isEmpty()) {
+        qputenv("TZ", zone);
+        ::tzset();
+    }
     emptyWorkDir();
     ProgramPages& pages = *pages_;
     pages.entry.setClock(clockFrom(QDateTime(QDate(2016, 5, 7), QTime(16, 58))));
