@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// This computer's local clock, read through the C library as every other program on it reads
+// TZ (an Olson name such as Europe/Sofia, a POSIX rule such as CET-1CEST or GMT+3, or nothing):
+// the page stamps contacts with it and the export turns those stamps back into UTC with it.
 #pragma once
 
 #include "civil_time.h"
@@ -13,10 +16,6 @@ struct WallClock {
     CivilDate date;
     ClockTime time;
 };
-
-// This computer's local clock, read through the C library as every other program on it reads
-// TZ (an Olson name such as Europe/Sofia, a POSIX rule such as CET-1CEST or GMT+3, or nothing):
-// the page stamps contacts with it and the export turns those stamps back into UTC with it.
 
 // The wall clock at an instant given in seconds since 1970-01-01 00:00 UTC.
 WallClock LocalWallClockAt(std::int64_t utcSeconds);
