@@ -105,11 +105,19 @@ private Q_SLOTS:
         QCOMPARE(hint(), QString("known as KN05FJ, also KN05FK"));
         QCOMPARE(lineText(), "JN94US  59 km  275" + kDegree);
 
-        // Leaving an empty SQUARE's row by a click fills it too.
+        // Leaving STATION by a click fills an empty SQUARE too; a click into SQUARE itself
+        // finds the text selected, so that typing replaces it.
         pages_->typeInto(square(), "");
         pages_->typeInto(station(), "LZ1JH");
         QTest::mouseClick(pages_->edit("Edit8"), Qt::LeftButton);
         QCOMPARE(square()->text(), QString("KN12PQ"));
+        QVERIFY(!square()->hasSelectedText());
+        pages_->typeInto(square(), "");
+        pages_->typeInto(station(), "LZ1JH");
+        QTest::mouseClick(square(), Qt::LeftButton);
+        QTRY_COMPARE(square()->selectedText(), QString("KN12PQ"));
+        typeText(square(), "KN12");
+        QCOMPARE(square()->text(), QString("KN12"));
 
         pages_->typeInto(square(), "");
         pages_->typeInto(station(), "YT0B");

@@ -7,6 +7,7 @@
 
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace tessarin {
 
@@ -85,15 +86,25 @@ void StationHintsRow::show(const StationHintsView& view) {
     line_.showLine(view.line);
 }
 
+// Tab into SQUARE selects its text as it always does. A click into SQUARE has placed the cursor
+// by the time the click is handled, so the filled text is selected after it; typing then
+// replaces it rather than running into it. Elsewhere nothing is selected: one highlight on the
+// page is where the cursor is.
+void StationHintsRow::fillSquare(const QString& locator) {
+    square_.setText(locator);
+    QTimer::singleShot(0, this, [this, locator] {
+        if (square_.hasFocus() && square_.text() == locator)
+            square_.selectAll();
+    });
+}
+
 bool StationHintsRow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &station_ && event->type() == QEvent::FocusOut &&
         leavesForAnotherField(*static_cast<QFocusEvent*>(event))) {
         const StationHintsView view =
             hints_.stationLeft(CoreText(station_.text()), CoreText(square_.text()), ownSquare_());
-        if (view.fillSquare) {
-            square_.setText(WidgetText(*view.fillSquare));
-            square_.selectAll();
-        }
+        if (view.fillSquare)
+            fillSquare(WidgetText(*view.fillSquare));
         show(view);
     }
     return false;

@@ -53,6 +53,7 @@ protected:
 
 private:
     void show(const StationHintsView& view);
+    void fillSquare(const QString& locator);
 
     StationHints hints_;
     QLineEdit& station_;
