@@ -72,8 +72,9 @@ void twoKeys(benchmark::State& state, QLineEdit* field, const QString& typed, QC
 void BM_KeyInStation(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     Page page(count);
-    // A call from the middle of the directory.
-    const QString call = QString::fromStdString(bench::callOf(count / 2));
+    // The same call at every size (the last of the smaller list), so that the texts painted
+    // are the same and only the directory's size differs.
+    const QString call = QString::fromStdString(bench::callOf(999));
     QLineEdit* station = page.edit("Edit4");
     station->setText(call);
     RunUntilIdle();
