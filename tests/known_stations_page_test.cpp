@@ -3,6 +3,7 @@
 // by keys and clicks: SQUARE filled on Tab with its text selected, a typed SQUARE kept and the
 // difference shown, the distance-and-bearing line after every key and read by its name, a
 // refused file told without a message or a move of the focus, and the new labels in free space.
+#include "announcement.h"
 #include "page_test_fixture.h"
 #include "program_pages.h"
 
@@ -182,6 +183,11 @@ private Q_SLOTS:
                      told.contains("missing.txt cannot be read"),
                  qPrintable(told));
         QCOMPARE(status->accessibleDescription(), told);
+        // And screen readers are told it as news, as they are of the radio's state.
+        bool announced = false;
+        for (const Announcement* news : pages_->entry.findChildren<Announcement*>())
+            announced = announced || (news->accessibleName() == told && news->isVisible());
+        QVERIFY(announced);
         QCOMPARE(status->focusPolicy(), Qt::NoFocus);
         pages_->typeInto(station(), "YU7ZX");
         QCOMPARE(hint(), QString("KN05FJ"));
