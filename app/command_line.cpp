@@ -4,8 +4,10 @@
 #include "version.h"
 
 #include <charconv>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessarin {
 namespace {
@@ -14,7 +16,8 @@ constexpr int kExitBadOption = 2;
 
 constexpr std::string_view kUsage =
     "Usage: tessarin [--help | --version]\n"
-    "       tessarin [--rig-model ID [--rig-file DEVICE] [--rig-speed BAUD]]\n";
+    "       tessarin [--rig-model ID [--rig-file DEVICE] [--rig-speed BAUD]]\n"
+    "                [--known-stations FILE]...\n";
 
 constexpr std::string_view kHelp =
     "Keep the log of one contest entry and write it to the file conlog.txt.\n"
@@ -32,6 +35,11 @@ constexpr std::string_view kHelp =
     "  --rig-file DEVICE   the radio's serial port (/dev/ttyUSB0), or host:port of\n"
     "                      rigctld (localhost:4532); Hamlib's default if left out\n"
     "  --rig-speed BAUD    the serial port's speed; the model's default if left out\n"
+    "  --known-stations FILE\n"
+    "                      calls and locators of earlier contests (an EDI log, a\n"
+    "                      conlog.txt or a list of call and locator a line), read\n"
+    "                      after the files in ~/.local/share/tessarin/known-stations;\n"
+    "                      may be given more than once\n"
     "\n"
     "The manual page, man tessarin, lists the keys of the entry page and the files\n"
     "the program writes.\n";
@@ -66,6 +74,7 @@ std::optional<int> PositiveNumber(std::string_view text) {
 struct Reading {
     std::optional<int> status;
     std::optional<RigOptions> radio;
+    std::vector<std::filesystem::path> knownStationFiles;
     std::string out;
     std::string error;
 };
@@ -109,6 +118,11 @@ private:
             if (value->empty())
                 refuse("option '--rig-file' needs a device");
             radio_.device = std::string(*value);
+        } else if (const auto value = valueOf(argument, "--known-stations")) {
+            // "--known-stations --help" forgot its file; a name starting with "-" is "./-name".
+            if (value->empty() || IsOption(*value))
+                refuse("option '--known-stations' needs a file");
+            reading_.knownStationFiles.emplace_back(*value);
         } else if (const auto value = valueOf(argument, "--rig-speed")) {
             radio_.speed = PositiveNumber(*value);
             if (!radio_.speed)
@@ -168,6 +182,11 @@ std::optional<int> HandleCommandLine(int argc, const char* const* argv, std::FIL
 
 std::optional<RigOptions> RadioFromCommandLine(int argc, const char* const* argv) {
     return Reader(argc, argv).read().radio;
+}
+
+std::vector<std::filesystem::path> KnownStationFilesFromCommandLine(int argc,
+                                                                    const char* const* argv) {
+    return Reader(argc, argv).read().knownStationFiles;
 }
 
 } // namespace tessarin

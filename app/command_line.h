@@ -4,7 +4,9 @@
 #include "rig_options.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace tessarin {
 
@@ -18,6 +20,9 @@ namespace tessarin {
 //   on) name the radio; a missing or unusable value, a model Hamlib does not know, Hamlib
 //   that cannot be loaded, or --rig-file or --rig-speed without --rig-model: a one-line error
 //   and the usage on `err`, 2. Hamlib is loaded here, and only when --rig-model names a model;
+// - "--known-stations FILE" (or "--known-stations=FILE"), any number of times, names files of
+//   known stations; a missing value: a one-line error and the usage on `err`, 2. The files are
+//   read later, by the window;
 // - any other argument starting with "-" (Qt's own options such as "-platform" included, since
 //   no argument is handed to Qt): a one-line error and the usage on `err`, 2.
 // The first of these arguments decides. Returns std::nullopt when the window is to open: no
@@ -28,5 +33,9 @@ std::optional<int> HandleCommandLine(int argc, const char* const* argv, std::FIL
 
 // The radio the command line names, if any; for a command line HandleCommandLine accepted.
 std::optional<RigOptions> RadioFromCommandLine(int argc, const char* const* argv);
+
+// The files of known stations the command line names, in its order; for an accepted one.
+std::vector<std::filesystem::path> KnownStationFilesFromCommandLine(int argc,
+                                                                    const char* const* argv);
 
 } // namespace tessarin

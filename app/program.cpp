@@ -10,6 +10,7 @@
 #include "radio_follower.h"
 #include "recovery_offer.h"
 #include "safe_replace.h"
+#include "station_hints.h"
 #include "widget_text.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#include <cstdlib>
 
 namespace tessarin {
 
@@ -54,8 +56,10 @@ void LetPageReachTheScreen(QWidget& page) {
 
 } // namespace
 
-Program::Program(const QString& programTitle, const std::optional<RigOptions>& radio)
-    : programTitle_(programTitle), radio_(radio ? std::make_unique<RadioNews>(*radio) : nullptr) {
+Program::Program(const QString& programTitle, const std::optional<RigOptions>& radio,
+                 KnownStationSources knownStations)
+    : programTitle_(programTitle), radio_(radio ? std::make_unique<RadioNews>(*radio) : nullptr),
+      knownStationSources_(std::move(knownStations)) {
     QObject::connect(&setupPage_, &SetupPage::beginPressed, [this] {
         RunHandler(programTitle_, [this] {
             entryPage().startLog(setupPage_.header());
@@ -81,6 +85,8 @@ void Program::buildEntryPage() {
     auto page = std::make_unique<EntryPage>(session_, programTitle_);
     if (radio_)
         AttachRadio(*page, *radio_);
+    if (knownStations_)
+        page->useKnownStations(knownStations_, refusedKnownStations_);
     QObject::connect(page.get(), &EntryPage::left, [this] {
         setupPage_.showPage();
         entryPage_->hide();
@@ -88,9 +94,32 @@ void Program::buildEntryPage() {
     entryPage_ = std::move(page);
 }
 
+// The reading, however long, never holds the pages: the finished directory comes to the pages'
+// thread as a queued call.
+void Program::readKnownStations() {
+    if (!HasKnownStations(knownStationSources_))
+        return;
+    knownStationsReader_ =
+        std::jthread([this, sources = knownStationSources_](std::stop_token stop) {
+            auto load = std::make_shared<KnownStationsLoad>(LoadKnownStations(sources, stop));
+            if (stop.stop_requested())
+                return;
+            QMetaObject::invokeMethod(
+                &setupPage_, [this, load] { useKnownStations(*load); }, Qt::QueuedConnection);
+        });
+}
+
+void Program::useKnownStations(KnownStationsLoad& load) {
+    knownStations_ = std::make_shared<const KnownStations>(std::move(load.stations));
+    refusedKnownStations_ = RefusedKnownStationsText(load.refused);
+    if (entryPage_)
+        entryPage_->useKnownStations(knownStations_, refusedKnownStations_);
+}
+
 void Program::start() {
     setupPage_.showPage();
     LetPageReachTheScreen(setupPage_);
+    readKnownStations();
     std::vector<LeftAlone> leftAlone;
     std::vector<FoundCopy> found = session_.takeOverLeftCopies(&leftAlone);
     std::optional<FoundCopy> left =
@@ -117,7 +146,9 @@ int RunProgram(int argc, char* argv[]) {
     IntegrateWithDesktop(application);
 
     Program program(WidgetText(ProgramTitle(argc > 0 ? argv[0] : "")),
-                    RadioFromCommandLine(argc, argv));
+                    RadioFromCommandLine(argc, argv),
+                    {KnownStationsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
+                     KnownStationFilesFromCommandLine(argc, argv)});
     program.start();
     const int status = QApplication::exec();
     KeepDescriptorsForReports({});

@@ -5,6 +5,7 @@
 // the same program.
 #pragma once
 
+#include "known_stations_sources.h"
 #include "log_session.h"
 #include "rig_options.h"
 #include "setup_page.h"
@@ -12,6 +13,8 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string>
+#include <thread>
 
 namespace tessarin {
 
@@ -22,8 +25,11 @@ class Program {
 public:
     // With a radio, FREQ and RPT follow it; without one the program is as it always was. The
     // radio is read from here on, before the entry page exists.
+    // Known stations are read from `knownStations` on a thread of their own once the set-up page
+    // is on the screen; with no file named and no folder, nothing is read.
     explicit Program(const QString& programTitle,
-                     const std::optional<RigOptions>& radio = std::nullopt);
+                     const std::optional<RigOptions>& radio = std::nullopt,
+                     KnownStationSources knownStations = {});
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
     // As the program ends normally: the recovery copy of a log still open goes.
@@ -38,9 +44,13 @@ public:
     // Built and wired the first time it is asked for: the program asks at the first BEGIN or
     // when a recovery copy is reopened, since most starts reach it only at BEGIN.
     EntryPage& entryPage();
+    // The known stations have arrived from their thread (never, when there are none to read).
+    bool knownStationsRead() const { return knownStations_ != nullptr; }
 
 private:
     void buildEntryPage();
+    void readKnownStations();
+    void useKnownStations(KnownStationsLoad& load);
 
     QString programTitle_;
     // Working folder and all: taken at start-up whether or not a page ever shows a log.
@@ -50,6 +60,12 @@ private:
     std::unique_ptr<RadioNews> radio_;
     // Null until first needed; goes first, before the radio it follows.
     std::unique_ptr<EntryPage> entryPage_;
+    KnownStationSources knownStationSources_;
+    std::shared_ptr<const KnownStations> knownStations_;
+    std::string refusedKnownStations_;
+    // Last, so that it is stopped and joined first; what it hands over after that is dropped
+    // with the page it was sent to.
+    std::jthread knownStationsReader_;
 };
 
 // The whole program from the command line: --help and --version answer without a display, a bad

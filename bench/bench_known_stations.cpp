@@ -3,6 +3,7 @@
 // the directory (time, and the resident memory the directory keeps), and one lookup by call
 // with 1,000 and with 200,000 stations known. Memory is the heap in use (glibc's mallinfo2):
 // at its peak while reading, and what the directory keeps.
+#include "known_station_lists.h"
 #include "known_stations.h"
 #include "known_stations_reader.h"
 
@@ -15,41 +16,10 @@
 #include <unistd.h>
 
 using namespace tessarin;
+using namespace tessarin::bench;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kPrefixes[] = {"S5", "LZ", "YU", "9A", "OE", "OK", "HA", "YO", "SP", "DL",
-                                     "I",  "F",  "G",  "PA", "ON", "OZ", "SM", "OH", "EA", "UR"};
-constexpr std::size_t kPrefixCount = sizeof(kPrefixes) / sizeof(kPrefixes[0]);
-constexpr const char* kLocators[] = {"KN05FJ", "KN12PQ", "JN95KI", "KN04IQ", "JO62QM",
-                                     "JN58TD", "JN18EU", "KN22HB", "JN75AA", "KO02MD"};
-
-// A different call for each n: a prefix, a digit and up to four letters.
-std::string callOf(std::size_t n) {
-    std::string call = kPrefixes[n % kPrefixCount];
-    call += static_cast<char>('0' + n / kPrefixCount % 10);
-    for (std::size_t rest = n / (kPrefixCount * 10) + 1; rest > 0; rest /= 26)
-        call += static_cast<char>('A' + rest % 26);
-    return call;
-}
-
-std::string plainList(std::size_t count) {
-    std::string text = "# known stations, one a line: call, locator, date\n";
-    for (std::size_t n = 0; n < count; ++n)
-        text += callOf(n) + "\t" + kLocators[n % 10] + "\t2025" + (n % 2 ? "0506" : "0601") + "\n";
-    return text;
-}
-
-std::string ediLog(std::size_t count) {
-    std::string text = "[REG1TEST;1]\r\nTName=May Contest\r\nPCall=LZ1JH\r\nPWWLo=KN12PQ\r\n"
-                       "[QSORecords;" +
-                       std::to_string(count) + "]\r\n";
-    for (std::size_t n = 0; n < count; ++n)
-        text += "250506;1410;" + callOf(n) + ";1;59;" + std::to_string(n % 1000) + ";59;001;;" +
-                kLocators[n % 10] + ";300;;N;;\r\n";
-    return text + "[END;Tessarin]\r\n";
-}
 
 double heapMB() {
     return static_cast<double>(::mallinfo2().uordblks) / (1024 * 1024);

@@ -158,6 +158,50 @@ private Q_SLOTS:
         QVERIFY(!outcome.radio);
     }
 
+    // Files of known stations: any number, in order, beside the radio; a missing file name
+    // stops the program as a radio option without its value does.
+    void knownStationFiles_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("none") << QStringList{"--rig-model", "1"} << QStringList{} << "";
+        QTest::newRow("two, in order, with =")
+            << QStringList{"--known-stations", "b.edi", "--rig-model", "1",
+                           "--known-stations=a list.txt"}
+            << QStringList{"b.edi", "a list.txt"} << "";
+        const QString needsFile = "option '--known-stations' needs a file";
+        QTest::newRow("no value") << QStringList{"--known-stations"} << QStringList{} << needsFile;
+        QTest::newRow("empty value")
+            << QStringList{"--known-stations="} << QStringList{} << needsFile;
+        QTest::newRow("an option as its value")
+            << QStringList{"--known-stations", "--help"} << QStringList{} << needsFile;
+    }
+    void knownStationFiles() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, files);
+        QFETCH(QString, problem);
+        const Outcome outcome = Run(arguments);
+        if (!problem.isEmpty()) {
+            QCOMPARE(outcome.status, std::optional<int>(2));
+            QCOMPARE(QString::fromStdString(outcome.err).section('\n', 0, 0),
+                     "tessarin: " + problem);
+            return;
+        }
+        QVERIFY(!outcome.status.has_value());
+        QVERIFY(outcome.err.empty());
+        std::vector<QByteArray> bytes;
+        std::vector<const char*> argv{"tessarin"};
+        for (const QString& argument : arguments)
+            bytes.push_back(argument.toLocal8Bit());
+        for (const QByteArray& argument : bytes)
+            argv.push_back(argument.constData());
+        QStringList named;
+        for (const auto& file :
+             tessarin::KnownStationFilesFromCommandLine(static_cast<int>(argv.size()), argv.data()))
+            named << QString::fromStdString(file.string());
+        QCOMPARE(named, files);
+    }
+
     void firstOptionDecides_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");

@@ -29,8 +29,10 @@ public:
     EntryPage& entry = started().entryPage();
 
     // With a radio, read from start-up on as the program reads one named on its command line.
-    explicit ProgramPages(const std::optional<RigOptions>& radio = std::nullopt)
-        : program(kTitle, radio) {}
+    // Known stations from `known`, read as start-up reads them.
+    explicit ProgramPages(const std::optional<RigOptions>& radio = std::nullopt,
+                          KnownStationSources known = {})
+        : program(kTitle, radio, std::move(known)) {}
     ProgramPages(const ProgramPages&) = delete;
     ProgramPages& operator=(const ProgramPages&) = delete;
 

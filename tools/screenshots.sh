@@ -66,9 +66,13 @@ shoot() {
     echo "saved docs/screenshots/$2"
 }
 
+# Known stations from an earlier contest, in the folder the program reads them from.
+mkdir -p "$workdir/data/tessarin/known-stations"
+printf '%s\n' '# heard in earlier contests' 'S51ZO JN75OS 20250503' 'S51ZO JN76PA 20240504' \
+    >"$workdir/data/tessarin/known-stations/earlier.txt"
 # The log file lands in the working directory; keep it out of the work tree.
 (cd "$workdir" && exec env -u QT_QPA_PLATFORM LANG=en_GB.UTF-8 QT_SCALE_FACTOR="$scale" \
-    "$build/app/tessarin") &
+    XDG_DATA_HOME="$workdir/data" "$build/app/tessarin") &
 program_pid=$!
 
 setup="$(window 'Tessarin V2.1')"
@@ -102,6 +106,9 @@ YU4ZZ;59 0007;JN94US;
 YU7W;59 0014;JN95WD;QSB
 YU7ZX;59 0006;KN05FJ;
 CONTACTS
+# A known call: leaving STATION fills SQUARE, and the line shows distance and bearing.
+typed "S51ZO"
+key Tab
 shoot "$entry" entry-page.png
 
 key ctrl+e # EXPORT, from STATION

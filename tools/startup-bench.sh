@@ -12,6 +12,8 @@
 #
 #   TESSARIN_STARTUP_ROUNDS   paired rounds per setting (default 31)
 #   TESSARIN_STARTUP_PROGRAM  another build of the program to measure (default: this tree's)
+#   TESSARIN_STARTUP_ARGS     arguments for the program (not the floor), split at spaces, e.g.
+#                             "--known-stations /var/tmp/known-200000.txt"
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -25,6 +27,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTESSARIN_BUILD_TESTS=OFF \
 cmake --build "$build" -j"$(nproc)" \
     --target tessarin startup_floor startup_launch startup_first_paint_probe >/dev/null
 program="${TESSARIN_STARTUP_PROGRAM:-$build/app/tessarin}"
+read -r -a program_args <<<"${TESSARIN_STARTUP_ARGS:-}"
 floor="$build/bench/startup/startup_floor"
 launch="$build/bench/startup/startup_launch"
 export TESSARIN_FIRST_PAINT_PROBE="$build/bench/startup/libstartup_first_paint_probe.so"
@@ -66,11 +69,12 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir "$scratch/empty" "$scratch/crowded"
 (cd "$scratch/crowded" && seq -f 'contest-%04g.txt' 1 5000 | xargs touch)
 
-# run <program> <folder> <lang>: one start to the first paint; prints the probe's line.
+# run <program> <folder> <lang> [arguments...]: one start to the first paint; prints the probe's
+# line.
 run() {
     local report="$scratch/report"
     rm -f "$report"
-    (cd "$2" && LANG="$3" timeout 30 "$launch" "$report" "$1" >/dev/null 2>&1) || true
+    (cd "$2" && LANG="$3" timeout 30 "$launch" "$report" "$1" "${@:4}" >/dev/null 2>&1) || true
     if [ ! -s "$report" ]; then
         echo "error: $1 painted nothing" >&2
         exit 1
@@ -99,23 +103,23 @@ summarize() {
               p1 / NR / 1e6, p2 / NR / 1e6, p3 / NR, f1 / NR / 1e6, f2 / NR / 1e6, f3 / NR }' "$1"
 }
 
-echo "program: $program"
+echo "program: $program ${program_args[*]}"
 echo "floor:   $floor"
 echo "$rounds paired rounds per setting; ratio = program / floor, median [min-max]"
 for folder in empty crowded; do
     for lang in en_US.UTF-8 de_DE.UTF-8; do
         # Warm the page cache and the font cache for both.
-        run "$program" "$scratch/$folder" "$lang" >/dev/null
+        run "$program" "$scratch/$folder" "$lang" "${program_args[@]}" >/dev/null
         run "$floor" "$scratch/$folder" "$lang" >/dev/null
         pairs="$scratch/pairs"
         : >"$pairs"
         for round in $(seq "$rounds"); do
             if [ $((round % 2)) -eq 1 ]; then
-                p="$(run "$program" "$scratch/$folder" "$lang")"
+                p="$(run "$program" "$scratch/$folder" "$lang" "${program_args[@]}")"
                 f="$(run "$floor" "$scratch/$folder" "$lang")"
             else
                 f="$(run "$floor" "$scratch/$folder" "$lang")"
-                p="$(run "$program" "$scratch/$folder" "$lang")"
+                p="$(run "$program" "$scratch/$folder" "$lang" "${program_args[@]}")"
             fi
             read -r pc pw ph _ <<<"$p"
             read -r fc fw fh _ <<<"$f"

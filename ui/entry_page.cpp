@@ -16,6 +16,7 @@
 #include "page_placement.h"
 #include "regional_stamp.h"
 #include "station_field.h"
+#include "station_hints_row.h"
 #include "system_time.h"
 #include "ui_entry_page.h"
 #include "widget_text.h"
@@ -82,6 +83,11 @@ EntryPage::EntryPage(LogSession& session, const QString& programTitle, QWidget* 
     station_ = new StationField(*ui_->Edit4, [this](const QString& station) {
         return row_.isWorkedBefore(CoreText(station));
     });
+    stationHints_ =
+        new StationHintsRow(*ui_->Edit4, *ui_->Edit7, *ui_->KnownLocator, *ui_->DistanceAndBearing,
+                            *ui_->KnownStationsStatus, [this] {
+                                return row_.log().header().values[EntrantHeader::kGridSquareSent];
+                            });
 }
 
 EntryPage::~EntryPage() = default;
@@ -96,6 +102,15 @@ QLineEdit& EntryPage::frequencyField() {
 
 QLineEdit& EntryPage::reportField() {
     return *ui_->Edit5;
+}
+
+void EntryPage::useKnownStations(std::shared_ptr<const KnownStations> known,
+                                 const std::string& refusedText) {
+    stationHints_->useKnownStations(std::move(known), refusedText);
+}
+
+const BearingLine& EntryPage::bearingLine() const {
+    return ui_->DistanceAndBearing->line();
 }
 
 void EntryPage::run(const std::function<void()>& handler) {
@@ -141,6 +156,8 @@ void EntryPage::paint(const RowView& view, QLineEdit* lastField) {
         showPrevious(*view.previous);
     for (const auto& [which, text] : view.texts)
         putText(field(which), WidgetText(text));
+    // A log begun under another header measures from its own square.
+    stationHints_->refresh();
     if (view.nextSerial)
         putText(ui_->Edit1, WidgetText(*view.nextSerial));
     if (view.scoreLine)

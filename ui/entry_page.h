@@ -20,6 +20,9 @@ class EntryPage;
 namespace tessarin {
 
 class StationField;
+class StationHintsRow;
+class KnownStations;
+struct BearingLine;
 
 class EntryPage : public QWidget {
     Q_OBJECT
@@ -43,6 +46,13 @@ public:
     // FREQ and RPT, for what fills them in besides the operator.
     QLineEdit& frequencyField();
     QLineEdit& reportField();
+
+    // The known stations read at start-up: STATION and SQUARE show what is known of the row from
+    // now on, and files refused are told on the page.
+    void useKnownStations(std::shared_ptr<const KnownStations> known,
+                          const std::string& refusedText);
+    // The distance-and-bearing line as shown, for what else points the antenna or draws it.
+    const BearingLine& bearingLine() const;
 
 public Q_SLOTS:
     // BEGIN: shows and activates the page with a new, empty log. The focus goes to FREQ the
@@ -88,6 +98,8 @@ private:
     QString programTitle_;
     // Owned by the STATION field.
     StationField* station_ = nullptr;
+    // Owned by the STATION field.
+    StationHintsRow* stationHints_ = nullptr;
 };
 
 } // namespace tessarin
