@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Small text pieces the core and the rooms above it share: ASCII digits, numbers of two digits,
-// values with the spaces around them left out, and the lines of a text file.
+// values with the white space around them left out, and the lines of a text file.
 #pragma once
 
 #include <cstddef>
@@ -20,11 +20,18 @@ inline std::string TwoDigits(int value) {
     return text.size() < 2 ? "0" + text : text;
 }
 
-// Without the spaces before and after it; a TAB or any other character stays.
+// The white space a typed value may carry around it: spaces and TABs, the only blank characters
+// a field keeps (a line break becomes a space as it comes in).
+inline bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Without the white space (spaces and TABs) before and after it: every reader of a typed value
+// trims it so, so the score, the check and the files read one value alike.
 inline std::string_view WithoutOuterSpaces(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
+    while (!text.empty() && IsBlank(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
+    while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
     return text;
 }

@@ -3,6 +3,7 @@
 
 #include "locator.h"
 #include "seven_bit.h"
+#include "text_pieces.h"
 
 #include <array>
 
@@ -13,14 +14,6 @@ namespace {
 constexpr std::array<std::string_view, EntrantHeader::kValueCount> kHeaderNames{
     "contest title",  "call sign sent", "category of entry", "name or group", "address",
     "e-mail address", "date",           "grid square sent"};
-
-std::string trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return std::string(text);
-}
 
 std::string describe(const ProblemPlace& place) {
     std::string text = place.contact;
@@ -37,7 +30,7 @@ public:
     explicit SevenBitFields(std::vector<ExportWarning>& warnings) : warnings_(warnings) {}
 
     std::string operator()(std::string_view text, ProblemPlace place) {
-        SevenBitText plain = SevenBit(trimmed(text));
+        SevenBitText plain = SevenBit(WithoutOuterSpaces(text));
         if (plain.changed)
             warnings_.push_back(
                 {std::move(place), "characters beyond ASCII written as '?': '" + plain.text + "'"});

@@ -17,12 +17,11 @@ bool allDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), IsAsciiDigit);
 }
 
+// Without the separators before it and the white space after it.
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && isSeparator(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
+    return WithoutOuterSpaces(text);
 }
 
 std::size_t digitRun(std::string_view text) {

@@ -38,14 +38,6 @@ bool isLetter(char c) {
     return upper(c) >= 'A' && upper(c) <= 'Z';
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // The line's fields between the separators; `merge` takes a run of separators as one.
 std::vector<std::string_view> fieldsOf(std::string_view line, std::string_view separators,
                                        bool merge) {
@@ -96,8 +88,8 @@ public:
 
     void take(std::size_t line, std::string_view call, std::string_view locator,
               std::uint32_t date) {
-        call = trimmed(call);
-        locator = trimmed(locator);
+        call = WithoutOuterSpaces(call);
+        locator = WithoutOuterSpaces(locator);
         if (!IsStationCall(call) || !IsLocator(locator)) {
             skip(line);
             return;
@@ -133,8 +125,8 @@ std::string_view firstNonEmptyLine(std::string_view text) {
     std::string_view first;
     bool found = false;
     ForEachLine(text, [&](std::size_t, std::string_view line) {
-        if (!found && !trimmed(line).empty()) {
-            first = trimmed(line);
+        if (!found && !WithoutOuterSpaces(line).empty()) {
+            first = WithoutOuterSpaces(line);
             found = true;
         }
     });
@@ -167,7 +159,7 @@ KnownStationsReading readEdi(std::string_view text) {
     Reading reading(KnownStationsKind::Edi, text);
     bool inRecords = false;
     ForEachLine(text, [&](std::size_t number, std::string_view line) {
-        line = trimmed(line);
+        line = WithoutOuterSpaces(line);
         if (line.starts_with('[')) {
             inRecords = upperText(line).starts_with("[QSORECORDS");
             return;

@@ -169,6 +169,7 @@ private Q_SLOTS:
     void receivedSplit_data();
     void receivedSplit();
     void modesFromReports();
+    void whiteSpaceAroundValues();
     void typedDates_data();
     void typedDates();
     void clockTimes();
@@ -471,6 +472,18 @@ void FormatsTest::modesFromReports() {
     QCOMPARE(EdiModeCode(Mode::None), 0);
     QCOMPARE(std::string(CabrilloMode(Mode::SsbCw)), std::string("PH"));
     QCOMPARE(std::string(AdifMode(Mode::CwSsb)), std::string("CW"));
+}
+
+// Every reader of a typed value trims the same white space, spaces and TABs (a field keeps a
+// TAB), so the score, the check and the files read one value alike.
+void FormatsTest::whiteSpaceAroundValues() {
+    for (const std::string pad : {" ", "\t", " \t "}) {
+        QCOMPARE(q(ReadFrequency(pad + "144.300" + pad).mhzText), QString("144.3"));
+        QVERIFY(ReadTypedDate(pad + "2016-05-07" + pad, DateOrder::DayMonthYear));
+        QVERIFY(ReadClockTime(pad + "14:07" + pad));
+        QCOMPARE(q(SplitReceived("59 001 SF" + pad, "59").rest), QString("SF"));
+        QCOMPARE(q(EdiStationText(pad + "100" + pad).value_or("refused")), QString("100"));
+    }
 }
 
 void FormatsTest::typedDates_data() {
