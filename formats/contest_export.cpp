@@ -37,6 +37,25 @@ public:
         return std::move(plain.text);
     }
 
+    // A value for a field of an EDI record or a Cabrillo column, where a ';' or a space inside
+    // it would shift every field after it: each is written as '_', with a warning, so the
+    // contact keeps its place in the file and the robot reads the rest of it right.
+    std::string field(std::string_view text, const ProblemPlace& place) {
+        std::string value = (*this)(text, place);
+        if (!SplitsAField(value))
+            return value;
+        std::string written = value;
+        for (char& c : written) {
+            if (SplitsAField(std::string_view(&c, 1)))
+                c = '_';
+        }
+        warnings_.push_back({place, "'" + value +
+                                        "' holds a ';' or a space, which would split the "
+                                        "file's field: written as '" +
+                                        written + "'"});
+        return written;
+    }
+
 private:
     std::vector<ExportWarning>& warnings_;
 };
@@ -45,20 +64,27 @@ ExportHeader exportHeader(const EntrantHeader& header, SevenBitFields& plain) {
     const auto value = [&](std::size_t index) {
         return plain(header.values[index], {{}, index, {}});
     };
-    ExportHeader out{value(0), value(1), value(2), value(3),
-                     value(4), value(5), value(6), value(7)};
+    ExportHeader out{value(0), value(1), value(2), value(3), value(4), value(5), value(6), {}};
+    out.locator = plain.field(header.values[EntrantHeader::kGridSquareSent],
+                              {{}, EntrantHeader::kGridSquareSent, {}});
     out.locatorValid = IsLocator(out.locator);
     if (out.locatorValid)
         out.locator = LocatorText(out.locator);
+    const ProblemPlace callPlace{{}, EntrantHeader::kCallSignSent, {}};
     if (out.call.empty())
-        throw ExportError({{}, EntrantHeader::kCallSignSent, {}}, "the call sign is empty");
+        throw ExportError(callPlace, "the call sign is empty");
+    if (SplitsAField(out.call))
+        throw ExportError(callPlace,
+                          "'" + out.call + "' is not a call sign: it holds a space or a ';'");
     return out;
 }
 
+// A call sign is what the contest matches the contact by: one cannot be guessed, so a call
+// that would split a field is refused rather than written otherwise.
 void checkCall(const std::string& call, const std::string& place) {
     if (call.empty())
         throw ExportError({place, {}, "STATION"}, "no call sign");
-    if (call.find_first_of(" ;\t") != std::string::npos)
+    if (SplitsAField(call))
         throw ExportError({place, {}, "STATION"},
                           "'" + call + "' is not a call sign: it holds a space or a ';'");
 }
@@ -90,7 +116,7 @@ ExportContact exportContact(const LoggedContact& logged, SevenBitFields& plain,
 
     contact.call = plain(values.station, {place, {}, "STATION"});
     checkCall(contact.call, place);
-    contact.sentReport = plain(values.report, {place, {}, "RPT"});
+    contact.sentReport = plain.field(values.report, {place, {}, "RPT"});
     contact.sentNumber = values.serial;
 
     const ReceivedExchange received = SplitReceived(values.received, values.report);
@@ -111,12 +137,16 @@ ExportContact exportContact(const LoggedContact& logged, SevenBitFields& plain,
         warnings.push_back({{place, {}, "RPT"},
                             "the reports '" + contact.sentReport + "' and '" +
                                 contact.receivedReport + "' tell neither CW nor phone"});
-    contact.locator = plain(values.square, {place, {}, "SQUARE"});
+    contact.locator = plain.field(values.square, {place, {}, "SQUARE"});
     contact.notes = plain(values.notes, {place, {}, "NOTES"});
     return contact;
 }
 
 } // namespace
+
+bool SplitsAField(std::string_view value) {
+    return value.find_first_of(" ;\t") != std::string_view::npos;
+}
 
 std::string_view HeaderValueName(std::size_t index) {
     return index < kHeaderNames.size() ? kHeaderNames[index] : std::string_view{};

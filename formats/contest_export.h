@@ -113,10 +113,17 @@ struct PreparedLog {
     long long points() const;
 };
 
+// Whether a value would split a field of the files it goes into: EDI separates a record's fields
+// with ';', Cabrillo its columns with spaces (a TAB counts as one). The one rule for what may go
+// into a field: a call sign that would is refused; a report or a square is written with '_' in
+// place of each such character, and a warning says so.
+bool SplitsAField(std::string_view value);
+
 // Applies the shared rules to every contact. Throws ExportError for the first contact that
 // cannot be exported (no call, a frequency on no band, a RCVD that cannot be split) and for a
-// header without a call sign; a SQUARE that is not a locator, text that is not 7-bit and
-// reports that tell no mode are warnings.
+// header without a call sign or with one that would split a field; a SQUARE that is not a
+// locator, a report or square that would split a field, text that is not 7-bit and reports that
+// tell no mode are warnings.
 PreparedLog PrepareExport(const EntrantHeader& header, std::span<const LoggedContact> contacts);
 
 } // namespace tessarin

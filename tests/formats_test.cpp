@@ -14,6 +14,7 @@
 #include "seven_bit.h"
 #endif
 
+#include <QStringList>
 #include <QTest>
 #include <fstream>
 #include <map>
@@ -187,6 +188,8 @@ private Q_SLOTS:
     void realLogTypedBack();
     void shortLogFieldByField();
     void contactsThatCannotBeExported();
+    void valuesThatWouldSplitAField_data();
+    void valuesThatWouldSplitAField();
     void ediStationDetails();
 };
 
@@ -1033,6 +1036,98 @@ void FormatsTest::contactsThatCannotBeExported() {
     noCall.values[1] = " ";
     QCOMPARE(refusal(contact("144.3", "LZ6Z", "59", 1, "59 001", "KN13OL"), noCall),
              std::string("header, call sign sent: the call sign is empty"));
+}
+
+void FormatsTest::valuesThatWouldSplitAField_data() {
+    QTest::addColumn<QString>("ownCall");
+    QTest::addColumn<QString>("ownSquare");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("square");
+    QTest::addColumn<QString>("outcome"); // the warning, or the refusal
+    QTest::newRow("';' in SQUARE")
+        << "LZ1JH"
+        << "KN12PQ"
+        << "59"
+        << "KN13OL;KN13"
+        << "line 10, SQUARE: 'KN13OL;KN13' holds a ';' or a space, which would split the file's "
+           "field: written as 'KN13OL_KN13'";
+    QTest::newRow("space in SQUARE")
+        << "LZ1JH"
+        << "KN12PQ"
+        << "59"
+        << "KN13 OL"
+        << "line 10, SQUARE: 'KN13 OL' holds a ';' or a space, which would split the file's "
+           "field: written as 'KN13_OL'";
+    QTest::newRow("TAB in SQUARE")
+        << "LZ1JH"
+        << "KN12PQ"
+        << "59"
+        << "KN13\tOL"
+        << "line 10, SQUARE: 'KN13 OL' holds a ';' or a space, which would split the file's "
+           "field: written as 'KN13_OL'";
+    QTest::newRow("';' in RPT") << "LZ1JH"
+                                << "KN12PQ"
+                                << "5;9"
+                                << "KN13OL"
+                                << "line 10, RPT: '5;9' holds a ';' or a space, which would split "
+                                   "the file's field: written as '5_9'";
+    QTest::newRow("space in the own square")
+        << "LZ1JH"
+        << "KN12 PQ"
+        << "59"
+        << "KN13OL"
+        << "header, grid square sent: 'KN12 PQ' holds a ';' or a space, which would split the "
+           "file's field: written as 'KN12_PQ'";
+    QTest::newRow("';' in STATION refused") << "LZ1JH"
+                                            << "KN12PQ"
+                                            << "59"
+                                            << "KN13OL"
+                                            << "STATION";
+    QTest::newRow("space in the own call refused")
+        << "LZ1 JH"
+        << "KN12PQ"
+        << "59"
+        << "KN13OL"
+        << "header, call sign sent: 'LZ1 JH' is not a call sign: it holds a space or a ';'";
+}
+
+// A ';' or a space inside a value must not shift the fields after it: EDI records keep their
+// 15 fields and Cabrillo's QSO lines their 13 columns, whichever value carried it.
+void FormatsTest::valuesThatWouldSplitAField() {
+    QFETCH(QString, ownCall);
+    QFETCH(QString, ownSquare);
+    QFETCH(QString, report);
+    QFETCH(QString, square);
+    QFETCH(QString, outcome);
+    const bool stationRefused = outcome == "STATION";
+    const std::vector<LoggedContact> contacts{
+        logged(10, {{2016, 5, 7}, {14, 1}},
+               contact("144.3", stationRefused ? "LZ6Z;X" : "LZ6Z", report.toStdString(), 1,
+                       "59 001", square.toStdString())),
+        logged(11, {{2016, 5, 7}, {14, 2}}, contact("144.3", "LZ3A", "59", 2, "59 002", "KN22AA"))};
+    PreparedLog log;
+    try {
+        log = PrepareExport(header(ownCall.toStdString(), ownSquare.toStdString()), contacts);
+    } catch (const ExportError& error) {
+        QCOMPARE(q(error.what()), stationRefused ? QString("line 10, STATION: 'LZ6Z;X' is not a "
+                                                           "call sign: it holds a space or a ';'")
+                                                 : outcome);
+        return;
+    }
+    QStringList warnings;
+    for (const ExportWarning& warning : log.warnings)
+        warnings << q(ExportError(warning.place, warning.message).what());
+    QVERIFY2(warnings.contains(outcome), qPrintable(warnings.join('\n')));
+    if (log.header.locatorValid) {
+        for (const EdiRecord& record : ediRecords(EdiFiles(log).front().text))
+            QCOMPARE(record.fields.size(), std::size_t{15});
+    }
+    if (log.contacts.front().mode != Mode::None) {
+        for (const std::string& line : linesOf(CabrilloText(log, {}))) {
+            if (line.starts_with("QSO:"))
+                QCOMPARE(QString::fromStdString(line).simplified().split(' ').size(), 13);
+        }
+    }
 }
 
 void FormatsTest::ediStationDetails() {
