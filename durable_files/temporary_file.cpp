@@ -25,21 +25,62 @@ namespace fs = std::filesystem;
 constexpr std::string_view kSuffixAlphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kSuffixLength = 6;
+// Our mark in a temporary file's name, which no other program's files carry.
+constexpr std::string_view kOurMark = "tessarin-";
+// What mkostemp() creates a file with; a save widens it only once the text is complete.
+constexpr mode_t kCreatedMode = 0600;
 
-std::string temporaryPrefix(const fs::path& target) {
+// ".<name>.", the start of both the names we give and those earlier versions gave.
+std::string hiddenPrefix(const fs::path& target) {
     std::string prefix = ".";
     prefix += target.filename().string();
     prefix += '.';
     return prefix;
 }
 
-bool isTemporaryName(std::string_view name, std::string_view prefix) {
-    if (name.size() != prefix.size() + kSuffixLength || !name.starts_with(prefix))
+std::string temporaryPrefix(const fs::path& target) {
+    return hiddenPrefix(target) + std::string(kOurMark);
+}
+
+bool isSuffix(std::string_view suffix) {
+    return suffix.size() == kSuffixLength &&
+           std::all_of(suffix.begin(), suffix.end(), [](char letter) {
+               return kSuffixAlphabet.find(letter) != std::string_view::npos;
+           });
+}
+
+// mkostemp()'s six random letters hold a digit and letters of both cases more often than not,
+// while a name someone types (".conlog.txt.backup", ".log.txt.Backup", ".x.adi.copy01") hardly
+// ever does: only such a suffix tells an earlier version's temporary file from a file of the
+// user's.
+bool couldOnlyBeRandom(std::string_view suffix) {
+    const auto has = [&](auto test) { return std::any_of(suffix.begin(), suffix.end(), test); };
+    return has([](char c) { return c >= '0' && c <= '9'; }) &&
+           has([](char c) { return c >= 'A' && c <= 'Z'; }) &&
+           has([](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+enum class LeftoverName { No, Ours, EarlierVersions };
+
+// ".<name>.tessarin-XXXXXX" is ours; ".<name>.XXXXXX" was an earlier version's, and is taken
+// for one only when its suffix could only be mkostemp()'s.
+LeftoverName leftoverName(std::string_view name, const std::string& hidden) {
+    if (!name.starts_with(hidden))
+        return LeftoverName::No;
+    name.remove_prefix(hidden.size());
+    if (name.starts_with(kOurMark) && isSuffix(name.substr(kOurMark.size())))
+        return LeftoverName::Ours;
+    if (isSuffix(name) && couldOnlyBeRandom(name))
+        return LeftoverName::EarlierVersions;
+    return LeftoverName::No;
+}
+
+// A file a save of ours made and left: a plain file of this user's, under no other name, and,
+// for an earlier version's name, still with the mode it was created with.
+bool looksLeftByUs(const struct stat& status, LeftoverName kind) {
+    if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || status.st_nlink != 1)
         return false;
-    name.remove_prefix(prefix.size());
-    return std::all_of(name.begin(), name.end(), [](char letter) {
-        return kSuffixAlphabet.find(letter) != std::string_view::npos;
-    });
+    return kind == LeftoverName::Ours || (status.st_mode & 07777) == kCreatedMode;
 }
 
 // A new, empty file under a fresh name of the pattern, open for writing by its owner only
@@ -78,18 +119,18 @@ bool claim(int fd) {
 }
 
 // A temporary file is abandoned when no save holds its lock. It is removed under a lock of our
-// own, and only if its name still names the file that was tested.
-void removeIfAbandoned(int folder, const char* name) {
+// own, only if it is one we made, and only if its name still names the file that was tested.
+void removeIfAbandoned(int folder, const char* name, LeftoverName kind) {
     const Descriptor file(
         ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat opened {};
-    if (!file.isOpen() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
+    if (!file.isOpen() || ::fstat(file.get(), &opened) != 0 || !looksLeftByUs(opened, kind))
         return;
     if (!tryLock(file.get(), F_RDLCK))
         return;
     struct stat named {};
     if (::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-        named.st_dev != opened.st_dev || named.st_ino != opened.st_ino)
+        named.st_dev != opened.st_dev || named.st_ino != opened.st_ino || named.st_nlink != 1)
         return;
     ::unlinkat(folder, name, 0);
 }
@@ -133,10 +174,10 @@ void RemoveAbandonedTemporaries(const fs::path& target) {
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
     if (!listing)
         return;
-    const std::string prefix = temporaryPrefix(target);
+    const std::string hidden = hiddenPrefix(target);
     while (const dirent* entry = ::readdir(listing.get())) {
-        if (isTemporaryName(entry->d_name, prefix))
-            removeIfAbandoned(::dirfd(listing.get()), entry->d_name);
+        if (const LeftoverName kind = leftoverName(entry->d_name, hidden); kind != LeftoverName::No)
+            removeIfAbandoned(::dirfd(listing.get()), entry->d_name, kind);
     }
 }
 

@@ -42,6 +42,8 @@ enum class Failure {
     FileSizeLimit,
 };
 
+enum class Beside { Nothing, HardLink, SymbolicLink, Folder };
+
 enum class Change { None, PermissionsChanged, ReplacedByAnotherSave, AppendedTo, Touched, Removed };
 
 } // namespace
@@ -49,6 +51,7 @@ enum class Change { None, PermissionsChanged, ReplacedByAnotherSave, AppendedTo,
 Q_DECLARE_METATYPE(User)
 Q_DECLARE_METATYPE(Failure)
 Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(Beside)
 Q_DECLARE_METATYPE(tessarin::SaveStep)
 
 namespace {
@@ -203,6 +206,8 @@ private Q_SLOTS:
     void temporaryFileIsPrivateUntilComplete();
     void temporaryOfAKilledSaveIsRemoved();
     void temporaryOfARunningSaveIsKept();
+    void onlyLeftoversWeMadeAreRemoved_data();
+    void onlyLeftoversWeMadeAreRemoved();
     void identityTellsWhetherTheFileChanged_data();
     void identityTellsWhetherTheFileChanged();
     void workingFolderMadeAgainIsFound();
@@ -455,6 +460,7 @@ void SafeReplaceTest::temporaryOfAKilledSaveIsRemoved() {
     killSaveMidway(log);
     const std::vector<std::string> leftovers = temporariesIn(folder);
     QCOMPARE(leftovers.size(), std::size_t{1});
+    QVERIFY2(leftovers.front().starts_with(".conlog.txt.tessarin-"), leftovers.front().c_str());
     QCOMPARE(readBytes(log), kOldText);
     // Names that only look alike are not temporary files of this log.
     const std::vector<fs::path> unrelated{folder / ".conlog.txt.keep", folder / ".conlog.txt.AbC12",
@@ -471,6 +477,78 @@ void SafeReplaceTest::temporaryOfAKilledSaveIsRemoved() {
         QVERIFY2(fs::exists(path), path.c_str());
     QVERIFY(fs::is_directory(folder / ".conlog.txt.Dir123"));
     QCOMPARE(readBytes(log), kNewText);
+}
+
+void SafeReplaceTest::onlyLeftoversWeMadeAreRemoved_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<User>("owner");
+    QTest::addColumn<Beside>("beside");
+    QTest::addColumn<bool>("removed");
+    const auto row = [](const char* what, const char* name, int mode, User owner, Beside beside,
+                        bool removed) {
+        QTest::newRow(what) << name << mode << owner << beside << removed;
+    };
+    row("ours", ".conlog.txt.tessarin-AbC123", 0600, User::Root, Beside::Nothing, true);
+    row("ours, completed mode", ".conlog.txt.tessarin-AbC123", 0644, User::Root, Beside::Nothing,
+        true);
+    row("an earlier version's", ".conlog.txt.Ab3dEf", 0600, User::Root, Beside::Nothing, true);
+    row("the user's backup", ".conlog.txt.backup", 0600, User::Root, Beside::Nothing, false);
+    row("a capitalised word", ".conlog.txt.Backup", 0600, User::Root, Beside::Nothing, false);
+    row("an earlier name, another mode", ".conlog.txt.Ab3dEf", 0644, User::Root, Beside::Nothing,
+        false);
+    row("another user's", ".conlog.txt.tessarin-AbC123", 0600, User::Nobody, Beside::Nothing,
+        false);
+    row("another user's earlier name", ".conlog.txt.Ab3dEf", 0600, User::Nobody, Beside::Nothing,
+        false);
+    row("linked elsewhere", ".conlog.txt.tessarin-AbC123", 0600, User::Root, Beside::HardLink,
+        false);
+    row("a symbolic link", ".conlog.txt.tessarin-AbC123", 0600, User::Root, Beside::SymbolicLink,
+        false);
+    row("a folder", ".conlog.txt.tessarin-AbC123", 0700, User::Root, Beside::Folder, false);
+    row("another file's", ".other.txt.tessarin-AbC123", 0600, User::Root, Beside::Nothing, false);
+    row("too short", ".conlog.txt.tessarin-AbC12", 0600, User::Root, Beside::Nothing, false);
+}
+
+// A save tidies only what a save of ours left: in a sticky shared folder, as root, a file
+// named like a leftover but of another user, linked elsewhere, not a plain file, or a name the
+// user may have given it stays as it is.
+void SafeReplaceTest::onlyLeftoversWeMadeAreRemoved() {
+    QFETCH(QString, name);
+    QFETCH(int, mode);
+    QFETCH(User, owner);
+    QFETCH(Beside, beside);
+    QFETCH(bool, removed);
+    const Scratch scratch;
+    const fs::path folder = scratch.folder("shared", 01777);
+    const fs::path log = folder / "conlog.txt";
+    writeBytes(log, kOldText);
+    const fs::path leftover = folder / name.toStdString();
+    const fs::path elsewhere = scratch.folder("elsewhere", 0755) / "kept";
+    switch (beside) {
+    case Beside::Nothing:
+        Scratch::file(leftover, "the user's own text", static_cast<mode_t>(mode), owner);
+        break;
+    case Beside::HardLink:
+        Scratch::file(leftover, "the user's own text", static_cast<mode_t>(mode), owner);
+        fs::create_hard_link(leftover, elsewhere);
+        break;
+    case Beside::SymbolicLink:
+        Scratch::file(elsewhere, "the user's own text", static_cast<mode_t>(mode), owner);
+        fs::create_symlink(elsewhere, leftover);
+        break;
+    case Beside::Folder:
+        fs::create_directory(leftover);
+        ::chmod(leftover.c_str(), static_cast<mode_t>(mode));
+        break;
+    }
+
+    QCOMPARE(saveErrorOf(log, kNewText.toStdString()), 0);
+
+    QCOMPARE(!fs::exists(fs::symlink_status(leftover)), removed);
+    QCOMPARE(readBytes(log), kNewText);
+    if (beside == Beside::HardLink || beside == Beside::SymbolicLink)
+        QCOMPARE(readBytes(elsewhere), QByteArray("the user's own text"));
 }
 
 // Another program saving in the same folder while this save writes must leave its temporary file
