@@ -2,6 +2,7 @@
 #include "check_command.h"
 
 #include "conlog_reader.h"
+#include "plain_file.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -118,33 +119,6 @@ struct CheckFailure {
     std::string message;
 };
 
-// A log is a few megabytes at most (10,000 contacts make 617 KB): a larger file, or one that is
-// not a regular file (a device, a pipe that may never end), is not read at all.
-constexpr std::uintmax_t kLargestLog = 64 * 1024 * 1024;
-
-std::string readLog(const fs::path& path) {
-    const std::string name = path.string();
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (error)
-        throw CheckFailure{"cannot read " + name + ": " + error.message()};
-    if (fs::is_directory(status))
-        throw CheckFailure{name + " is a folder, not a log file"};
-    if (!fs::is_regular_file(status))
-        throw CheckFailure{name + " is not a regular file, so it cannot be a log"};
-    const std::uintmax_t size = fs::file_size(path, error);
-    if (!error && size > kLargestLog)
-        throw CheckFailure{name + " holds " + std::to_string(size / (1024 * 1024)) +
-                           " MiB, more than any log (at most 64 MiB are read)"};
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (file)
-        text << file.rdbuf();
-    if (!file || file.bad())
-        throw CheckFailure{"cannot read " + name + ": " + std::strerror(errno)};
-    return std::move(text).str();
-}
-
 } // namespace
 
 bool IsCheckCommandLine(int argc, const char* const* argv) {
@@ -225,7 +199,8 @@ std::optional<CheckRequest> ReadCheckCommandLine(int argc, const char* const* ar
 int RunCheck(const CheckRequest& request, const TimeReading& localTimes, std::ostream& out,
              std::ostream& err) {
     try {
-        const ReadBackLog log = ReadLogFileText(readLog(request.log));
+        const ReadBackLog log =
+            ReadLogFileText(ReadPlainFile(request.log, kLargestLogFile, "log file"));
         TimeReading reading = localTimes;
         reading.typedAsUtc = request.timesAsUtc;
         const LogCheck check = CheckLog(log.header, log.contacts, request.period, reading);

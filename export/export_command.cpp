@@ -4,6 +4,7 @@
 #include "conlog_reader.h"
 #include "file_write_error.h"
 #include "log_score.h"
+#include "plain_file.h"
 #include "safe_replace.h"
 #include "version.h"
 
@@ -201,17 +202,6 @@ struct RunFailure {
     std::string message;
 };
 
-std::string readWholeFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw RunFailure{"cannot read " + path.string() + ": " + std::strerror(errno)};
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad())
-        throw RunFailure{"cannot read " + path.string() + ": " + std::strerror(errno)};
-    return std::move(text).str();
-}
-
 std::string placeText(const fs::path& log, const ProblemPlace& place) {
     std::string text = log.string() + ", ";
     if (place.headerValue)
@@ -272,7 +262,7 @@ int RunExport(const ExportRequest& request, const TimeReading& localTimes, std::
               std::ostream& err) {
     std::vector<std::string> written;
     try {
-        ReadBackLog log = ReadLogFileText(readWholeFile(request.log));
+        ReadBackLog log = ReadLogFileText(ReadPlainFile(request.log, kLargestLogFile, "log file"));
         TimeReading reading = localTimes;
         reading.typedAsUtc = request.timesAsUtc;
         PreparedLog prepared;

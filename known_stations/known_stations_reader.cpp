@@ -4,12 +4,11 @@
 #include "conlog_reader.h"
 #include "contest_data.h"
 #include "locator.h"
+#include "plain_file.h"
 #include "text_pieces.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <memory>
 #include <system_error>
 
 namespace tessarin {
@@ -219,14 +218,6 @@ KnownStationsReading readPlainList(std::string_view text) {
     return reading.done();
 }
 
-std::string systemReason(int error) {
-    return std::generic_category().message(error);
-}
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 } // namespace
 
 bool IsStationCall(std::string_view text) {
@@ -265,43 +256,17 @@ KnownStationsReading ReadKnownStationsText(std::string_view text) {
 }
 
 KnownStationsReading ReadKnownStationsFile(const std::filesystem::path& path) {
-    KnownStationsReading refused;
-    const std::string name = path.string();
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        refused.problem = name + " cannot be read: " + systemReason(errno);
-        return refused;
-    }
-    // Read in pieces up to one byte past the limit: that byte tells a file that is too large,
-    // however its size is reported (a device, a file still growing), without reading more.
     std::string text;
-    std::error_code sizeUnknown;
-    const std::uintmax_t size = std::filesystem::file_size(path, sizeUnknown);
-    if (!sizeUnknown)
-        text.reserve(
-            static_cast<std::size_t>(std::min<std::uintmax_t>(size, kKnownStationsFileLimit)) + 1);
-    char piece[64 * 1024];
-    while (text.size() <= kKnownStationsFileLimit) {
-        const std::size_t wanted =
-            std::min(sizeof piece, kKnownStationsFileLimit + 1 - text.size());
-        const std::size_t got = std::fread(piece, 1, wanted, file.get());
-        text.append(piece, got);
-        if (got < wanted)
-            break;
-    }
-    if (std::ferror(file.get())) {
-        refused.problem = name + " cannot be read: " + systemReason(errno);
-        return refused;
-    }
-    if (text.size() > kKnownStationsFileLimit) {
-        refused.problem = name + " is not read: it is larger than " +
-                          std::to_string(kKnownStationsFileLimit / (1024 * 1024)) +
-                          " MB, far more than any list of known stations";
+    try {
+        text = ReadPlainFile(path, kKnownStationsFileLimit, "list of known stations");
+    } catch (const PlainFileError& error) {
+        KnownStationsReading refused;
+        refused.problem = error.what();
         return refused;
     }
     KnownStationsReading reading = ReadKnownStationsText(text);
     if (!reading.problem.empty())
-        reading.problem = name + " is " + reading.problem;
+        reading.problem = path.string() + " is " + reading.problem;
     return reading;
 }
 

@@ -37,7 +37,8 @@ inline constexpr std::size_t kKnownStationsFileLimit = 32 * 1024 * 1024;
 // Recognises the kind and reads the stations of a file's content.
 KnownStationsReading ReadKnownStationsText(std::string_view text);
 
-// Reads at most kKnownStationsFileLimit bytes of the file; the problem names the file.
+// Reads at most kKnownStationsFileLimit bytes of the file, which must be a plain file (as a log
+// file given to the export); the problem names the file.
 KnownStationsReading ReadKnownStationsFile(const std::filesystem::path& path);
 
 // A call as a contest log holds one: 3 to 15 letters, digits and '/', with a letter and a digit.

@@ -204,11 +204,11 @@ void CheckCommandTest::logsThatCannotBeChecked_data() {
     QTest::addColumn<QString>("log");
     QTest::addColumn<QString>("err");
     QTest::newRow("missing") << "missing.txt"
-                             << "cannot read missing.txt: No such file or directory\n";
+                             << "missing.txt cannot be read: No such file or directory\n";
     QTest::newRow("a folder") << "."
                               << ". is a folder, not a log file\n";
     QTest::newRow("a device") << "/dev/zero"
-                              << "/dev/zero is not a regular file, so it cannot be a log\n";
+                              << "/dev/zero is a device, not a log file\n";
     QTest::newRow("not a log") << "short.txt"
                                << "short.txt, line 3: the file ends within the eight header "
                                   "lines";

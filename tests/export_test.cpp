@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace tessarin;
@@ -145,7 +146,15 @@ void ExportTest::commandLine_data() {
         << QStringList{"edi", "--antenna=Yagi 2×9"} << 2 << ""
         << "cannot carry";
     QTest::newRow("no log file") << QStringList{"adif", "missing.txt"} << 1 << ""
-                                 << "cannot read missing.txt: No such file";
+                                 << "missing.txt cannot be read: No such file";
+    // Answered at once: no endless reading, no wait for a writer.
+    QTest::newRow("a device as the log") << QStringList{"adif", "/dev/zero"} << 1 << ""
+                                         << "/dev/zero is a device, not a log file";
+    QTest::newRow("a folder as the log") << QStringList{"adif", "/"} << 1 << ""
+                                         << "/ is a folder, not a log file";
+    QTest::newRow("a pipe without a writer as the log")
+        << QStringList{"adif", "FOLDER/pipe"} << 1 << ""
+        << "/pipe is a named pipe, not a log file";
 }
 
 void ExportTest::commandLine() {
@@ -155,8 +164,10 @@ void ExportTest::commandLine() {
     QFETCH(QString, err);
     ExportFolder folder;
     std::vector<std::string> words;
-    for (const QString& argument : arguments)
-        words.push_back(argument.toStdString());
+    ::mkfifo((folder.folder() / "pipe").c_str(), 0600);
+    for (QString argument : arguments)
+        words.push_back(argument.replace("FOLDER", QString::fromStdString(folder.folder().string()))
+                            .toStdString());
     const Run run = folder.run(words);
     QCOMPARE(run.status, status);
     QVERIFY2(out.isEmpty() ? run.out.empty() : QString::fromStdString(run.out).contains(out),

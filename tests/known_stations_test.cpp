@@ -238,14 +238,15 @@ void KnownStationsTest::fileFarLargerThanAnyListIsRefusedUnread() {
     if (error)
         QSKIP("this file system takes no sparse file of 4 GiB");
     const KnownStationsReading reading = ReadKnownStationsFile(path);
-    QCOMPARE(q(reading.problem),
-             q(path.string()) +
-                 " is not read: it is larger than 32 MB, far more than any list of known stations");
+    QCOMPARE(
+        q(reading.problem),
+        q(path.string()) +
+            " is not read: it is larger than 32 MiB, far more than any list of known stations");
     QVERIFY(reading.entries.empty());
 
-    // /dev/zero never ends: only the limit ends its reading.
-    QVERIFY(ReadKnownStationsFile("/dev/zero").problem.find("larger than 32 MB") !=
-            std::string::npos);
+    // /dev/zero never ends: it is refused as a device, unread.
+    QCOMPARE(q(ReadKnownStationsFile("/dev/zero").problem),
+             QString("/dev/zero is a device, not a list of known stations"));
 }
 
 // Reference values computed with a different method: the centres decoded separately, the

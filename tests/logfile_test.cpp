@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The log file against real files in a temporary directory: the exact bytes of "conlog.txt",
-// whole on each save. How the safe replace meets permissions and failures is safe_replace_test's.
+// whole on each save, and a file the user names read only when it is a plain file, up to a
+// limit. How the safe replace meets permissions and failures is safe_replace_test's.
 #include "file_fixtures.h"
 #include "log_file_format.h"
 #include "log_fixture.h"
+#include "plain_file.h"
 #include "safe_replace.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace tessarin;
@@ -69,6 +72,8 @@ private Q_SLOTS:
     void savesIntoTheWorkingDirectoryByDefault();
     void repeatedSavesRewriteTheWholeFile();
     void storeBeyondTwoHundredIsWrittenWhole();
+    void namedFilesAreReadBounded_data();
+    void namedFilesAreReadBounded();
 };
 
 void LogFileTest::savedFileHoldsExactBytes_data() {
@@ -177,6 +182,53 @@ void LogFileTest::storeBeyondTwoHundredIsWrittenWhole() {
     QCOMPARE(static_cast<std::size_t>(lines.size()), 8 + 1 + kContacts + 1);
     QCOMPARE(lines[9 + 200], QByteArray("05/03/2019\t09:07\t144.300\tS201    59201\t\t\t\r"));
     QCOMPARE(lines.back(), QByteArray(""));
+}
+
+void LogFileTest::namedFilesAreReadBounded_data() {
+    QTest::addColumn<QString>("name"); // in the scratch folder unless absolute
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("a plain file") << "log.txt"
+                                  << "read: 16 bytes";
+    QTest::newRow("a link to it") << "link.txt"
+                                  << "read: 16 bytes";
+    QTest::newRow("one byte too many") << "long.txt"
+                                       << "long.txt is not read: it is larger "
+                                          "than 16 bytes, far more than any log file";
+    QTest::newRow("missing") << "missing.txt"
+                             << "missing.txt cannot be read: No such file or directory";
+    QTest::newRow("a folder") << "folder"
+                              << "folder is a folder, not a log file";
+    QTest::newRow("a pipe without a writer") << "pipe"
+                                             << "pipe is a named pipe, not a log file";
+    QTest::newRow("a device that never ends") << "/dev/zero"
+                                              << "/dev/zero is a device, not a log file";
+    // Its size is told as 0: only the bound on the reading itself ends it.
+    QTest::newRow("a size told wrong") << "/proc/self/maps"
+                                       << "/proc/self/maps is not read";
+}
+
+// Each is answered at once: no wait for a pipe's writer, no read of a device without an end.
+void LogFileTest::namedFilesAreReadBounded() {
+    QFETCH(QString, name);
+    QFETCH(QString, outcome);
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    writeBytes(folder / "log.txt", "sixteen bytes \r\n");
+    writeBytes(folder / "long.txt", "seventeen bytes\r\n");
+    fs::create_symlink(folder / "log.txt", folder / "link.txt");
+    fs::create_directory(folder / "folder");
+    QCOMPARE(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    const fs::path path =
+        name.startsWith('/') ? fs::path(name.toStdString()) : folder / name.toStdString();
+    std::string read;
+    try {
+        read = "read: " + std::to_string(ReadPlainFile(path, 16, "log file").size()) + " bytes";
+    } catch (const PlainFileError& error) {
+        read = error.what();
+    }
+    const QString shown =
+        QString::fromStdString(read).replace(QString::fromStdString((folder / "").string()), "");
+    QVERIFY2(shown.startsWith(outcome), qPrintable(shown));
 }
 
 QTEST_GUILESS_MAIN(LogFileTest)
