@@ -11,6 +11,9 @@ namespace tessarin {
 
 namespace {
 
+// EDI's field separator, Cabrillo's column separator, and a TAB, which counts as a space.
+constexpr std::string_view kFieldSplitters = " ;\t";
+
 constexpr std::array<std::string_view, EntrantHeader::kValueCount> kHeaderNames{
     "contest title",  "call sign sent", "category of entry", "name or group", "address",
     "e-mail address", "date",           "grid square sent"};
@@ -41,19 +44,14 @@ public:
     // it would shift every field after it: each is written as '_', with a warning, so the
     // contact keeps its place in the file and the robot reads the rest of it right.
     std::string field(std::string_view text, const ProblemPlace& place) {
-        std::string value = (*this)(text, place);
-        if (!SplitsAField(value))
-            return value;
-        std::string written = value;
-        for (char& c : written) {
-            if (SplitsAField(std::string_view(&c, 1)))
-                c = '_';
-        }
-        warnings_.push_back({place, "'" + value +
-                                        "' holds a ';' or a space, which would split the "
-                                        "file's field: written as '" +
-                                        written + "'"});
-        return written;
+        const std::string plain = (*this)(text, place);
+        FieldText written = FieldTextOf(text);
+        if (written.splitMended)
+            warnings_.push_back({place, "'" + plain +
+                                            "' holds a ';' or a space, which would split the "
+                                            "file's field: written as '" +
+                                            written.text + "'"});
+        return std::move(written.text);
     }
 
 private:
@@ -145,7 +143,19 @@ ExportContact exportContact(const LoggedContact& logged, SevenBitFields& plain,
 } // namespace
 
 bool SplitsAField(std::string_view value) {
-    return value.find_first_of(" ;\t") != std::string_view::npos;
+    return value.find_first_of(kFieldSplitters) != std::string_view::npos;
+}
+
+FieldText FieldTextOf(std::string_view typed) {
+    SevenBitText plain = SevenBit(WithoutOuterSpaces(typed));
+    FieldText field{std::move(plain.text), plain.changed, false};
+    for (char& c : field.text) {
+        if (SplitsAField(std::string_view(&c, 1))) {
+            c = '_';
+            field.splitMended = true;
+        }
+    }
+    return field;
 }
 
 std::string_view HeaderValueName(std::size_t index) {

@@ -119,6 +119,16 @@ struct PreparedLog {
 // place of each such character, and a warning says so.
 bool SplitsAField(std::string_view value);
 
+// A typed value as the files take it: without the white space around it, in 7-bit ASCII, and
+// with '_' for each character that would split a field. The score line reads a square so too,
+// so it claims what the files claim.
+struct FieldText {
+    std::string text;
+    bool sevenBitChanged = false; // a character had to become '?'
+    bool splitMended = false;     // a ';', space or TAB became '_'
+};
+FieldText FieldTextOf(std::string_view typed);
+
 // Applies the shared rules to every contact. Throws ExportError for the first contact that
 // cannot be exported (no call, a frequency on no band, a RCVD that cannot be split) and for a
 // header without a call sign or with one that would split a field; a SQUARE that is not a

@@ -14,14 +14,15 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
 
 } // namespace
 
+// Squares are read as the files take them (FieldTextOf), so the line claims what an export would.
 void LogScore::restart(const EntrantHeader& header, std::span<const Contact> contacts) {
-    score_ = ClaimedScore(header.values[EntrantHeader::kGridSquareSent]);
+    score_ = ClaimedScore(FieldTextOf(header.values[EntrantHeader::kGridSquareSent]).text);
     for (const Contact& contact : contacts)
         add(contact);
 }
 
 ContactScore LogScore::add(const Contact& contact) {
-    return score_.add(contact.station, contact.square);
+    return score_.add(contact.station, FieldTextOf(contact.square).text);
 }
 
 std::string GroupedNumber(long long value) {

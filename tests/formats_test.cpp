@@ -180,6 +180,8 @@ private Q_SLOTS:
     void sevenBitText();
     void runningScore();
     void scoreLine();
+    void scoreLineClaimsWhatTheFilesClaim_data();
+    void scoreLineClaimsWhatTheFilesClaim();
     void stationAndReport_data();
     void stationAndReport();
     void logFileReadBack();
@@ -699,6 +701,47 @@ void FormatsTest::scoreLine() {
                      "1 not a locator · last LZ9X no distance"));
     QCOMPARE(q(GroupedNumber(1234567)), QString("1,234,567"));
     QCOMPARE(q(GroupedNumber(999)), QString("999"));
+}
+
+void FormatsTest::scoreLineClaimsWhatTheFilesClaim_data() {
+    QTest::addColumn<QString>("ownSquare");
+    QTest::addColumn<QString>("square");
+    QTest::newRow("space after the own square") << "KN12PQ "
+                                                << "KN13OL";
+    QTest::newRow("blanks around the own square") << " kn12pq\t"
+                                                  << "KN13OL";
+    QTest::newRow("space after the square") << "KN12PQ"
+                                            << "KN13OL ";
+    QTest::newRow("TAB before the square") << "KN12PQ"
+                                           << "\tkn13ol";
+    QTest::newRow("an accent the files drop") << "KN12PQ"
+                                              << "KN13ÓL";
+    QTest::newRow("a ';' in the square") << "KN12PQ"
+                                         << "KN13OL;KN13";
+    QTest::newRow("a space inside the own square") << "KN12 PQ"
+                                                   << "KN13OL";
+}
+
+// The score line and an export read one square alike: the same points, squares and contacts
+// without a locator, however the square was typed.
+void FormatsTest::scoreLineClaimsWhatTheFilesClaim() {
+    QFETCH(QString, ownSquare);
+    QFETCH(QString, square);
+    const EntrantHeader own = header("LZ1JH", ownSquare.toStdString());
+    const std::vector<Contact> contacts{
+        contact("144.3", "LZ6Z", "59", 1, "59 001", square.toStdString()),
+        contact("144.3", "UT5DV", "59", 2, "59 002", "KN18DO")};
+    LogScore line;
+    line.restart(own, contacts);
+    std::vector<LoggedContact> logged;
+    for (const Contact& values : contacts)
+        logged.push_back({"line", {{2016, 5, 7}, {14, 1}}, values});
+    const PreparedLog log = PrepareExport(own, logged);
+    const ClaimedScore& files = log.bands.front().score;
+    QCOMPARE(line.score().hasOwnLocator(), log.header.locatorValid);
+    QCOMPARE(line.score().points(), log.points());
+    QCOMPARE(line.score().squares(), files.squares());
+    QCOMPARE(line.score().unscored(), files.unscored());
 }
 
 void FormatsTest::stationAndReport_data() {
