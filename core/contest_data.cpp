@@ -5,7 +5,13 @@ namespace tessarin {
 
 namespace {
 constexpr std::size_t kSerialDigits = 3;
+// 10000-01-01 00:00 UTC in seconds since 1970.
+constexpr std::int64_t kEndOfYear9999 = 253402300800;
 } // namespace
+
+bool IsPlausibleInstant(std::int64_t utcSeconds) {
+    return utcSeconds >= 0 && utcSeconds < kEndOfYear9999;
+}
 
 std::string SerialText(std::size_t number) {
     std::string digits = std::to_string(number);

@@ -51,6 +51,11 @@ struct Contact {
     bool operator==(const Contact&) const = default;
 };
 
+// Whether `utcSeconds` can be the instant a clock stamped: from 1970-01-01 00:00 UTC up to the
+// end of the year 9999, the instants the contest files can write (four-digit years). A clock
+// set wrong stays inside; an instant outside can only come from a damaged or forged file.
+bool IsPlausibleInstant(std::int64_t utcSeconds);
+
 // "001" ... "999", then "1000" and on: at least three digits.
 std::string SerialText(std::size_t number);
 

@@ -284,6 +284,10 @@ std::optional<std::string> whyNotWrittenHere(const RecoveredLog& log) {
             return "a value holds a line break or a control character";
         if (contact.serial != SerialText(i + 1))
             return "its contacts are not numbered in order";
+        if (contact.utcSeconds && !IsPlausibleInstant(*contact.utcSeconds))
+            return "the contact " + contact.serial + " " + contact.station +
+                   " was stamped at no real time (" + std::to_string(*contact.utcSeconds) +
+                   " seconds since 1970)";
         if (worked.contains(contact.station))
             return "the station " + contact.station + " is in it twice";
         worked.add(contact.station);

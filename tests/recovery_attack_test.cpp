@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <sys/file.h>
@@ -462,6 +463,22 @@ void RecoveryAttackTest::valuesThisProgramNeverWritesMakeACopyUnreadable_data() 
     QTest::newRow("serials out of order")
         << kHeader << unnumbered
         << "it is not one this program wrote: its contacts are not numbered in order";
+    // Record checks that hold, around instants no clock gave: the export would write them as
+    // dates of the year 71,000.
+    const auto stampedAt = [](std::int64_t seconds) {
+        Contacts contacts = contactsUpTo(3);
+        contacts[1].utcSeconds = seconds;
+        return contacts;
+    };
+    for (const std::int64_t seconds :
+         {std::int64_t{2192504681204}, std::int64_t{-1}, std::int64_t{253402300800},
+          std::numeric_limits<std::int64_t>::min()})
+        QTest::addRow("instant %lld", static_cast<long long>(seconds))
+            << kHeader << stampedAt(seconds)
+            << "it is not one this program wrote: the contact 002 " +
+                   QString::fromStdString(contactsUpTo(3)[1].station) +
+                   " was stamped at no real time (" + QString::number(seconds) +
+                   " seconds since 1970)";
 }
 
 void RecoveryAttackTest::valuesThisProgramNeverWritesMakeACopyUnreadable() {

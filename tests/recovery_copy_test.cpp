@@ -419,8 +419,9 @@ void RecoveryCopyTest::everyFieldReadsBackAsTyped_data() {
     QTest::newRow("real-time, plain") << kHeader << EntryMode::RealTime << contactsUpTo(3);
     Contacts stamped = contactsUpTo(3);
     stamped[0].utcSeconds = kMarch5th;
-    stamped[1].utcSeconds = -1; // before 1970: still an instant
-    stamped[2].utcSeconds = std::numeric_limits<std::int64_t>::max();
+    // The ends of what a clock may stamp: 1970-01-01 00:00:00 and 9999-12-31 23:59:59 UTC.
+    stamped[1].utcSeconds = 0;
+    stamped[2].utcSeconds = 253402300799;
     QTest::newRow("real-time, instants") << kHeader << EntryMode::RealTime << stamped;
     QTest::newRow("no contacts") << kHeader << EntryMode::Retrospective << Contacts{};
 
