@@ -88,7 +88,7 @@ Contact contactOf(std::string_view line, std::size_t index) {
     std::string_view stationField = fields[3];
     if (!stationField.ends_with(contact.serial))
         throw LogReadError(lineNumber, "STATION",
-                           "'" + std::string(stationField) + "' does not end in " + contact.serial +
+                           QuotedValue(stationField) + " does not end in " + contact.serial +
                                ", the serial number of contact " + std::to_string(index + 1) +
                                "; a contact line is missing, added or out of order");
     stationField.remove_suffix(contact.serial.size());
@@ -119,7 +119,7 @@ StationAndReport SplitStationAndReport(std::string_view field) {
     const std::size_t eighth = offsetAfterCharacters(field, kStationWidth);
     if (eighth == std::string_view::npos) {
         result.problem =
-            "'" + std::string(field) + "' is shorter than the eight characters of a padded station";
+            QuotedValue(field) + " is shorter than the eight characters of a padded station";
         return result;
     }
     // A station of up to seven characters is padded, so its eighth character is a space.
@@ -144,14 +144,13 @@ StationAndReport SplitStationAndReport(std::string_view field) {
     if (readings.size() == 1)
         return readings.front();
     if (readings.empty()) {
-        result.problem = "the station '" + std::string(field) +
-                         "' of eight characters or more is not followed by a report of two or "
+        result.problem = "the station " + QuotedValue(field) +
+                         " of eight characters or more is not followed by a report of two or "
                          "three digits, so where it ends cannot be told";
     } else {
-        result.problem = "'" + std::string(field) + "' can be read as station " +
-                         readings[0].station + " with report " + readings[0].report +
-                         " or as station " + readings[1].station + " with report " +
-                         readings[1].report;
+        result.problem = QuotedValue(field) + " can be read as station " + readings[0].station +
+                         " with report " + readings[0].report + " or as station " +
+                         readings[1].station + " with report " + readings[1].report;
     }
     return result;
 }
@@ -167,8 +166,8 @@ ReadBackLog ReadLogFileText(std::string_view text) {
         log.header.values[i] = lines[i];
     if (lines.size() > kHeaderLines && !lines[kHeaderLines].empty())
         throw LogReadError(kHeaderLines + 1, {},
-                           "should be empty after the eight header lines, but holds '" +
-                               std::string(lines[kHeaderLines]) + "'");
+                           "should be empty after the eight header lines, but holds " +
+                               QuotedValue(lines[kHeaderLines]));
     // The contacts run up to the first empty line; only empty lines may follow it.
     std::size_t end = kHeaderLines + 1;
     while (end < lines.size() && !lines[end].empty())

@@ -35,8 +35,8 @@ public:
     std::string operator()(std::string_view text, ProblemPlace place) {
         SevenBitText plain = SevenBit(WithoutOuterSpaces(text));
         if (plain.changed)
-            warnings_.push_back(
-                {std::move(place), "characters beyond ASCII written as '?': '" + plain.text + "'"});
+            warnings_.push_back({std::move(place), "characters beyond ASCII written as '?': " +
+                                                       QuotedValue(plain.text)});
         return std::move(plain.text);
     }
 
@@ -47,10 +47,10 @@ public:
         const std::string plain = (*this)(text, place);
         FieldText written = FieldTextOf(text);
         if (written.splitMended)
-            warnings_.push_back({place, "'" + plain +
-                                            "' holds a ';' or a space, which would split the "
-                                            "file's field: written as '" +
-                                            written.text + "'"});
+            warnings_.push_back({place, QuotedValue(plain) +
+                                            " holds a ';' or a space, which would split the "
+                                            "file's field: written as " +
+                                            QuotedValue(written.text)});
         return std::move(written.text);
     }
 
@@ -73,7 +73,7 @@ ExportHeader exportHeader(const EntrantHeader& header, SevenBitFields& plain) {
         throw ExportError(callPlace, "the call sign is empty");
     if (SplitsAField(out.call))
         throw ExportError(callPlace,
-                          "'" + out.call + "' is not a call sign: it holds a space or a ';'");
+                          QuotedValue(out.call) + " is not a call sign: it holds a space or a ';'");
     return out;
 }
 
@@ -84,7 +84,7 @@ void checkCall(const std::string& call, const std::string& place) {
         throw ExportError({place, {}, "STATION"}, "no call sign");
     if (SplitsAField(call))
         throw ExportError({place, {}, "STATION"},
-                          "'" + call + "' is not a call sign: it holds a space or a ';'");
+                          QuotedValue(call) + " is not a call sign: it holds a space or a ';'");
 }
 
 BandScore& bandScoreFor(PreparedLog& log, const Band* band, std::string_view ownLocator) {
@@ -107,7 +107,7 @@ ExportContact exportContact(const LoggedContact& logged, SevenBitFields& plain,
     const FrequencyReading frequency = ReadFrequency(values.frequency);
     if (!frequency.band)
         throw ExportError({place, {}, "FREQ"},
-                          "'" + values.frequency + "' is " + frequency.problem);
+                          QuotedValue(values.frequency) + " is " + frequency.problem);
     contact.band = frequency.band;
     contact.mhz = frequency.mhzText;
     contact.mhzValue = frequency.mhz;
@@ -119,8 +119,8 @@ ExportContact exportContact(const LoggedContact& logged, SevenBitFields& plain,
 
     const ReceivedExchange received = SplitReceived(values.received, values.report);
     if (!received.problem.empty())
-        throw ExportError({place, {}, "RCVD"}, "'" + values.received +
-                                                   "' cannot be split into "
+        throw ExportError({place, {}, "RCVD"}, QuotedValue(values.received) +
+                                                   " cannot be split into "
                                                    "a report and a number: " +
                                                    received.problem);
     contact.receivedReport = received.report;
@@ -132,9 +132,8 @@ ExportContact exportContact(const LoggedContact& logged, SevenBitFields& plain,
     }
     contact.mode = ModeFromReports(contact.sentReport, contact.receivedReport);
     if (contact.mode == Mode::None)
-        warnings.push_back({{place, {}, "RPT"},
-                            "the reports '" + contact.sentReport + "' and '" +
-                                contact.receivedReport + "' tell neither CW nor phone"});
+        warnings.push_back(
+            {{place, {}, "RPT"}, ReportsTellNoMode(contact.sentReport, contact.receivedReport)});
     contact.locator = plain.field(values.square, {place, {}, "SQUARE"});
     contact.notes = plain(values.notes, {place, {}, "NOTES"});
     return contact;
@@ -158,6 +157,11 @@ FieldText FieldTextOf(std::string_view typed) {
     return field;
 }
 
+std::string ReportsTellNoMode(std::string_view sent, std::string_view received) {
+    return "the reports " + QuotedValue(sent) + " and " + QuotedValue(received) +
+           " tell neither CW nor phone";
+}
+
 std::string_view HeaderValueName(std::size_t index) {
     return index < kHeaderNames.size() ? kHeaderNames[index] : std::string_view{};
 }
@@ -179,7 +183,7 @@ PreparedLog PrepareExport(const EntrantHeader& header, std::span<const LoggedCon
     if (!log.header.locatorValid)
         log.warnings.push_back(
             {{{}, EntrantHeader::kGridSquareSent, {}},
-             "'" + log.header.locator + "' is not a locator: every contact scores 0 points"});
+             QuotedValue(log.header.locator) + " is not a locator: every contact scores 0 points"});
     log.contacts.reserve(contacts.size());
     for (const LoggedContact& logged : contacts) {
         ExportContact contact = exportContact(logged, plain, log.warnings);
@@ -190,7 +194,7 @@ PreparedLog PrepareExport(const EntrantHeader& header, std::span<const LoggedCon
             contact.locator = LocatorText(contact.locator);
         else
             log.warnings.push_back({{contact.place, {}, "SQUARE"},
-                                    "'" + contact.locator + "' is not a locator: 0 points"});
+                                    QuotedValue(contact.locator) + " is not a locator: 0 points"});
         log.contacts.push_back(std::move(contact));
     }
     return log;

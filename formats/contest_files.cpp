@@ -156,9 +156,8 @@ std::string cabrilloFrequency(const ExportContact& contact) {
 void cabrilloQso(std::string& text, const ExportHeader& header, const ExportContact& contact) {
     const std::string_view mode = CabrilloMode(contact.mode);
     if (mode.empty())
-        throw ExportError({contact.place, {}, "RPT"}, "the reports '" + contact.sentReport +
-                                                          "' and '" + contact.receivedReport +
-                                                          "' tell neither CW nor phone");
+        throw ExportError({contact.place, {}, "RPT"},
+                          ReportsTellNoMode(contact.sentReport, contact.receivedReport));
     std::string line = "QSO: ";
     line += padded(cabrilloFrequency(contact), 5) + " ";
     line += padded(mode, 2) + " ";
@@ -181,8 +180,8 @@ void cabrilloQso(std::string& text, const ExportHeader& header, const ExportCont
 
 std::vector<EdiFile> EdiFiles(const PreparedLog& log) {
     if (!log.header.locatorValid)
-        throw ExportError({{}, 7, {}},
-                          "'" + log.header.locator + "' is not a locator, and EDI files need one");
+        throw ExportError({{}, 7, {}}, QuotedValue(log.header.locator) +
+                                           " is not a locator, and EDI files need one");
     for (const ExportContact& contact : log.contacts) {
         if (contact.band->edi.empty())
             throw ExportError({contact.place, {}, "FREQ"},

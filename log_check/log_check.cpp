@@ -14,48 +14,8 @@ namespace tessarin {
 
 namespace {
 
-// A value is shown up to this many characters: a pasted page must not flood the terminal.
-constexpr std::size_t kQuotedCharacters = 40;
 constexpr std::size_t kCallSignShortest = 3;
 constexpr std::size_t kFullLocatorLength = 6;
-
-bool isControl(unsigned char c) {
-    return c < 0x20 || c == 0x7F;
-}
-
-// Text for a terminal or a list: control characters (an escape sequence, a stray CR) as "?".
-std::string printable(std::string_view text) {
-    std::string out(text);
-    std::replace_if(
-        out.begin(), out.end(), [](char c) { return isControl(static_cast<unsigned char>(c)); },
-        '?');
-    return out;
-}
-
-// A value as a problem shows it: printable, and cut after its first 40 characters.
-std::string shown(std::string_view text) {
-    std::size_t characters = 0;
-    std::size_t kept = 0;
-    while (kept < text.size()) {
-        const bool startsCharacter = (static_cast<unsigned char>(text[kept]) & 0xC0) != 0x80;
-        if (startsCharacter && ++characters > kQuotedCharacters)
-            break;
-        ++kept;
-    }
-    std::string out = printable(text.substr(0, kept));
-    if (kept < text.size())
-        out += "...";
-    return out;
-}
-
-// Appended to its first part: GCC 12 warns (-Wrestrict, a false alarm) on "literal" + a
-// temporary string in an optimized build.
-std::string quoted(std::string_view text) {
-    std::string out = "'";
-    out += shown(text);
-    out += "'";
-    return out;
-}
 
 bool isAsciiLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -104,7 +64,7 @@ public:
         if (place_.label.empty())
             place_.label = contactStation_.empty()
                                ? std::string(contactSerial_)
-                               : std::string(contactSerial_) + " " + shown(contactStation_);
+                               : std::string(contactSerial_) + " " + ShownValue(contactStation_);
         CheckPlace place = place_;
         place.field = std::move(field);
         problems_.push_back({rule, std::move(place), std::move(text)});
@@ -140,7 +100,7 @@ void checkSevenBit(ProblemList& list, const std::string& field, const std::strin
     const std::string_view written = fileText(typed, converted);
     if (written != typed)
         list.add(CheckRule::SevenBitText, field,
-                 prefix + quoted(typed) + " is written " + quoted(written) +
+                 prefix + QuotedValue(typed) + " is written " + QuotedValue(written) +
                      " in the files' 7-bit ASCII");
 }
 
@@ -154,7 +114,8 @@ void checkCallSign(ProblemList& list, CheckRule rule, const std::string& field,
     std::string converted;
     const std::vector<std::string> faults = callSignFaults(fileText(typed, converted));
     if (!faults.empty())
-        list.add(rule, field, prefix + quoted(typed) + " cannot be a call sign: " + joined(faults));
+        list.add(rule, field,
+                 prefix + QuotedValue(typed) + " cannot be a call sign: " + joined(faults));
 }
 
 void checkLocator(ProblemList& list, CheckRule rule, const std::string& field,
@@ -165,10 +126,10 @@ void checkLocator(ProblemList& list, CheckRule rule, const std::string& field,
     if (typed.empty())
         list.add(rule, field, prefix + (prefix.empty() ? "empty" : "is empty"));
     else if (!IsLocator(locator))
-        list.add(rule, field, prefix + quoted(typed) + " is not a locator");
+        list.add(rule, field, prefix + QuotedValue(typed) + " is not a locator");
     else if (locator.size() != kFullLocatorLength)
         list.add(rule, field,
-                 prefix + quoted(typed) +
+                 prefix + QuotedValue(typed) +
                      " is a square of four characters, not a locator of six (" +
                      LocatorText(locator) + "AA to " + LocatorText(locator) + "XX)");
 }
@@ -253,7 +214,7 @@ private:
     void checkTime(const Contact& contact, const Instant& instant, std::string_view serial) {
         if (!instant.utc) {
             list_.add(CheckRule::UnreadableStamp, instant.field,
-                      instant.field + " " + printable(instant.problem));
+                      instant.field + " " + PrintableText(instant.problem));
             return;
         }
         const UtcMinute& utc = *instant.utc;
@@ -282,7 +243,7 @@ private:
         const FrequencyReading reading = ReadFrequency(frequency);
         if (!reading.band)
             list_.add(CheckRule::Frequency, "FREQ",
-                      "FREQ " + quoted(frequency) + " is " + reading.problem);
+                      "FREQ " + QuotedValue(frequency) + " is " + reading.problem);
     }
 
     void checkSerialNumber(const Contact& contact) {
@@ -294,7 +255,7 @@ private:
         const ReceivedExchange received = SplitReceived(contact.received, contact.report);
         if (!received.problem.empty())
             list_.add(CheckRule::SerialNumber, "RCVD",
-                      "RCVD " + quoted(contact.received) +
+                      "RCVD " + QuotedValue(contact.received) +
                           " gives no serial number: " + received.problem);
     }
 

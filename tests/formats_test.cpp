@@ -192,6 +192,7 @@ private Q_SLOTS:
     void contactsThatCannotBeExported();
     void valuesThatWouldSplitAField_data();
     void valuesThatWouldSplitAField();
+    void longValuesAreQuotedCut();
     void ediStationDetails();
 };
 
@@ -1170,6 +1171,28 @@ void FormatsTest::valuesThatWouldSplitAField() {
             if (line.starts_with("QSO:"))
                 QCOMPARE(QString::fromStdString(line).simplified().split(' ').size(), 13);
         }
+    }
+}
+
+// A pasted page in a field must not flood the terminal: a message quotes its first 40
+// characters and says how long it is.
+void FormatsTest::longValuesAreQuotedCut() {
+    const std::string page(2000000, 'X');
+    const std::vector<LoggedContact> contacts{
+        logged(10, {{2016, 5, 7}, {14, 1}}, contact("144.3", "LZ6Z", "59", 1, "59 001", page))};
+    const PreparedLog log = PrepareExport(header("LZ1JH", "KN12PQ"), contacts);
+    QCOMPARE(log.warnings.size(), std::size_t{1});
+    QCOMPARE(q(log.warnings[0].message),
+             "'" + QString(40, 'X') + "...' (2000000 characters) is not a locator: 0 points");
+    const std::vector<LoggedContact> unsplit{
+        logged(10, {{2016, 5, 7}, {14, 1}}, contact("144.3", "LZ6Z", "59", 1, "Ж" + page, ""))};
+    try {
+        PrepareExport(header("LZ1JH", "KN12PQ"), unsplit);
+        QFAIL("exported");
+    } catch (const ExportError& error) {
+        QCOMPARE(q(error.why()), "'Ж" + QString(39, 'X') +
+                                     "...' (2000001 characters) cannot be split into a report and "
+                                     "a number: does not start with a report");
     }
 }
 

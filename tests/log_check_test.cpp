@@ -291,9 +291,10 @@ void LogCheckTest::longAndControlTextIsShownSafely() {
     const QStringList lines = linesOf(CheckLog(cleanHeader(), contacts, mayContest(), typedUtc()));
     const QString longCall = "LZ6Z " + QString(35, 'Z') + "...";
     QCOMPARE(lines, (QStringList{"001 " + longCall + ": STATION '" + longCall +
-                                     "' cannot be a call sign: characters other than letters, "
-                                     "digits and '/'",
-                                 "002 LZ2HQ: SQUARE '" + QString(40, 'X') + "...' is not a locator",
+                                     "' (100005 characters) cannot be a call sign: characters "
+                                     "other than letters, digits and '/'",
+                                 "002 LZ2HQ: SQUARE '" + QString(40, 'X') +
+                                     "...' (100000 characters) is not a locator",
                                  "003 9A4V: NOTES 'tnx?[2J' is written 'tnx [2J' in the files' "
                                  "7-bit ASCII"}));
 }
