@@ -3,7 +3,9 @@
 
 #include "text_pieces.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tessarin {
 
@@ -57,6 +59,20 @@ void ediRecord(std::string& text, const ExportContact& contact) {
     text.append(kCrLf); // the duplicate mark stays empty: the log refuses duplicates
 }
 
+// The first and the last day of the band's contacts by their time, whatever order they were
+// logged in: contacts typed from paper may stand out of order.
+std::pair<CivilDate, CivilDate> datesOf(const PreparedLog& log, const BandScore& band) {
+    CivilDate first = log.contacts[band.firstContact].utc.date;
+    CivilDate last = first;
+    for (std::size_t i = band.firstContact; i <= band.lastContact; ++i) {
+        if (log.contacts[i].band == band.band) {
+            first = std::min(first, log.contacts[i].utc.date);
+            last = std::max(last, log.contacts[i].utc.date);
+        }
+    }
+    return {first, last};
+}
+
 std::string ediText(const PreparedLog& log, const BandScore& band) {
     const ExportHeader& header = log.header;
     const ClaimedScore& score = band.score;
@@ -64,9 +80,8 @@ std::string ediText(const PreparedLog& log, const BandScore& band) {
     text.reserve(512 + 64 * score.contacts());
     text.append("[REG1TEST;1]").append(kCrLf);
     ediLine(text, "TName", header.title);
-    ediLine(text, "TDate",
-            CompactDateText(log.contacts[band.firstContact].utc.date) + ";" +
-                CompactDateText(log.contacts[band.lastContact].utc.date));
+    const auto [first, last] = datesOf(log, band);
+    ediLine(text, "TDate", CompactDateText(first) + ";" + CompactDateText(last));
     ediLine(text, "PCall", header.call);
     ediLine(text, "PWWLo", header.locator);
     ediLine(text, "PExch", "");

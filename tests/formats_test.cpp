@@ -991,6 +991,12 @@ void FormatsTest::shortLogFieldByField() {
                                        "KN06LN", "469", "", "N", "", ""}));
     QCOMPARE(ediHeader(edi[1].text).at("TDate"), std::string("20160508;20160508"));
 
+    // Typed from paper out of order, the period still runs from the first day to the last.
+    std::vector<LoggedContact> unordered = contacts;
+    std::swap(unordered[0].utc, unordered[3].utc);
+    QCOMPARE(ediHeader(EdiFiles(PrepareExport(h, unordered))[0].text).at("TDate"),
+             std::string("20160507;20160508"));
+
     // ADIF, read strictly.
     const ProgramStamp program{"Tessarin", "2.1.0", {{2026, 12, 15}, {10, 4}}, 9};
     const AdifFile adif = readAdif(AdifText(log, program));
