@@ -245,9 +245,13 @@ std::string CabrilloText(const PreparedLog& log, const ProgramStamp& program) {
 }
 
 std::string ContestFileName(ContestFormat format, std::string_view call, const Band* band) {
+    // Letters, digits and '-' only: a call's '/' (LZ1JH/P), and anything that could make the name
+    // hidden, climb out of the folder or trouble a shell ("..", "a b", "*"), becomes '_'.
     std::string name(call);
     for (char& c : name) {
-        if (c == '/' || c == '\\')
+        const bool plain =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || IsAsciiDigit(c) || c == '-';
+        if (!plain)
             c = '_';
     }
     switch (format) {

@@ -51,8 +51,10 @@ struct ContestFileText {
 std::vector<ContestFileText> ContestFileTexts(ContestFormat format, const PreparedLog& log,
                                               const ProgramStamp& program);
 
-// The file name a format's file gets from the call sign ("/" becomes "_") and, for EDI, the
-// band: "LZ3A_144MHz.edi", "LZ3A.adi", "LZ3A.log".
+// The file name a format's file gets from the call sign and, for EDI, the band:
+// "LZ3A_144MHz.edi", "LZ3A.adi", "LZ3A.log". Every character of the call but ASCII letters,
+// digits and '-' becomes '_' ("LZ1JH/P" gives "LZ1JH_P.adi", ".." gives "__.adi"), so the name
+// is always a plain, visible file in the folder it is written to.
 std::string ContestFileName(ContestFormat format, std::string_view call, const Band* band);
 
 } // namespace tessarin

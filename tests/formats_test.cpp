@@ -957,6 +957,15 @@ void FormatsTest::shortLogFieldByField() {
              std::string("LZ1JH_P_144MHz.edi"));
     QCOMPARE(ContestFileName(ContestFormat::Edi, log.header.call, edi[1].band),
              std::string("LZ1JH_P_432MHz.edi"));
+    // Whatever the call, a plain visible name in the folder.
+    for (const auto& [call, name] :
+         std::vector<std::pair<std::string, std::string>>{{"..", "__.adi"},
+                                                          {".", "_.adi"},
+                                                          {"../../etc/x", "______etc_x.adi"},
+                                                          {"LZ1JH\\P", "LZ1JH_P.adi"},
+                                                          {"S5-0A", "S5-0A.adi"},
+                                                          {"A*B?", "A_B_.adi"}})
+        QCOMPARE(q(ContestFileName(ContestFormat::Adif, call, nullptr)), q(name));
     QCOMPARE(edi[0].text, std::string("[REG1TEST;1]\r\n"
                                       "TName=May Contest\r\n"
                                       "TDate=20160507;20160508\r\n"
