@@ -86,22 +86,21 @@ inline std::string QuotedValue(std::string_view text) {
     return out;
 }
 
-// Calls visit(number, line) for each line of a text file, numbered from 1, without its line end
-// (LF or CR LF); a byte-order mark an editor may have put first is dropped. Reads in place.
+// Calls visit(number, line) for each line of a text file, numbered from 1, without its line end:
+// LF, CR LF, or a CR alone, as editors of old Macs and some mail programs leave them. A
+// byte-order mark an editor may have put first is dropped. Reads in place.
 template <typename Visit> void ForEachLine(std::string_view text, Visit visit) {
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
     std::size_t number = 0;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
+        std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos)
             end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        visit(++number, line);
-        start = end + 1;
+        visit(++number, text.substr(start, end - start));
+        const bool crLf = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
+        start = end + (crLf ? 2 : 1);
     }
 }
 

@@ -809,6 +809,16 @@ void FormatsTest::logFileReadBack() {
     }
     log = ReadLogFileText(edited);
     QVERIFY(log.contacts[1] == store.contacts()[1]);
+    // Nor does one that left CR alone at each line's end.
+    std::string crOnly;
+    for (const char c : text) {
+        if (c != '\n')
+            crOnly += c;
+    }
+    log = ReadLogFileText(crOnly);
+    QVERIFY(log.header == h);
+    QCOMPARE(log.contacts.size(), std::size_t{3});
+    QVERIFY(log.contacts[2] == store.contacts()[2]);
     QCOMPARE(LineOfContact(0), std::size_t{10});
     // No contacts: the header and two empty lines.
     QVERIFY(ReadLogFileText(LogFileText(h, ContactStore{})).contacts.empty());
