@@ -9,6 +9,20 @@ namespace tessarin {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The file the operator chose must be one: a failed save's words for an empty name or a folder
+// ("File access denied.") would not say what is wrong.
+void refuseWhatIsNoFile(const fs::path& file) {
+    if (file.filename().empty())
+        throw std::runtime_error("The export has no file name; give it one");
+    std::error_code unused;
+    if (fs::is_directory(file, unused))
+        throw std::runtime_error(file.string() + " is a folder; give the export a file name in it");
+}
+
+} // namespace
+
 std::string ContactPlace(std::size_t index) {
     return "contact " + SerialText(index + 1);
 }
@@ -39,6 +53,7 @@ ExportWriteError::ExportWriteError(const FileWriteError& failure, fs::path file,
 
 std::vector<fs::path> WriteExport(const ExportPlan& plan, const fs::path& file,
                                   const fs::path& logFile) {
+    refuseWhatIsNoFile(file);
     const std::vector<fs::path> paths = ExportPaths(plan, file);
     std::vector<fs::path> written;
     for (std::size_t i = 0; i < paths.size(); ++i) {

@@ -33,7 +33,8 @@ std::vector<std::filesystem::path> ExportPaths(const ExportPlan& plan,
                                                const std::filesystem::path& file);
 
 // Writes each file by the safe replace, in order. Throws ExportWriteError, naming the files
-// already written, when one cannot be written, and std::runtime_error for a file that would
+// already written, when one cannot be written, and std::runtime_error, before anything is
+// written, for a chosen `file` without a name or that is a folder, and for a file that would
 // replace `logFile` itself.
 std::vector<std::filesystem::path> WriteExport(const ExportPlan& plan,
                                                const std::filesystem::path& file,

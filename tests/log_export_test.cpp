@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <set>
+#include <utility>
 
 using namespace tessarin;
 using namespace tessarin::testing;
@@ -25,6 +27,13 @@ const Clock kAmbiguousLocalTime = [] {
     reading.utcSeconds = 1792891800;
     return reading;
 };
+
+std::set<fs::path> namesIn(const fs::path& folder) {
+    std::set<fs::path> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.insert(entry.path());
+    return names;
+}
 
 } // namespace
 
@@ -83,6 +92,32 @@ private Q_SLOTS:
         } catch (const ExportWriteError& failure) {
             QCOMPARE(failure.file(), folder / "LZ1JH_432MHz.edi");
             QCOMPARE(failure.written(), std::vector<fs::path>{folder / "LZ1JH_144MHz.edi"});
+        }
+    }
+
+    // An empty name or a folder is refused in words, not as a failed save ("File access
+    // denied."), and before any file is written.
+    void aChosenFileThatIsNoFileIsRefusedInWords() {
+        const fs::path folder = folder_.path().toStdString();
+        TimeReading none;
+        for (const ContestFormat format : {ContestFormat::Adif, ContestFormat::Edi}) {
+            const ExportPlan plan = PlanExport(log_, format, none, ProgramStampAt("T", "1", 0));
+            for (const auto& [chosen, message] : std::vector<std::pair<fs::path, std::string>>{
+                     {"", "The export has no file name; give it one"},
+                     {folder / "", "The export has no file name; give it one"},
+                     {folder,
+                      folder.string() + " is a folder; give the export a file name in it"}}) {
+                const std::set<fs::path> before = namesIn(folder);
+                try {
+                    WriteExport(plan, chosen, folder / "conlog.txt");
+                    QFAIL("written");
+                } catch (const ExportWriteError&) {
+                    QFAIL("refused as a failed save");
+                } catch (const std::runtime_error& refusal) {
+                    QCOMPARE(QString(refusal.what()), QString::fromStdString(message));
+                }
+                QVERIFY(namesIn(folder) == before);
+            }
         }
     }
 
