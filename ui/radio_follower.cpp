@@ -28,81 +28,54 @@ bool HasWindowFocus(const QLineEdit& field) {
     return field.window()->focusWidget() == &field;
 }
 
+// Text the operator had selected to type over stays selected; a field the operator is not in
+// shows the new text from its start.
+void WriteKeepingSelection(QLineEdit& field, const QString& text) {
+    if (field.text() == text)
+        return;
+    const bool wholeSelected = field.hasSelectedText() && field.selectedText() == field.text();
+    field.setText(text);
+    if (wholeSelected)
+        field.selectAll();
+    else if (!HasWindowFocus(field))
+        field.setCursorPosition(0);
+}
+
 } // namespace
 
 RadioFollower::RadioFollower(QLineEdit& frequency, QLineEdit& report, QObject* parent)
     : QObject(parent), frequency_(frequency), report_(report),
       announcement_(new Announcement(frequency.parentWidget())),
-      frequencyDescription_(frequency.accessibleDescription()) {
-    connect(&frequency_, &QLineEdit::textEdited, this, [this] { frequencyEdited_ = true; });
-    connect(&report_, &QLineEdit::textEdited, this, [this] { reportEdited_ = true; });
+      row_(CoreText(frequency.accessibleDescription())) {
+    connect(&frequency_, &QLineEdit::textEdited, this, [this] { row_.typedFrequency(); });
+    connect(&report_, &QLineEdit::textEdited, this, [this] { row_.typedReport(); });
     frequency_.installEventFilter(this);
 }
 
-bool RadioFollower::operatorTypesFrequency() const {
-    return frequencyEdited_ && HasWindowFocus(frequency_);
-}
-
-bool RadioFollower::operatorTypesReport() const {
-    return reportEdited_ && HasWindowFocus(report_);
-}
-
-void RadioFollower::writeFrequency(const QString& text) {
-    frequencyEdited_ = false;
-    if (frequency_.text() == text)
-        return;
-    // Text the operator had selected to type over stays selected.
-    const bool wholeSelected =
-        frequency_.hasSelectedText() && frequency_.selectedText() == frequency_.text();
-    frequency_.setText(text);
-    if (wholeSelected)
-        frequency_.selectAll();
-    else if (!HasWindowFocus(frequency_))
-        frequency_.setCursorPosition(0);
-}
-
-void RadioFollower::writeReport(std::string_view offered) {
-    reportEdited_ = false;
-    const QString text = WidgetText(std::string(offered));
-    if (report_.text() == text)
-        return;
-    const bool wholeSelected =
-        report_.hasSelectedText() && report_.selectedText() == report_.text();
-    report_.setText(text);
-    if (wholeSelected)
-        report_.selectAll();
-}
-
 void RadioFollower::show(const RadioUpdate& update) {
-    if (update.status)
-        showStatus(*update.status);
-    if (update.frequency && !operatorTypesFrequency())
-        writeFrequency(WidgetText(*update.frequency));
-    // Only the report on offer follows the mode; one the operator typed stays.
-    if (update.report && !operatorTypesReport() &&
-        report_.text() == WidgetText(std::string(update.report->replaced)))
-        writeReport(update.report->offered);
-}
-
-void RadioFollower::showStatus(const RadioStatus& status) {
-    const QString text = WidgetText(status.text);
-    frequency_.setToolTip(text);
-    SetAccessibleDescription(frequency_, frequencyDescription_ + QStringLiteral(", ") + text);
-    announcement_->announce(text);
+    apply(row_.hear(update, CoreText(report_.text())));
 }
 
 void RadioFollower::rowReady(const RadioUpdate& radioNow) {
-    frequencyEdited_ = false;
-    reportEdited_ = false;
-    if (radioNow.report)
-        writeReport(radioNow.report->offered);
-    if (radioNow.frequency)
-        writeFrequency(WidgetText(*radioNow.frequency));
+    apply(row_.rowReady(radioNow));
+}
+
+void RadioFollower::apply(const RadioRowView& view) {
+    if (view.status) {
+        const QString status = WidgetText(*view.status);
+        frequency_.setToolTip(status);
+        SetAccessibleDescription(frequency_, WidgetText(*view.frequencyDescription));
+        announcement_->announce(status);
+    }
+    if (view.report)
+        WriteKeepingSelection(report_, WidgetText(*view.report));
+    if (view.frequency)
+        WriteKeepingSelection(frequency_, WidgetText(*view.frequency));
 }
 
 bool RadioFollower::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &frequency_ && LeavesField(*event))
-        frequencyEdited_ = false;
+        row_.leftFrequency();
     return QObject::eventFilter(watched, event);
 }
 

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The entry row following the radio: FREQ shows the radio's frequency whenever it changes,
-// unless the operator is typing there, and RPT offers "599" in CW and "59" otherwise unless
-// the operator typed a report. Whether the radio answers is told on FREQ's tooltip and
-// accessible description, and announced, never in a message that takes the focus.
+// The entry row following the radio: the follower tells RadioRow what the operator types and
+// leaves, and applies what RadioRow makes of the radio's news to FREQ, RPT and FREQ's tooltip and
+// accessible description. Whether the radio answers is announced, never in a message that takes
+// the focus.
 #pragma once
 
 #include "radio_poller.h"
+#include "radio_row.h"
 #include "rig_options.h"
 
 #include <QObject>
@@ -13,7 +14,6 @@
 #include <QString>
 #include <memory>
 #include <optional>
-#include <string_view>
 
 class QLineEdit;
 
@@ -27,31 +27,22 @@ class RadioFollower : public QObject {
 public:
     RadioFollower(QLineEdit& frequency, QLineEdit& report, QObject* parent = nullptr);
 
-    // News from the radio (RadioStory decides what is news), on the fields' thread: FREQ
-    // takes the frequency unless the operator is typing there, RPT the offer for the radio's
-    // mode while it holds the offer before it, and the status is shown and announced.
+    // News from the radio (RadioStory decides what is news), on the fields' thread, shown as
+    // RadioRow decides.
     void show(const RadioUpdate& update);
     // The row is ready for the next contact: at the start of a log and after each contact.
-    // The operator's FREQ and RPT texts give way to the radio's again.
     void rowReady(const RadioUpdate& radioNow);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool operatorTypesFrequency() const;
-    bool operatorTypesReport() const;
-    void writeFrequency(const QString& text);
-    void writeReport(std::string_view offered);
-    void showStatus(const RadioStatus& status);
+    void apply(const RadioRowView& view);
 
     QLineEdit& frequency_;
     QLineEdit& report_;
     Announcement* announcement_;
-    QString frequencyDescription_;
-    // Typed by the operator since the radio or the page last wrote the field.
-    bool frequencyEdited_ = false;
-    bool reportEdited_ = false;
+    RadioRow row_;
 };
 
 // A radio read from the moment it is named, on a thread of its own, whether or not a page shows
