@@ -6,11 +6,13 @@
 #include "entry_row.h"
 #include "file_fixtures.h"
 #include "log_fixture.h"
+#include "safe_replace.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>
 #include <memory>
+#include <sys/resource.h>
 
 using namespace tessarin;
 using namespace tessarin::testing;
@@ -54,6 +56,7 @@ class EntryRowTest : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase() { IgnoreFileSizeSignal(); }
     void init() {
         folder_ = std::make_unique<QTemporaryDir>();
         QVERIFY(folder_->isValid());
@@ -202,6 +205,165 @@ private Q_SLOTS:
         QCOMPARE(view.focus, std::optional(RowField::Time));
         QVERIFY(view.mode && !view.mode->choosable);
         QVERIFY(view.rowReady);
+        QVERIFY(view.scoreLine);
+        QVERIFY2(view.scoreLine->starts_with("1 contact · "), view.scoreLine->c_str());
+    }
+
+    // BEGIN after a log: a fresh log whatever the last one left (its mode, its serials); the
+    // previous row is not repainted, and the first contact is told without a distance when no
+    // grid square was given.
+    void aSecondBeginStartsAfresh() {
+        begun();
+        row_->chooseMode(EntryMode::Retrospective);
+        row_->enter(TypedFor("LZ1JH"));
+        QVERIFY(row_->leave(true).left);
+
+        const RowView view = row_->begin({{"Contest two"}});
+        QCOMPARE(session_->log().header().values[0], std::string("Contest two"));
+        QCOMPARE(view.list, ListChange::Refill);
+        QCOMPARE(view.nextSerial, std::optional<std::string>("001"));
+        QVERIFY(view.mode && view.mode->choosable && view.mode->mode == EntryMode::RealTime);
+        QVERIFY(!view.previous);
+        QCOMPARE(view.loggedNews, std::optional<std::string>(""));
+        QCOMPARE(view.scoreLine,
+                 std::optional<std::string>(
+                     "0 contacts · points need your grid square on the set-up page · 0 squares"));
+        QVERIFY(!row_->isWorkedBefore("LZ1JH"));
+
+        const RowView first = row_->enter(TypedFor("YT0B"));
+        QCOMPARE(first.loggedNews,
+                 std::optional<std::string>("Logged: YT0B serial 001. Next serial 002."));
+    }
+
+    // The mode can be chosen back and forth until the first contact.
+    void theModeIsTheLastChosenBeforeTheFirstContact() {
+        begun();
+        QCOMPARE(row_->chooseMode(EntryMode::Retrospective).mode->mode, EntryMode::Retrospective);
+        const RowView back = row_->chooseMode(EntryMode::RealTime);
+        QVERIFY(back.mode && back.mode->choosable && back.mode->mode == EntryMode::RealTime);
+        QVERIFY(back.texts.empty() && !back.focus && back.messages.empty());
+        QCOMPARE(row_->enter(TypedFor("LZ1JH")).focus, std::optional(RowField::Station));
+    }
+
+    // A refused duplicate is listed as typed, with the serial it would have had; the next
+    // contact takes that serial.
+    void theContactAfterARefusedDuplicateTakesItsSerial() {
+        begun();
+        row_->enter(TypedFor("YT0B"));
+        TypedRow again = TypedFor("YT0B");
+        again.report = "55";
+        const RowView refused = row_->enter(again);
+        QVERIFY(refused.appended);
+        QCOMPARE(refused.appended->serial, std::string("002"));
+        QCOMPARE(refused.appended->report, std::string("55"));
+        const RowView next = row_->enter(TypedFor("YU7ZX"));
+        QCOMPARE(next.previous->serial, std::string("002"));
+        QCOMPARE(next.nextSerial, std::optional<std::string>("003"));
+    }
+
+    // DUP TEST and FINISHED only tell: nothing in the row changes and the focus stays.
+    void testAndSaveChangeNothingInTheRow() {
+        begun();
+        row_->enter(TypedFor("YT0B"));
+        for (const RowView& view : {row_->testForDuplicate("YT0B"), row_->save()}) {
+            QVERIFY(view.texts.empty() && !view.focus && !view.previous && !view.nextSerial &&
+                    !view.scoreLine);
+            QCOMPARE(view.list, ListChange::Keep);
+            QVERIFY(!view.mode && !view.rowReady && !view.left && !view.question);
+            QCOMPARE(view.messages.size(), std::size_t{1});
+        }
+    }
+
+    // The question before leaving an unsaved log, under its caption; until the operator agrees
+    // the log goes on, and a save that failed leaves it unsaved.
+    void leavingUnsavedAsksUntilAgreed() {
+        begun();
+        row_->enter(TypedFor("HG1W"));
+        const RowView asked = row_->leave(false);
+        QCOMPARE(asked.questionCaption, std::string("morlent"));
+        QVERIFY(!asked.left && asked.texts.empty() && !asked.focus);
+        QCOMPARE(row_->enter(TypedFor("LZ4PA")).previous->serial, std::string("002"));
+
+        row_->save();
+        QVERIFY(std::filesystem::remove("conlog.txt"));
+        std::filesystem::create_directory("conlog.txt");
+        QVERIFY_THROWS_EXCEPTION(FileWriteError, row_->save());
+        QVERIFY(row_->leave(false).question);
+        QVERIFY(std::filesystem::exists("conlog-recovery.txt"));
+        QVERIFY(row_->leave(true).left);
+        QVERIFY(!std::filesystem::exists("conlog-recovery.txt"));
+    }
+
+    // STATION's worked-before mark asks the duplicate rule of the typed text.
+    void workedBeforeIsTheDuplicateRule_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("worked");
+        QTest::newRow("in the log") << "YT0B" << true;
+        QTest::newRow("trailing spaces") << "YT0B  " << true;
+        QTest::newRow("another letter case") << "yt0b" << false;
+        QTest::newRow("part of a call in the log") << "YT0" << false;
+        QTest::newRow("longer call") << "YT0BX" << false;
+        QTest::newRow("leading space") << " YT0B" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void workedBeforeIsTheDuplicateRule() {
+        QFETCH(QString, typed);
+        QFETCH(bool, worked);
+        begun();
+        row_->enter(TypedFor("YT0B"));
+        row_->enter(TypedFor("YU4ZZ"));
+        QCOMPARE(row_->isWorkedBefore(typed.toStdString()), worked);
+        QCOMPARE(row_->testForDuplicate(typed.toStdString()).messages.size(),
+                 std::size_t(worked ? 1 : 0));
+    }
+
+    // With a radio, RPT offers the report of its mode at BEGIN and after each contact.
+    void rptOffersTheRadiosReport() {
+        RadioStory radio;
+        radio.hear({{true, "radio answering"}, RadioReading{"144.050", RadioMode::Cw}});
+        row_->followRadio(&radio);
+        QCOMPARE(Filled(row_->begin({})).at(RowField::Report), std::string("599"));
+        QCOMPARE(Filled(row_->enter(TypedFor("YT0B"))).at(RowField::Report), std::string("599"));
+        radio.hear({{true, "radio answering"}, RadioReading{"144.300", RadioMode::Other}});
+        QCOMPARE(Filled(row_->enter(TypedFor("YU4ZZ"))).at(RowField::Report), std::string("59"));
+        QCOMPARE(row_->offeredReport(), std::string("59"));
+    }
+
+    // What a write to the recovery copy needs telling is told once, at the action it happened in.
+    void theCopysTroublesAreToldOnce() {
+        begun();
+        row_->enter(TypedFor("YT0B"));
+        QVERIFY(std::filesystem::remove("conlog-recovery.txt"));
+        QCOMPARE(row_->enter(TypedFor("YU4ZZ")).messages,
+                 std::vector<std::string>{
+                     "The recovery copy of this log was deleted or replaced by another program. A "
+                     "new copy of the whole log was written as conlog-recovery.txt."});
+        QVERIFY(row_->enter(TypedFor("9A1N")).messages.empty());
+        {
+            const LoweredLimit limit(RLIMIT_FSIZE, static_cast<rlim_t>(std::filesystem::file_size(
+                                                       "conlog-recovery.txt")));
+            QVERIFY(limit.applied());
+            const RowView failed = row_->enter(TypedFor("S51A"));
+            QCOMPARE(failed.messages.size(), std::size_t{1});
+            QVERIFY2(failed.messages[0].starts_with(
+                         "This log is not protected against a crash until it is saved with "
+                         "FINISHED: the recovery copy cannot be written ("),
+                     failed.messages[0].c_str());
+        }
+        const RowView goesOn = row_->enter(TypedFor("LZ1JH"));
+        QVERIFY(goesOn.messages.empty());
+        QCOMPARE(goesOn.nextSerial, std::optional<std::string>("006"));
+    }
+
+    // BEGIN in a folder where the copy cannot be written: told once, after the page is up.
+    void aCopyThatCannotBeStartedIsTold() {
+        const LoweredLimit limit(RLIMIT_FSIZE, 8);
+        QVERIFY(limit.applied());
+        const RowView view = row_->begin({});
+        QCOMPARE(view.messages.size(), std::size_t{1});
+        QVERIFY2(view.messages[0].starts_with("This log is not protected against a crash"),
+                 view.messages[0].c_str());
+        QVERIFY(row_->enter(TypedFor("YT0B")).messages.empty());
     }
 };
 
