@@ -355,6 +355,36 @@ private Q_SLOTS:
         QCOMPARE(goesOn.nextSerial, std::optional<std::string>("006"));
     }
 
+    // EXIT, or the end of the program, in a folder that no longer lets the copy go: told, and
+    // the log is left all the same.
+    void aCopyThatCannotBeRemovedIsTold_data() {
+        QTest::addColumn<bool>("byExit");
+        QTest::newRow("EXIT") << true;
+        QTest::newRow("the end of the program") << false;
+    }
+    void aCopyThatCannotBeRemovedIsTold() {
+        QFETCH(bool, byExit);
+        begun();
+        row_->enter(TypedFor("YT0B"));
+        row_->save();
+        RowView view;
+        {
+            const ImmutableFolder locked(".");
+            if (!locked.applied())
+                QSKIP("the folder cannot be made immutable here (not root, or a file system "
+                      "without the flag)");
+            view = byExit ? row_->leave(false) : row_->endProgram();
+        }
+        QCOMPARE(view.left, byExit);
+        QCOMPARE(view.messages.size(), std::size_t{1});
+        QVERIFY2(view.messages[0].starts_with("The recovery copy conlog-recovery.txt could not be "
+                                              "removed ("),
+                 view.messages[0].c_str());
+        QVERIFY2(view.messages[0].ends_with("). It is marked as closed, so the next start removes "
+                                            "it without asking."),
+                 view.messages[0].c_str());
+    }
+
     // BEGIN in a folder where the copy cannot be written: told once, after the page is up.
     void aCopyThatCannotBeStartedIsTold() {
         const LoweredLimit limit(RLIMIT_FSIZE, 8);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Real files, real folders, real users and real resource limits for the tests of saving: reading
 // and writing whole files, a snapshot of a folder tree, the working directory, a lowered limit and
-// the umask, each undone when its guard ends; code run as another user; text that holds a save
-// halfway through its write.
+// the umask and an immutable folder, each undone when its guard ends; code run as another user;
+// text that holds a save halfway through its write.
 #pragma once
 
 #include <QByteArray>
@@ -14,6 +14,7 @@
 #include <fstream>
 #include <grp.h>
 #include <iterator>
+#include <linux/fs.h>
 #include <linux/userfaultfd.h>
 #include <map>
 #include <optional>
@@ -93,6 +94,33 @@ public:
 private:
     decltype(RLIMIT_FSIZE) resource_;
     rlimit saved_{};
+    bool applied_ = false;
+};
+
+// Makes a folder immutable for the life of the guard: not even root may remove a name in it.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(const fs::path& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        int flags = 0;
+        applied_ = fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0 &&
+                   (flags |= FS_IMMUTABLE_FL, ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0);
+    }
+    ImmutableFolder(const ImmutableFolder&) = delete;
+    ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+    ~ImmutableFolder() {
+        int flags = 0;
+        if (applied_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool applied() const { return applied_; }
+
+private:
+    int fd_;
     bool applied_ = false;
 };
 

@@ -9,8 +9,6 @@
 #include "recovery_offer.h"
 #include "safe_replace.h"
 
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 
 using namespace tessarin;
@@ -18,33 +16,6 @@ using namespace tessarin::testing;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Makes a folder immutable for the life of the guard: not even root may remove a name in it.
-class ImmutableFolder {
-public:
-    explicit ImmutableFolder(const fs::path& folder)
-        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        int flags = 0;
-        applied_ = fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0 &&
-                   (flags |= FS_IMMUTABLE_FL, ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0);
-    }
-    ImmutableFolder(const ImmutableFolder&) = delete;
-    ImmutableFolder& operator=(const ImmutableFolder&) = delete;
-    ~ImmutableFolder() {
-        int flags = 0;
-        if (applied_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags &= ~FS_IMMUTABLE_FL;
-            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
-        }
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    bool applied() const { return applied_; }
-
-private:
-    int fd_;
-    bool applied_ = false;
-};
 
 const fs::path kCopy = "conlog-recovery.txt";
 
