@@ -195,6 +195,8 @@ private Q_SLOTS:
         std::vector<FoundCopy> found = session_->takeOverLeftCopies();
         QCOMPARE(found.size(), 1U);
         const RowView view = row_->reopen(std::move(found[0]));
+        // The session holds the reopened log's header, for the set-up page's next BEGIN.
+        QCOMPARE(row_->log().header().values[0], std::string("VHF Contest"));
         const auto filled = Filled(view);
         QCOMPARE(filled.at(RowField::Frequency), std::string("432200"));
         QCOMPARE(filled.at(RowField::Date), std::string("20160514"));

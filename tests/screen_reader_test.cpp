@@ -162,13 +162,11 @@ private Q_SLOTS:
     void workedBeforeMarkFollowsTheDuplicateRule_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("worked");
+        // The rule's other cases are the entry row's (entry_row_test): here the page hands the
+        // text over as typed, spaces and letter case included.
         QTest::newRow("in the log") << "YT0B" << true;
         QTest::newRow("in the log, trailing spaces") << "YT0B  " << true;
         QTest::newRow("another letter case") << "yt0b" << false;
-        QTest::newRow("part of a call in the log") << "YT0" << false;
-        QTest::newRow("longer call") << "YT0BX" << false;
-        QTest::newRow("leading space") << " YT0B" << false;
-        QTest::newRow("empty") << "" << false;
     }
     void workedBeforeMarkFollowsTheDuplicateRule() {
         QFETCH(QString, typed);
