@@ -118,10 +118,6 @@ std::string mhzName(const FrequencyReading& reading) {
 
 } // namespace
 
-std::span<const Band> AmateurBands() {
-    return kBands;
-}
-
 FrequencyReading ReadFrequency(std::string_view text) {
     std::string_view number = WithoutOuterSpaces(text);
     std::vector<Unit> units(kUnits.begin(), kUnits.end());

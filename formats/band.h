@@ -2,7 +2,6 @@
 // Amateur bands and the band of a frequency as an operator types it.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,8 +18,6 @@ struct Band {
     // The part of an EDI file name: "144MHz", "1.3GHz".
     std::string_view fileTag;
 };
-
-std::span<const Band> AmateurBands();
 
 // A frequency read: its band and the frequency in MHz as a decimal text with a dot.
 struct FrequencyReading {

@@ -36,7 +36,8 @@ std::string saveFailureText(const FileWriteError& failure) {
     case EACCES:
     case EPERM:
     case EROFS:
-    // Opening a directory for writing is "access denied" where the report texts come from.
+    // A folder where the file should be cannot be opened for writing: to the operator, the file
+    // may not be written.
     case EISDIR:
     case ETXTBSY:
         return "File access denied";
