@@ -218,6 +218,26 @@ private Q_SLOTS:
         QCOMPARE(row.hear(toCw, ""), RadioRowView{});
         QCOMPARE(row.hear(toCw, "59").report, std::optional<std::string>("599"));
     }
+
+    // A row that starts following a radio heard since start-up (the entry page is built at the
+    // first BEGIN): the whole story at once, RPT left to BEGIN's offer, then the ready row.
+    void aLateRowTakesTheWholeStory() {
+        RadioStory story;
+        story.hear({{true, kAnswering}, RadioReading{"144.300", RadioMode::Other}});
+        story.hear({{true, kAnswering}, RadioReading{"144.300", RadioMode::Cw}});
+        RadioRow row("frequency");
+        QCOMPARE(row.hear(story.whole(), ""),
+                 (RadioRowView{"144.300", std::nullopt, kAnswering, "frequency, " + kAnswering}));
+        QCOMPARE(row.rowReady(story.forNextContact()),
+                 (RadioRowView{"144.300", "599", std::nullopt, std::nullopt}));
+
+        RadioStory silent;
+        silent.hear({{false, "radio not answering: IO error"}, {}});
+        QCOMPARE(row.hear(silent.whole(), ""),
+                 (RadioRowView{std::nullopt, std::nullopt, "radio not answering: IO error",
+                               "frequency, radio not answering: IO error"}));
+        QCOMPARE(row.rowReady(silent.forNextContact()), RadioRowView{});
+    }
 };
 
 QTEST_APPLESS_MAIN(RadioRowTest)
