@@ -6,6 +6,7 @@
 #include "entry_row.h"
 #include "file_fixtures.h"
 #include "log_fixture.h"
+#include "recovery_fixture.h"
 #include "safe_replace.h"
 
 #include <QTemporaryDir>
@@ -355,6 +356,21 @@ private Q_SLOTS:
         const RowView goesOn = row_->enter(TypedFor("LZ1JH"));
         QVERIFY(goesOn.messages.empty());
         QCOMPARE(goesOn.nextSerial, std::optional<std::string>("006"));
+    }
+
+    // The contact that takes the copy past its mark tells the operator, once; logging goes on.
+    void aNearlyFullCopyIsToldOnce() {
+        const std::size_t contacts = leaveNearlyFullCopy(".", {{"VHF Contest", "E71W"}});
+        QVERIFY(contacts > 0);
+        std::vector<FoundCopy> found = session_->takeOverLeftCopies();
+        QCOMPARE(found.size(), 1U);
+        row_->reopen(std::move(found[0]));
+        QCOMPARE(row_->enter(TypedFor("YT0B")).messages,
+                 std::vector<std::string>{"The recovery copy of this log is nearly full: it holds "
+                                          "at most 64 MiB. Once it is full, only FINISHED "
+                                          "protects the log against a crash."});
+        QVERIFY(row_->enter(TypedFor("YU4ZZ")).messages.empty());
+        QCOMPARE(row_->log().contacts().size(), contacts + 2);
     }
 
     // EXIT, or the end of the program, in a folder that no longer lets the copy go: told, and

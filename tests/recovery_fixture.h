@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Recovery copies for the tests of the copy on real files: one header, numbered contacts, a
-// copy written as a program writes it, and another program holding its copy in a process of its
-// own.
+// copy written as a program writes it, one nearly full, and another program holding its copy in a
+// process of its own.
 #pragma once
 
 #include "file_fixtures.h"
 #include "recovery_copy.h"
+#include "recovery_copy_format.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -59,6 +60,43 @@ inline bool leaveCopy(const std::filesystem::path& directory, const Contacts& co
                       EntryMode mode = EntryMode::RealTime) {
     RecoveryCopy copy;
     return writeCopy(copy, directory, contacts, mode);
+}
+
+// A copy in the folder that a few bytes more take past kRecoveryCopyWarning, as a crashed
+// program left it: contacts with long NOTES up to just short of the mark. Returns how many
+// contacts it holds, 0 when it could not be written.
+inline std::size_t leaveNearlyFullCopy(const std::filesystem::path& directory,
+                                       const EntrantHeader& header) {
+    const auto contactWith = [](std::size_t number, std::size_t notes) {
+        // Appended, not "S" + …, where GCC 12 warns of a memcpy overlap that cannot happen.
+        std::string station = "S";
+        station += std::to_string(number);
+        return Contact{"070516", "1403",   "144300",
+                       station,  "59",     SerialText(number),
+                       "0002",   "KN04GL", std::string(notes, 'n')};
+    };
+    const auto recordSize = [&](std::size_t number, std::size_t notes) {
+        return RecoveryContactRecord(contactWith(number, notes)).size();
+    };
+    constexpr std::size_t kLongNotes = 8000;
+    constexpr std::size_t kShortOfTheMark = 10;
+    Contacts contacts;
+    std::size_t length = RecoveryStartText(header, EntryMode::RealTime).size();
+    for (std::size_t number = 1;
+         length + recordSize(number, kLongNotes) + recordSize(number + 1, 0) + kShortOfTheMark <=
+         kRecoveryCopyWarning;
+         ++number) {
+        contacts.push_back(contactWith(number, kLongNotes));
+        length += recordSize(number, kLongNotes);
+    }
+    const std::size_t last = contacts.size() + 1;
+    contacts.push_back(
+        contactWith(last, kRecoveryCopyWarning - kShortOfTheMark - length - recordSize(last, 0)));
+    RecoveryCopy copy;
+    if (copy.startAgain(directory, header, EntryMode::RealTime, contacts) != CopyWrite::Written ||
+        std::filesystem::file_size(firstCopy(directory)) != kRecoveryCopyWarning - kShortOfTheMark)
+        return 0;
+    return contacts.size();
 }
 
 // Another program with its log open in the folder, in a process of its own: it holds its copy

@@ -6,6 +6,7 @@
 #include "page_test_fixture.h"
 #include "program_pages.h"
 #include "recovery_copy.h"
+#include "recovery_fixture.h"
 #include "recovery_offer.h"
 #include "safe_replace.h"
 
@@ -254,45 +255,15 @@ private Q_SLOTS:
     // past the mark tells the operator, once, and logging goes on. The log is reopened from a
     // copy of long NOTES that ends a few bytes short of the mark.
     void aNearlyFullCopyIsToldOnce() {
-        const EntrantHeader header{{"VHF Contest", "E71W"}};
-        const auto contactWith = [](std::size_t number, std::size_t notes) {
-            // Appended, not "S" + …, where GCC 12 warns of a memcpy overlap that cannot happen.
-            std::string station = "S";
-            station += std::to_string(number);
-            return Contact{"070516", "1403",   "144300",
-                           station,  "59",     SerialText(number),
-                           "0002",   "KN04GL", std::string(notes, 'n')};
-        };
-        const auto recordSize = [&](std::size_t number, std::size_t notes) {
-            return RecoveryContactRecord(contactWith(number, notes)).size();
-        };
-        constexpr std::size_t kLongNotes = 8000;
-        constexpr std::size_t kShortOfTheMark = 10;
-        std::vector<Contact> contacts;
-        std::size_t length = RecoveryStartText(header, EntryMode::RealTime).size();
-        for (std::size_t number = 1; length + recordSize(number, kLongNotes) +
-                                         recordSize(number + 1, 0) + kShortOfTheMark <=
-                                     kRecoveryCopyWarning;
-             ++number) {
-            contacts.push_back(contactWith(number, kLongNotes));
-            length += recordSize(number, kLongNotes);
-        }
-        const std::size_t last = contacts.size() + 1;
-        contacts.push_back(contactWith(last, kRecoveryCopyWarning - kShortOfTheMark - length -
-                                                 recordSize(last, 0)));
-        {
-            RecoveryCopy copy;
-            QCOMPARE(copy.startAgain(".", header, EntryMode::RealTime, contacts),
-                     CopyWrite::Written);
-        }
-        QCOMPARE(fs::file_size(kCopy), kRecoveryCopyWarning - kShortOfTheMark);
+        const std::size_t contacts = leaveNearlyFullCopy(".", {{"VHF Contest", "E71W"}});
+        QVERIFY(contacts > 0);
 
         std::unique_ptr<ProgramPages> started;
         ANSWER_DIALOG(offer, pressKey(Qt::Key_Return),
                       [&] { started = std::make_unique<ProgramPages>(); });
         ProgramPages& pages = *started;
         QVERIFY(QTest::qWaitForWindowActive(&pages.entry));
-        QCOMPARE(pages.list()->count(), static_cast<int>(contacts.size()));
+        QCOMPARE(pages.list()->count(), static_cast<int>(contacts));
         pages.type({"144300", "YT0B", {}, "0002", "KN04GL", {}, {}, {}});
         ANSWER_DIALOG(told, pressKey(Qt::Key_Return), [&] { pages.click(pages.entry, "Button2"); });
         QCOMPARE(told.text, QStringLiteral("The recovery copy of this log is nearly full: it holds "
@@ -300,7 +271,7 @@ private Q_SLOTS:
                                            "protects the log against a crash."));
         QVERIFY(fs::file_size(kCopy) > kRecoveryCopyWarning);
         ENTER(pages, {"144300", "YU4ZZ", {}, "0007", "JN94US", {}, {}, {}});
-        QCOMPARE(pages.session.log().contacts().size(), contacts.size() + 2);
+        QCOMPARE(pages.session.log().contacts().size(), contacts + 2);
     }
 
     // EXIT in a folder that no longer lets the copy go: the operator is told, and the next
