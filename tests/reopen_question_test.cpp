@@ -266,6 +266,57 @@ private Q_SLOTS:
         QVERIFY(!fs::exists(folder / "conlog-recovery-2.txt"));
     }
 
+    // A found copy whose name another file took before it could be set aside, declined or
+    // unreadable: the step says so, and the file under the name stays as it is.
+    void aCopyChangedSinceItWasFoundIsSaidSo_data() {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("declined") << true;
+        QTest::newRow("unreadable") << false;
+    }
+    void aCopyChangedSinceItWasFoundIsSaidSo() {
+        QFETCH(bool, readable);
+        const fs::path folder = freshFolder();
+        const fs::path copy = folder / "conlog-recovery.txt";
+        leaveCopy(folder, "VHF", 1);
+        if (!readable)
+            writeBytes(copy, readBytes(copy).replace("contest-title\t", "contest-titel\t"));
+        LeftCopiesOffer offer(TakeOverLeftCopies(folder));
+        writeBytes(folder / "planted", "another file");
+        fs::rename(folder / "planted", copy);
+
+        std::optional<OfferStep> step = offer.next();
+        QVERIFY(step);
+        QCOMPARE(step->asks, readable);
+        if (readable) {
+            offer.answer(false);
+            step = offer.next();
+            QVERIFY(step && !step->asks);
+        }
+        QVERIFY2(step->text.ends_with("The recovery copy conlog-recovery.txt changed or went away "
+                                      "after it was found: nothing was set aside, and nothing "
+                                      "was deleted."),
+                 step->text.c_str());
+        QVERIFY(!offer.next());
+        QCOMPARE(readBytes(copy), QByteArray("another file"));
+    }
+
+    // Copies the start left alone are told first, one line each, before any question.
+    void copiesLeftAloneAreToldFirst() {
+        const fs::path folder = freshFolder();
+        leaveCopy(folder, "VHF", 1);
+        LeftCopiesOffer offer(TakeOverLeftCopies(folder),
+                              {{folder / "conlog-recovery-2.txt", "it belongs to another user"},
+                               {folder / "conlog-recovery-3.txt", "it is not a plain file"}});
+        std::optional<OfferStep> step = offer.next();
+        QVERIFY(step && !step->asks);
+        QCOMPARE(step->text, std::string("A recovery copy was found and left alone: "
+                                         "conlog-recovery-2.txt (it belongs to another user).\n"
+                                         "A recovery copy was found and left alone: "
+                                         "conlog-recovery-3.txt (it is not a plain file)."));
+        step = offer.next();
+        QVERIFY(step && step->asks && step->text.starts_with("A log of \"VHF\""));
+    }
+
 private:
     fs::path freshFolder() {
         const fs::path folder = fs::path(root_.path().toStdString()) / std::to_string(++folders_);
