@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the radio says at each try, and which of it is news to the entry row: decided here once,
 // for each answer as it comes, for a row that starts following the radio late and for a row
-// made ready for the next contact. The page only applies the update it is given.
+// made ready for the next contact. What the news writes into the row is RadioRow's
+// (presentation/radio_row.h); the page only applies it.
 #pragma once
 
 #include "radio_rules.h"
