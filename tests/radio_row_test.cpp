@@ -43,7 +43,8 @@ Step Type(Act field, std::string text) {
 const Step kLeaveFrequency{Act::LeaveFrequency, {}};
 const Step kRowReady{Act::RowReady, {}};
 
-// The row as the page would show it after the steps; `news` counts the views that told a status.
+// The row as the page would show it after the steps; statusesTold() counts the views that told a
+// status.
 class FollowedRow {
 public:
     void take(const Step& step) {
