@@ -157,10 +157,10 @@ void MapTest::squaresAndTheirGrid() {
     // A square's outline passes through its corners and closes.
     const PlaneLine outline = SquareOutline(projection, "kn22");
     QCOMPARE(outline.size(), std::size_t{33});
-    const PlanePoint southWest = projection.project({42, 22});
+    const PlanePoint southWest = projection.project({42, 24});
     QVERIFY(near(outline.front().east, southWest.east, 1e-9));
     QVERIFY(near(outline.back().north, southWest.north, 1e-9));
-    const PlanePoint northEast = projection.project({43, 24});
+    const PlanePoint northEast = projection.project({43, 26});
     QVERIFY(near(outline[16].east, northEast.east, 1e-9) &&
             near(outline[16].north, northEast.north, 1e-9));
     QVERIFY(SquareOutline(projection, "ZZ99").empty());
