@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,7 +67,8 @@ constexpr std::string_view kHelp =
 bool takesValue(std::string_view option) {
     for (const std::string_view name :
          {"--times", "--output", "--from", "--to", "--operators", "--more-operators", "--power",
-          "--tx-equipment", "--rx-equipment", "--antenna", "--antenna-height", "--section"}) {
+          "--tx-equipment", "--rx-equipment", "--antenna", "--antenna-height", "--section",
+          "--size"}) {
         if (option == name)
             return true;
     }
@@ -122,6 +124,10 @@ struct CheckFailure {
 } // namespace
 
 bool IsCheckCommandLine(int argc, const char* const* argv) {
+    return FirstWordIs(argc, argv, "check");
+}
+
+bool FirstWordIs(int argc, const char* const* argv, std::string_view word) {
     for (int index = 1; index < argc; ++index) {
         if (std::string_view(argv[index]) == "--version")
             return false;
@@ -129,13 +135,13 @@ bool IsCheckCommandLine(int argc, const char* const* argv) {
     for (int index = 1; index < argc; ++index) {
         const std::string_view argument = argv[index];
         if (argument == "--")
-            return index + 1 < argc && std::string_view(argv[index + 1]) == "check";
+            return index + 1 < argc && std::string_view(argv[index + 1]) == word;
         if (argument != "-" && argument.starts_with("-")) {
             if (takesValue(argument))
                 ++index;
             continue;
         }
-        return argument == "check";
+        return argument == word;
     }
     return false;
 }
@@ -194,6 +200,14 @@ std::optional<CheckRequest> ReadCheckCommandLine(int argc, const char* const* ar
                               ") before it begins (" + UtcMinuteText(*period.begins) + ")",
                           status);
     return request;
+}
+
+std::string ReadLogFile(const fs::path& path) {
+    try {
+        return readLog(path);
+    } catch (const CheckFailure& failure) {
+        throw std::runtime_error(failure.message);
+    }
 }
 
 int RunCheck(const CheckRequest& request, const TimeReading& localTimes, std::ostream& out,

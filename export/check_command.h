@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 namespace tessarin {
 
@@ -25,6 +27,14 @@ struct CheckRequest {
 // True when the command line asks for the check: its first word is "check" (options before
 // it are allowed, as before a format). --version is the export's, whatever else stands there.
 bool IsCheckCommandLine(int argc, const char* const* argv);
+
+// True when the first word of the command line that is not an option or its value is `word`
+// (and --version is not given).
+bool FirstWordIs(int argc, const char* const* argv, std::string_view word);
+
+// The whole log file, refused (std::runtime_error with the reason) when it cannot be a log: a
+// folder, a device or a pipe, more than 64 MiB, or a file that cannot be read.
+std::string ReadLogFile(const std::filesystem::path& path);
 
 // Reads the check's command line. Returns the request, or sets `status` when the program must
 // end at once: 0 after --help, 2 after a usage error (its message and the usage on `err`).

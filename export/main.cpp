@@ -3,6 +3,7 @@
 // local clock, as the page stamped with them.
 #include "check_command.h"
 #include "export_command.h"
+#include "map_command.h"
 #include "safe_replace.h"
 #include "system_time.h"
 
@@ -10,6 +11,10 @@
 
 int main(int argc, char* argv[]) {
     const tessarin::TimeReading local = tessarin::LocalTimeReading(QLocale::system());
+    const tessarin::TimeReading local =
+        tessarin::SystemTimeReading(QLocale::system(), QTimeZone::systemTimeZone());
+    if (tessarin::FirstWordIs(argc, argv, "map"))
+        return tessarin::RunMapCommand(argc, argv, std::cout, std::cerr);
     if (tessarin::IsCheckCommandLine(argc, argv))
         return tessarin::RunCheckCommand(argc, argv, local, std::cout, std::cerr);
     int status = 0;

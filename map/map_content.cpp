@@ -12,12 +12,13 @@ namespace tessarin {
 namespace {
 
 // Kilometres and degrees as the entry row's distance-and-bearing line gives them.
-std::string KmAndDegrees(std::string_view own, const std::string& locator, std::string_view between) {
+std::string KmAndDegrees(std::string_view own, const std::string& locator,
+                         std::string_view between) {
     const std::optional<DistanceAndBearing> line = DistanceAndBearingBetween(own, locator);
     if (!line)
         return {};
-    return std::to_string(line->km) + " km" + std::string(between) +
-           std::to_string(line->degrees) + "°";
+    return std::to_string(line->km) + " km" + std::string(between) + std::to_string(line->degrees) +
+           "°";
 }
 
 std::string Counted(std::size_t count, std::string_view one, std::string_view many) {
@@ -32,6 +33,8 @@ void MapContent::restart(std::string_view ownLocator, std::span<const Contact> c
     if (const std::optional<GeoPoint> centre = LocatorCentre(ownLocator))
         projection_.emplace(*centre);
     dots_.clear();
+    spots_.clear();
+    spotOfLocator_.clear();
     worked_.clear();
     withoutLocator_ = 0;
     farthest_.reset();
@@ -63,6 +66,11 @@ void MapContent::add(const Contact& contact) {
     dots_.push_back({contact.station, LocatorText(contact.square), contact.date, contact.time,
                      polar, PlaneOf(polar)});
     worked_.insert(SquareOf(contact.square));
+    const auto [spot, isNew] = spotOfLocator_.try_emplace(dots_.back().locator, spots_.size());
+    if (isNew)
+        spots_.push_back({dots_.back().at, 0, 0});
+    spots_[spot->second].newest = dots_.size() - 1;
+    ++spots_[spot->second].count;
     if (!farthest_ || polar.km > dots_[*farthest_].polar.km)
         farthest_ = dots_.size() - 1;
 }
@@ -87,8 +95,8 @@ void MapContent::setAntennaHeading(std::optional<double> degrees) {
     heading_ = degrees;
 }
 
-std::optional<std::size_t> DotNear(const MapContent& content, const MapView& view,
-                                   PixelPoint pixel, double reachPixels) {
+std::optional<std::size_t> DotNear(const MapContent& content, const MapView& view, PixelPoint pixel,
+                                   double reachPixels) {
     std::optional<std::size_t> nearest;
     double best = reachPixels * reachPixels;
     const std::vector<MapDot>& dots = content.dots();
@@ -106,10 +114,10 @@ std::optional<std::size_t> DotNear(const MapContent& content, const MapView& vie
 }
 
 std::string DotText(const MapContent& content, const MapDot& dot) {
-    std::string text =
-        dot.station + " " + dot.locator + " · " + KmAndDegrees(content.ownLocator(), dot.locator, " · ");
-    const std::string when = dot.date.empty() || dot.time.empty() ? dot.date + dot.time
-                                                                   : dot.date + " " + dot.time;
+    std::string text = dot.station + " " + dot.locator + " · " +
+                       KmAndDegrees(content.ownLocator(), dot.locator, " · ");
+    const std::string when =
+        dot.date.empty() || dot.time.empty() ? dot.date + dot.time : dot.date + " " + dot.time;
     if (!when.empty())
         text += " · " + when;
     return text;

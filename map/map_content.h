@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tessarin {
@@ -24,6 +25,13 @@ struct MapDot {
     std::string time;
     BearingDistance polar;
     PlanePoint at;
+};
+
+// One place on the map where contacts lie: every contact of the same locator is drawn there.
+struct MapSpot {
+    PlanePoint at;
+    std::size_t newest = 0; // the index of its newest dot
+    std::size_t count = 0;
 };
 
 // The locator being typed on the entry row, where it is one.
@@ -45,6 +53,7 @@ public:
     const std::optional<AzimuthalProjection>& projection() const { return projection_; }
     const std::string& ownLocator() const { return ownLocator_; }
     const std::vector<MapDot>& dots() const { return dots_; }
+    const std::vector<MapSpot>& spots() const { return spots_; }
     const std::set<std::string>& workedSquares() const { return worked_; }
     // Contacts whose SQUARE is not a locator: logged, but not on the map.
     std::size_t withoutLocator() const { return withoutLocator_; }
@@ -66,6 +75,8 @@ private:
     std::string ownLocator_;
     std::optional<AzimuthalProjection> projection_;
     std::vector<MapDot> dots_;
+    std::vector<MapSpot> spots_;
+    std::unordered_map<std::string, std::size_t> spotOfLocator_;
     std::set<std::string> worked_;
     std::size_t withoutLocator_ = 0;
     std::optional<std::size_t> farthest_;
@@ -75,8 +86,8 @@ private:
 
 // The dot nearest to a pixel of the view, within `reachPixels`; the newest of dots that lie
 // on the same spot.
-std::optional<std::size_t> DotNear(const MapContent& content, const MapView& view,
-                                   PixelPoint pixel, double reachPixels);
+std::optional<std::size_t> DotNear(const MapContent& content, const MapView& view, PixelPoint pixel,
+                                   double reachPixels);
 
 // "LZ6Z KN12PQ · 89 km · 123° · 12/05/2016 14:07": what pointing at a dot names, in whole km
 // and degrees as the entry row's distance-and-bearing line tells them.

@@ -75,8 +75,8 @@ void AddInside(const AzimuthalProjection& projection, double radiusKm,
 std::string SquareAt(GeoPoint point) {
     const double lon = std::clamp(Wrapped(point.longitude) + 180, 0.0, 359.999999);
     const double lat = std::clamp(point.latitude + 90, 0.0, 179.999999);
-    const int lonSteps = static_cast<int>(lon / 2);  // 0..179
-    const int latSteps = static_cast<int>(lat);      // 0..179
+    const int lonSteps = static_cast<int>(lon / 2); // 0..179
+    const int latSteps = static_cast<int>(lat);     // 0..179
     return {static_cast<char>('A' + lonSteps / 10), static_cast<char>('A' + latSteps / 10),
             static_cast<char>('0' + lonSteps % 10), static_cast<char>('0' + latSteps % 10)};
 }
@@ -119,17 +119,17 @@ PlaneLine SquareOutline(const AzimuthalProjection& projection, std::string_view 
     const std::optional<GeoPoint> middle = LocatorCentre(square.substr(0, 4));
     const double west = middle->longitude - 1;
     const double south = middle->latitude - 0.5;
-    const GeoPoint corners[] = {{south, west}, {south + 1, west}, {south + 1, west + 2},
-                                {south, west + 2}, {south, west}};
+    const GeoPoint corners[] = {
+        {south, west}, {south + 1, west}, {south + 1, west + 2}, {south, west + 2}, {south, west}};
     PlaneLine outline;
     for (int edge = 0; edge < 4; ++edge) {
         const GeoPoint from = corners[edge];
         const GeoPoint to = corners[edge + 1];
         for (int step = 0; step < kOutlinePointsPerEdge; ++step) {
             const double share = static_cast<double>(step) / kOutlinePointsPerEdge;
-            outline.push_back(projection.project(
-                {from.latitude + (to.latitude - from.latitude) * share,
-                 from.longitude + (to.longitude - from.longitude) * share}));
+            outline.push_back(
+                projection.project({from.latitude + (to.latitude - from.latitude) * share,
+                                    from.longitude + (to.longitude - from.longitude) * share}));
         }
     }
     outline.push_back(outline.front());

@@ -81,9 +81,8 @@ PlanePoint MapView::toPlane(PixelPoint pixel) const {
 
 double MapView::visibleRadiusKm() const {
     double farthest = 0;
-    for (const PixelPoint corner :
-         {PixelPoint{0, 0}, PixelPoint{width_, 0}, PixelPoint{0, height_},
-          PixelPoint{width_, height_}}) {
+    for (const PixelPoint corner : {PixelPoint{0, 0}, PixelPoint{width_, 0}, PixelPoint{0, height_},
+                                    PixelPoint{width_, height_}}) {
         const PlanePoint p = toPlane(corner);
         farthest = std::max(farthest, std::hypot(p.east, p.north));
     }
