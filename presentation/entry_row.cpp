@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "entry_row.h"
 
+#include "contact_rate.h"
 #include "log_score.h"
 #include "radio_rules.h"
 
@@ -47,7 +48,25 @@ std::string EntryRow::offeredReport() const {
 }
 
 std::string EntryRow::scoreLine() const {
-    return ScoreLineText(session_.score());
+    const std::vector<Contact>& contacts = session_.log().contacts().contacts();
+    return scoreLineAt(contacts.empty() ? std::nullopt : contacts.back().utcSeconds);
+}
+
+std::string EntryRow::scoreLineNow() const {
+    return scoreLineAt(clock_().utcSeconds);
+}
+
+std::string EntryRow::scoreLineAt(std::optional<std::int64_t> nowUtcSeconds) const {
+    std::string line = ScoreLineText(session_.score());
+    const OpenLog& log = session_.log();
+    const std::vector<Contact>& contacts = log.contacts().contacts();
+    if (contacts.empty())
+        return line;
+    if (log.mode() == EntryMode::Retrospective)
+        return line + " · " + RateText(TypedTimeRate(contacts));
+    if (nowUtcSeconds)
+        line += " · " + RateText(RealTimeRate(contacts, *nowUtcSeconds));
+    return line;
 }
 
 // The page as a log opens on it, whatever the last log left there: its contacts listed, RPT

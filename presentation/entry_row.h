@@ -97,10 +97,14 @@ public:
     // The report offered in RPT for the next contact: for the radio's mode ("599" in CW), "59"
     // without a radio or while its mode is not known.
     std::string offeredReport() const;
-    // The score line below the list.
+    // The score line below the list, with the rate once a contact is logged: in real time as of
+    // the newest contact's instant (the clock's when it was just logged), where it is known.
     std::string scoreLine() const;
+    // The same as of the clock's instant, for the page's refresh every minute.
+    std::string scoreLineNow() const;
 
 private:
+    std::string scoreLineAt(std::optional<std::int64_t> nowUtcSeconds) const;
     RowView opened();
     void showCommitted(RowView& view, const Contact& contact, const ContactScore& score);
     void tellCopyWrite(RowView& view, CopyWrite write) const;

@@ -413,6 +413,40 @@ private Q_SLOTS:
                  view.messages[0].c_str());
         QVERIFY(row_->enter(TypedFor("YT0B")).messages.empty());
     }
+
+    // The rate follows the score: in real time as of the newest contact's instant, and as of
+    // the clock when the page asks each minute; in retrospective entry from the typed times.
+    void theScoreLineEndsWithTheRate() {
+        std::int64_t now = 1462629660; // 2016-05-07 14:01 UTC
+        row_->setClock([&now] { return ClockReading{"07/05/2016", 14, 1, ":", now}; });
+        begun();
+        QVERIFY(!row_->scoreLine().ends_with("last hour"));
+        row_->enter(TypedFor("LZ6Z"));
+        now += 300;
+        const RowView view = row_->enter(TypedFor("LZ2HQ"));
+        QVERIFY2(view.scoreLine->ends_with(" · rate 12/h last 10 min · 2/h last hour"),
+                 view.scoreLine->c_str());
+        now += 400; // the first is 11 minutes old
+        QVERIFY(row_->scoreLineNow().ends_with(" · rate 6/h last 10 min · 2/h last hour"));
+        now += 3600;
+        QVERIFY(row_->scoreLineNow().ends_with(" · rate 0/h last 10 min · 0/h last hour"));
+        // A clock that does not know the instant shows no rate.
+        row_->setClock(kClock);
+        QVERIFY(!row_->scoreLineNow().ends_with("last hour"));
+
+        row_->leave(true);
+        begun();
+        row_->chooseMode(EntryMode::Retrospective);
+        TypedRow late = TypedFor("LZ6Z");
+        late.date = "2016-05-07";
+        late.time = "23:58";
+        row_->enter(late);
+        TypedRow early = TypedFor("LZ2HQ");
+        early.date = "2016-05-08";
+        early.time = "00:03";
+        QVERIFY(
+            row_->enter(early).scoreLine->ends_with(" · rate 12/h last 10 min · 2/h last hour"));
+    }
 };
 
 QTEST_APPLESS_MAIN(EntryRowTest)

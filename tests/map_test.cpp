@@ -66,8 +66,7 @@ void MapTest::projectionMatchesIndependentValues_data() {
     QTest::newRow("four characters") << "LO05" << 32.8341 << 1894.898 << 1027.429 << 1592.178;
     QTest::newRow("London") << "IO91WM" << 307.6352 << 2142.625 << -1696.775 << 1308.356;
     QTest::newRow("America") << "FN31PR" << 307.0237 << 7557.446 << -6033.761 << 4550.684;
-    QTest::newRow("nearly antipodal") << "QF56OD" << 96.9668 << 15316.352 << 15203.266
-                                      << -1857.779;
+    QTest::newRow("nearly antipodal") << "QF56OD" << 96.9668 << 15316.352 << 15203.266 << -1857.779;
 }
 
 void MapTest::projectionMatchesIndependentValues() {

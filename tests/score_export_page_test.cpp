@@ -136,13 +136,16 @@ void ScoreExportPageTest::theScoreLineFollowsEachContactAndAReopenedCopy() {
     ENTER(pages, row("UT5DV", "59001", "KN18DO", "2016-05-07", "1401"));
     QCOMPARE(scoreLine(pages),
              QString("1 contact · 663 points · 1 square · best UT5DV KN18DO 663 km · last UT5DV "
-                     "663 km"));
+                     "663 km"
+                     " · rate 6/h last 10 min · 1/h last hour"));
     ENTER(pages, row("LZ9X", "59002", "KN1", {}, "1402"));
     QCOMPARE(scoreLine(pages), QString("2 contacts · 663 points · 1 square · 1 not a locator · "
-                                       "best UT5DV KN18DO 663 km · last LZ9X no distance"));
+                                       "best UT5DV KN18DO 663 km · last LZ9X no distance"
+                                       " · rate 12/h last 10 min · 2/h last hour"));
     ENTER(pages, row("LZ6Z", "59003", "kn13ol", {}, "1403"));
     const QString three("3 contacts · 752 points · 2 squares · 1 not a locator · best UT5DV "
-                        "KN18DO 663 km · last LZ6Z 89 km");
+                        "KN18DO 663 km · last LZ6Z 89 km"
+                        " · rate 18/h last 10 min · 3/h last hour");
     QCOMPARE(scoreLine(pages), three);
     // The announcement of a logged contact tells its distance.
     QVERIFY2(pages.edit("Edit4")->accessibleDescription().contains("LZ6Z serial 003, 89 km."),
@@ -172,7 +175,8 @@ void ScoreExportPageTest::withoutAGridSquareTheLineSaysWhatPointsNeed() {
     QVERIFY(pages.begin(header));
     ENTER(pages, {"144.300", "UT5DV", {}, "59001", "KN18DO", {}, {}, {}});
     QCOMPARE(scoreLine(pages), QString("1 contact · points need your grid square on the set-up "
-                                       "page · 1 square · last UT5DV no distance"));
+                                       "page · 1 square · last UT5DV no distance"
+                                       " · rate 6/h last 10 min · 1/h last hour"));
     QLabel* line = child<QLabel>(pages.entry, "ScoreLine");
     QCOMPARE(line->accessibleName(), QString("claimed score"));
     QVERIFY(pages.leaveWithYes());

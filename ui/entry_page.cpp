@@ -10,6 +10,7 @@
 #include "field_text.h"
 #include "log_score.h"
 #include "log_session.h"
+#include "map_window.h"
 #include "message_dialog.h"
 #include "page_font.h"
 #include "page_palette.h"
@@ -23,6 +24,8 @@
 
 #include <QCloseEvent>
 #include <QMessageBox>
+#include <QShortcut>
+#include <QTimeZone>
 #include <QTimer>
 
 namespace tessarin {
@@ -88,6 +91,16 @@ EntryPage::EntryPage(LogSession& session, const QString& programTitle, QWidget* 
                             *ui_->KnownStationsStatus, [this] {
                                 return row_.log().header().values[EntrantHeader::kGridSquareSent];
                             });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this), &QShortcut::activated, this,
+            &EntryPage::showMap);
+    // The rate on the score line moves with the clock as well as with each contact.
+    auto* everyMinute = new QTimer(this);
+    everyMinute->setInterval(60 * 1000);
+    connect(everyMinute, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            ui_->ScoreLine->showScore(row_.scoreLineNow());
+    });
+    everyMinute->start();
 }
 
 EntryPage::~EntryPage() = default;
@@ -162,6 +175,8 @@ void EntryPage::paint(const RowView& view, QLineEdit* lastField) {
         putText(ui_->Edit1, WidgetText(*view.nextSerial));
     if (view.scoreLine)
         ui_->ScoreLine->showScore(*view.scoreLine);
+    if (view.scoreLine && map_)
+        followInMap();
     if (view.mode)
         showMode(*view.mode);
     if (view.loggedNews && !view.loggedNews->empty())
@@ -311,6 +326,25 @@ bool EntryPage::ask(const QString& caption, const QString& question) {
     box.setDefaultButton(QMessageBox::Yes);
     box.setWindowModality(Qt::ApplicationModal);
     return ExecKeepingFocus(box) == QMessageBox::Yes;
+}
+
+void EntryPage::showMap() {
+    if (!map_) {
+        map_ = new MapWindow(this);
+        // The SQUARE typed, until the entry row offers a known station's locator.
+        connect(ui_->Edit7, &QLineEdit::textChanged, map_,
+                [this](const QString& square) { map_->setTypedLocator(CoreText(square)); });
+        map_->setTypedLocator(CoreText(ui_->Edit7->text()));
+    }
+    followInMap();
+    map_->show();
+    map_->raise();
+    map_->activateWindow();
+}
+
+void EntryPage::followInMap() {
+    const OpenLog& log = row_.log();
+    map_->follow(log.header().values[EntrantHeader::kGridSquareSent], log.contacts().contacts());
 }
 
 void EntryPage::showMessage(const QString& text) {

@@ -19,6 +19,7 @@ class EntryPage;
 
 namespace tessarin {
 
+class MapWindow;
 class StationField;
 class StationHintsRow;
 class KnownStations;
@@ -69,6 +70,9 @@ public Q_SLOTS:
     void exportLog();
     // EXIT: asks first while the log is not saved, then signals that the page is done.
     void leave();
+    // Ctrl+M: the map of the log's contacts in its own window, made the first time it is asked
+    // for, following the log from then on.
+    void showMap();
 
 Q_SIGNALS:
     void left();
@@ -92,6 +96,7 @@ private:
     void showMessage(const QString& text);
     bool ask(const QString& caption, const QString& question);
     void run(const std::function<void()>& handler);
+    void followInMap();
 
     std::unique_ptr<Ui::EntryPage> ui_;
     EntryRow row_;
@@ -100,6 +105,8 @@ private:
     StationField* station_ = nullptr;
     // Owned by the STATION field.
     StationHintsRow* stationHints_ = nullptr;
+    // The map's window, a child of the page once made; none until the operator asks for it.
+    MapWindow* map_ = nullptr;
 };
 
 } // namespace tessarin
