@@ -75,6 +75,7 @@ std::string MapPictureBytes(MapPainter& painter, const MapContent& content, QSiz
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
         svg.setSize(size);
+        svg.setResolution(96); // a pixel of the picture is a pixel of a 96 dpi screen
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(QStringLiteral("Map of the contacts"));
         svg.setDescription(QString::fromStdString(MapSummary(content)));

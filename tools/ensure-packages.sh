@@ -27,6 +27,8 @@ TESSARIN_PACKAGES=(
     dpkg-dev file lintian desktop-file-utils
     # The AppStream entry's check, and the time zones the export's tests convert through.
     appstream tzdata
+    # Reading back the map's saved pictures with a reader of its own.
+    imagemagick
 )
 
 tessarin_missing_packages() {
