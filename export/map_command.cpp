@@ -6,10 +6,12 @@
 #include "file_write_error.h"
 #include "map_content.h"
 #include "map_picture.h"
+#include "shorelines.h"
 
 #include <QGuiApplication>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -146,6 +148,13 @@ int RunMapCommand(int argc, char* argv[], std::ostream& out, std::ostream& err) 
     QGuiApplication application(qtArgc, qtArgv);
     try {
         MapPainter painter;
+        // Coasts and borders where Debian's GSHHG data is installed; the map is whole without.
+        Shorelines shorelines = ReadShorelines();
+        if (shorelines.problem.empty())
+            painter.setShorelines(std::make_shared<const GeoLines>(std::move(shorelines.coasts)),
+                                  std::make_shared<const GeoLines>(std::move(shorelines.borders)));
+        else
+            err << kProgram << ": note: drawn without coastlines: " << shorelines.problem << "\n";
         SaveMapPicture(painter, content, request->size, request->output);
     } catch (const FileWriteError& error) {
         err << kProgram << ": cannot write " << request->output.string() << ": "

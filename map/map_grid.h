@@ -12,6 +12,8 @@
 namespace tessarin {
 
 using PlaneLine = std::vector<PlanePoint>;
+// Lines on the globe: coasts and borders.
+using GeoLines = std::vector<std::vector<GeoPoint>>;
 
 struct SquareLabel {
     std::string square; // "KN12"

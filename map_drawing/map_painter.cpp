@@ -24,7 +24,7 @@ constexpr double kBeamHalfWidthDegrees = 15;
 
 const QColor kBackground(250, 250, 247);
 const QColor kCoast(120, 140, 160);
-const QColor kBorder(175, 165, 185);
+const QColor kBorder(150, 135, 170);
 const QColor kGrid(214, 214, 208);
 const QColor kGridLabel(150, 150, 145);
 const QColor kWorked(70, 160, 90, 70);

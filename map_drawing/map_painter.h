@@ -16,9 +16,6 @@
 
 namespace tessarin {
 
-// Lines on the globe: coasts and borders.
-using GeoLines = std::vector<std::vector<GeoPoint>>;
-
 class MapPainter {
 public:
     // Coastlines and borders to draw under the grid; none (the default) draws without them.

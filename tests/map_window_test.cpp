@@ -6,6 +6,7 @@
 #include "page_test_fixture.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -40,6 +41,12 @@ bool dotColourNear(const QImage& image, PixelPoint at, int reach) {
     return false;
 }
 
+// Whether the netCDF library the coastlines are read with is loaded in this process.
+bool netcdfLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libnetcdf");
+}
+
 void wheel(QWidget* widget, QPointF at, int notches) {
     QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -61,8 +68,9 @@ void MapWindowTest::theMapOpensOnCtrlMAndFollowsTheLog() {
     QVERIFY(pages.begin(kHeader));
     ENTER(pages, {"144.300", "LZ6Z", {}, "59001", "KN13OL", {}, {}, {}});
     ENTER(pages, {"144.300", "LZ9X", {}, "59002", "KN1", {}, {}, {}});
-    // Nothing of the map exists until the operator asks for it.
+    // Nothing of the map exists until the operator asks for it, nor are coastlines read.
     QVERIFY(!pages.entry.findChild<MapWindow*>());
+    QVERIFY(!netcdfLoaded());
 
     QTest::keyClick(pages.edit("Edit4"), Qt::Key_M, Qt::ControlModifier);
     MapWindow* map = pages.entry.findChild<MapWindow*>();
@@ -70,6 +78,9 @@ void MapWindowTest::theMapOpensOnCtrlMAndFollowsTheLog() {
     QVERIFY(QTest::qWaitForWindowExposed(map));
     QVERIFY(map->isWindow() && !map->isModal());
     QCOMPARE(map->content().dots().size(), std::size_t{1});
+    // The coastlines come from a thread of their own once the window shows.
+    QTRY_VERIFY(map->shorelinesSettled());
+    QVERIFY(netcdfLoaded());
     QCOMPARE(map->accessibleDescription(),
              QString("Map centred on KN12PQ. 1 contact in 1 square, 1 not a locator. North 1, "
                      "north-east 0, east 0, south-east 0, south 0, south-west 0, west 0, "

@@ -29,6 +29,9 @@ TESSARIN_PACKAGES=(
     appstream tzdata
     # Reading back the map's saved pictures with a reader of its own.
     imagemagick
+    # The map's coastlines and borders (GSHHG) and the netCDF library they are read with; the
+    # package recommends both, the map draws without them.
+    gmt-gshhg-low libnetcdf-dev
 )
 
 tessarin_missing_packages() {

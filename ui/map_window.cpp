@@ -4,6 +4,7 @@
 #include "error_report.h"
 #include "file_write_error.h"
 #include "map_picture.h"
+#include "shorelines.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QThread>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -157,7 +159,27 @@ MapWindow::MapWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     resize(760, 640);
 }
 
-MapWindow::~MapWindow() = default;
+MapWindow::~MapWindow() {
+    // A read still running is short (a few tens of milliseconds); it must not outlive us.
+    if (reading_)
+        reading_->wait();
+}
+
+void MapWindow::readShorelines() {
+    auto read = std::make_shared<Shorelines>();
+    reading_.reset(QThread::create([read] { *read = ReadShorelines(); }));
+    // Delivered on this window's thread, and not at all once the window is gone.
+    connect(reading_.get(), &QThread::finished, this, [this, read] {
+        if (read->problem.empty())
+            setShorelines(std::make_shared<const GeoLines>(std::move(read->coasts)),
+                          std::make_shared<const GeoLines>(std::move(read->borders)));
+        else
+            pointed_->setText(pointed_->text() + QStringLiteral(" · drawn without coastlines: ") +
+                              QString::fromStdString(read->problem));
+        shorelinesSettled_ = true;
+    });
+    reading_->start(QThread::LowPriority);
+}
 
 void MapWindow::follow(const std::string& ownLocator, std::span<const Contact> contacts) {
     const double farthest = content_.farthestKm();
@@ -196,6 +218,8 @@ void MapWindow::fitToLog() {
 
 void MapWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!reading_)
+        readShorelines();
     canvas_->fitToLog();
     describe();
 }

@@ -15,6 +15,7 @@
 
 class QLabel;
 class QSpinBox;
+class QThread;
 
 namespace tessarin {
 
@@ -70,6 +71,9 @@ public:
     // Coastlines and borders to draw from now on.
     void setShorelines(std::shared_ptr<const GeoLines> coasts,
                        std::shared_ptr<const GeoLines> borders);
+    // The coastlines are read on a thread of their own when the window first shows; true once
+    // they have been drawn or found missing.
+    bool shorelinesSettled() const { return shorelinesSettled_; }
 
 public Q_SLOTS:
     // Asks for a file and writes the map there at the size chosen.
@@ -81,6 +85,7 @@ protected:
 
 private:
     void describe();
+    void readShorelines();
 
     MapContent content_;
     MapPainter painter_;
@@ -88,6 +93,8 @@ private:
     QLabel* pointed_ = nullptr;
     QSpinBox* saveWidth_ = nullptr;
     QSpinBox* saveHeight_ = nullptr;
+    std::unique_ptr<QThread> reading_;
+    bool shorelinesSettled_ = false;
 };
 
 } // namespace tessarin
