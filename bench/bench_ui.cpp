@@ -80,6 +80,24 @@ BENCHMARK(BM_EnterContactOnPage)
     ->Iterations(100)
     ->Unit(benchmark::kMicrosecond);
 
+// The same with the map's window open beside the page (Ctrl+M), following each contact.
+void BM_EnterContactWithMapOpen(benchmark::State& state) {
+    Program program;
+    program.fill(static_cast<int>(state.range(0)));
+    program.entryPage.showMap();
+    RunUntilIdle();
+    for (auto _ : state) {
+        program.enterNewContact();
+        RunUntilIdle();
+    }
+    state.counters["contacts_at_end"] = program.nextCall;
+}
+BENCHMARK(BM_EnterContactWithMapOpen)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_DupTestOnPage(benchmark::State& state) {
     Program program;
     program.fill(static_cast<int>(state.range(0)));
