@@ -29,6 +29,7 @@ constexpr std::string_view kUsage =
     "Usage: tessarin-export edi|adif|cabrillo [--times local|utc] [--output FILE] [LOG]\n"
     "       tessarin-export check [--from YYYY-MM-DDTHH:MM] [--to YYYY-MM-DDTHH:MM]\n"
     "                             [--times local|utc] [LOG]\n"
+    "       tessarin-export map [--output FILE.png|FILE.svg] [--size WxH] [LOG]\n"
     "       tessarin-export --help | --version\n";
 
 constexpr std::string_view kHelp =
@@ -43,6 +44,8 @@ constexpr std::string_view kHelp =
     "\n"
     "  check      writes nothing: lists what a contest's log robot would fault\n"
     "             (see 'tessarin-export check --help')\n"
+    "  map        draws the map of the contacts as PNG or SVG\n"
+    "             (see 'tessarin-export map --help')\n"
     "\n"
     "LOG is conlog.txt in the current folder unless given. The files are written\n"
     "beside it, named from the call sign (a \"/\" becomes \"_\").\n"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "map_picture.h"
 
+#include "map_svg_module.h"
 #include "safe_replace.h"
 
 #include <QBuffer>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -67,20 +67,27 @@ QImage MapImage(MapPainter& painter, const MapContent& content, QSize size) {
 std::string MapPictureBytes(MapPainter& painter, const MapContent& content, QSize size,
                             PictureKind kind) {
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
     if (kind == PictureKind::Png) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
         MapImage(painter, content, size).save(&buffer, "PNG");
     } else {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(size);
-        svg.setResolution(96); // a pixel of the picture is a pixel of a 96 dpi screen
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setTitle(QStringLiteral("Map of the contacts"));
-        svg.setDescription(QString::fromStdString(MapSummary(content)));
-        QPainter onSvg(&svg);
-        painter.paint(onSvg, content, FittedView(content, size));
+        struct Drawing {
+            MapPainter& painter;
+            const MapContent& content;
+            MapView view;
+        } drawing{painter, content, FittedView(content, size)};
+        SvgRequest request;
+        request.size = size;
+        request.title = QStringLiteral("Map of the contacts");
+        request.description = QString::fromStdString(MapSummary(content));
+        request.paint = [](QPainter& onSvg, void* context) {
+            auto* what = static_cast<Drawing*>(context);
+            what->painter.paint(onSvg, what->content, what->view);
+        };
+        request.context = &drawing;
+        if (SvgWriter()(&request, &bytes) != 1)
+            throw std::runtime_error("the SVG picture could not be drawn");
     }
     return bytes.toStdString();
 }

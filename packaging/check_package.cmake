@@ -74,6 +74,14 @@ foreach(needed fonts-liberation qt6-translations-l10n libqt6widgets6 libhamlib4)
         message(FATAL_ERROR "the package does not depend on ${needed}: Depends: ${depends}")
     endif()
 endforeach()
+# The map's SVG module links Qt SVG; its coastlines and the netCDF library are recommended only.
+if(NOT depends MATCHES "(^|, )libqt6svg6( |,|$)")
+    message(FATAL_ERROR "the package does not depend on libqt6svg6: Depends: ${depends}")
+endif()
+run(recommends dpkg-deb --field "${package}" Recommends)
+if(NOT recommends STREQUAL "gmt-gshhg-low, libnetcdf19")
+    message(FATAL_ERROR "the package recommends '${recommends}', not gmt-gshhg-low, libnetcdf19")
+endif()
 
 # Nothing else ties the changelog to the version: bumping one without the other must fail here.
 run(changelog gzip --decompress --stdout "${contents}/usr/share/doc/tessarin/changelog.gz")

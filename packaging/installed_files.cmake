@@ -4,6 +4,7 @@
 set(TESSARIN_INSTALLED_FILES
     bin/tessarin
     bin/tessarin-export
+    lib/tessarin/plugins/tessarin-map-svg.so
     share/applications/tessarin.desktop
     share/doc/tessarin/changelog.gz
     share/doc/tessarin/copyright

@@ -2,6 +2,7 @@
 // The map's window on the real entry page: made only once Ctrl+M asks for it, a window of its
 // own beside the page that follows each contact and the SQUARE typed, a contact drawn at the
 // pixel the projection gives, pointing, the wheel, a drag, F, and what a screen reader is told.
+#include "map_picture.h"
 #include "map_window.h"
 #include "page_test_fixture.h"
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
@@ -162,6 +164,19 @@ void MapWindowTest::aDotIsDrawnWhereTheProjectionPutsItAndNamedWhenPointedAt() {
     QTRY_COMPARE(pointed->text(), QString("9A4V JN95KI · 461 km · 312° · ") +
                                       QString::fromStdString(named.date + " " + named.time));
     QCOMPARE(canvas.toolTip(), pointed->text());
+
+    // What Save map… writes, PNG and SVG (the SVG module loaded beside the program).
+    QTemporaryDir saved;
+    QVERIFY(saved.isValid());
+    MapPainter painter;
+    for (const char* name : {"map.png", "map.svg"}) {
+        const std::filesystem::path path = saved.filePath(name).toStdString();
+        SaveMapPicture(painter, map->content(), QSize(320, 200), path);
+        QFile file(QString::fromStdString(path.string()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray start = file.read(64);
+        QVERIFY2(start.startsWith(name == std::string("map.png") ? "\x89PNG" : "<?xml"), name);
+    }
 }
 
 QTEST_MAIN(MapWindowTest)

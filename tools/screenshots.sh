@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real program on a virtual X server and drives it as an operator does: types the
 # header of an entry, presses BEGIN, logs a few contacts of a VHF contest, opens the export
-# dialog and leaves. Saves setup-page.png, entry-page.png and export-dialog.png in
-# docs/screenshots on the way. To look at the pages scaled (nothing may be cut off), run
+# dialog and the map and leaves. Saves setup-page.png, entry-page.png, export-dialog.png and
+# map-window.png in docs/screenshots on the way, then map.png, the map of a real log. To look at the pages scaled (nothing may be cut off), run
 #   SCALE=1.25 SHOTS=/tmp/shots-125 tools/screenshots.sh
 # which scales the program by QT_SCALE_FACTOR and saves the pictures in SHOTS instead.
 set -euo pipefail
@@ -14,7 +14,7 @@ tessarin_ensure_packages xvfb xauth xdotool imagemagick
 
 build="$root/build-screenshots"
 cmake -S . -B "$build" -DTESSARIN_BUILD_TESTS=OFF -DTESSARIN_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target tessarin -j"$(nproc)" >/dev/null
+cmake --build "$build" --target tessarin tessarin-export -j"$(nproc)" >/dev/null
 scale="${SCALE:-1}"
 shots="${SHOTS:-$root/docs/screenshots}"
 mkdir -p "$shots"
@@ -116,6 +116,11 @@ dialog="$(window '^Export the log')"
 shoot "$dialog" export-dialog.png
 key Escape
 
+key ctrl+m # the map, from STATION
+map="$(window '^Map of the contacts')"
+shoot "$map" map-window.png
+key Escape
+
 click "$entry" 889 12 # EXIT
 window '^morlent' >/dev/null
 key Return # Yes: the contacts are not needed
@@ -123,3 +128,10 @@ window 'Tessarin V2.1' >/dev/null
 click "$setup" 813 12 # EXIT ends the program
 wait "$program_pid"
 program_pid=""
+
+# The map of a whole real log as tessarin-export map draws it (Save map… saves the same): the
+# EDI log of LZ1JH in the tests' fixtures, turned into the conlog.txt its paper log gives.
+tools/edi-to-conlog.sh tests/fixtures/contest-logs/LZ1JH_144.edi >"$workdir/conlog.txt"
+(cd "$workdir" && "$build/export/tessarin-export" map --output "$shots/map.png" \
+    --size 1000x760 >/dev/null)
+echo "saved docs/screenshots/map.png"
