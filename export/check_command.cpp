@@ -202,6 +202,15 @@ std::optional<CheckRequest> ReadCheckCommandLine(int argc, const char* const* ar
     return request;
 }
 
+std::optional<std::string> OptionValue(int argc, const char* const* argv, int& index,
+                                       std::string_view name) {
+    return optionValue(argc, argv, index, name);
+}
+
+bool IsOption(std::string_view argument, std::string_view name) {
+    return isOption(argument, name);
+}
+
 std::string ReadLogFile(const fs::path& path) {
     try {
         return readLog(path);

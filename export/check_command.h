@@ -32,6 +32,12 @@ bool IsCheckCommandLine(int argc, const char* const* argv);
 // (and --version is not given).
 bool FirstWordIs(int argc, const char* const* argv, std::string_view word);
 
+// "--name value" or "--name=value": the value, advancing `index` past it; none when the value is
+// missing. IsOption: the argument is the option, with its value or without.
+std::optional<std::string> OptionValue(int argc, const char* const* argv, int& index,
+                                       std::string_view name);
+bool IsOption(std::string_view argument, std::string_view name);
+
 // The whole log file, refused (std::runtime_error with the reason) when it cannot be a log: a
 // folder, a device or a pipe, more than 64 MiB, or a file that cannot be read.
 std::string ReadLogFile(const std::filesystem::path& path);

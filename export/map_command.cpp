@@ -59,21 +59,6 @@ int UsageError(std::ostream& err, const std::string& message) {
     return kMapNotDrawn;
 }
 
-// "--name value" or "--name=value".
-std::optional<std::string> ValueOf(int argc, char* argv[], int& index, std::string_view name) {
-    const std::string_view argument = argv[index];
-    if (argument.size() > name.size() && argument[name.size()] == '=')
-        return std::string(argument.substr(name.size() + 1));
-    if (index + 1 >= argc)
-        return std::nullopt;
-    return std::string(argv[++index]);
-}
-
-bool IsOption(std::string_view argument, std::string_view name) {
-    return argument == name || (argument.starts_with(name) && argument.size() > name.size() &&
-                                argument[name.size()] == '=');
-}
-
 // The request, or the exit status when the run ends at once.
 std::optional<MapRequest> ReadRequest(int argc, char* argv[], std::ostream& out, std::ostream& err,
                                       int& status) {
@@ -91,7 +76,7 @@ std::optional<MapRequest> ReadRequest(int argc, char* argv[], std::ostream& out,
             status = 0;
             return std::nullopt;
         } else if (IsOption(argument, "--output")) {
-            const std::optional<std::string> value = ValueOf(argc, argv, index, "--output");
+            const std::optional<std::string> value = OptionValue(argc, argv, index, "--output");
             if (!value || value->empty() || !PictureKindOf(*value)) {
                 status = UsageError(err, "'--output" + (value ? " " + *value : std::string()) +
                                              "': name a .png or .svg file");
@@ -99,7 +84,7 @@ std::optional<MapRequest> ReadRequest(int argc, char* argv[], std::ostream& out,
             }
             request.output = *value;
         } else if (IsOption(argument, "--size")) {
-            const std::optional<std::string> value = ValueOf(argc, argv, index, "--size");
+            const std::optional<std::string> value = OptionValue(argc, argv, index, "--size");
             const std::optional<QSize> size = value ? ReadPictureSize(*value) : std::nullopt;
             if (!size) {
                 status = UsageError(err, "'--size" + (value ? " " + *value : std::string()) +
