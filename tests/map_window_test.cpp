@@ -115,8 +115,12 @@ void MapWindowTest::theMapOpensOnCtrlMAndFollowsTheLog() {
     QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(240, 170));
     QVERIFY(canvas.view().middle().east < before.east);
     QVERIFY(canvas.view().middle().north < before.north);
+    // A farther contact leaves the operator's view as it is; F fits it in.
+    const double zoomed = canvas.view().kmPerPixel();
+    ENTER(pages, {"144.300", "G4ALE", {}, "59004", "IO91WM", {}, {}, {}});
+    QCOMPARE(canvas.view().kmPerPixel(), zoomed);
     QTest::keyClick(&canvas, Qt::Key_F);
-    QCOMPARE(canvas.view().kmPerPixel(), fitted);
+    QVERIFY(canvas.view().kmPerPixel() > 2 * fitted);
     QCOMPARE(canvas.view().middle().east, 0.0);
 
     // Escape closes it; Ctrl+M shows the same window again, with a new log shown afresh.

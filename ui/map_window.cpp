@@ -51,6 +51,7 @@ MapCanvas::MapCanvas(const MapContent& content, MapPainter& painter, QWidget* pa
 void MapCanvas::fitToLog() {
     view_.resize(width(), height());
     view_.fit(content_.farthestKm());
+    moved_ = false;
     update();
 }
 
@@ -68,6 +69,7 @@ void MapCanvas::wheelEvent(QWheelEvent* event) {
     const double notches = event->angleDelta().y() / 120.0;
     const QPointF at = event->position();
     view_.zoom(std::pow(kZoomPerNotch, notches), {at.x(), at.y()});
+    moved_ = true;
     update();
     event->accept();
 }
@@ -84,6 +86,7 @@ void MapCanvas::mouseMoveEvent(QMouseEvent* event) {
         const QPointF moved = event->position() - *dragFrom_;
         dragFrom_ = event->position();
         view_.pan(moved.x(), moved.y());
+        moved_ = true;
         update();
         return;
     }
@@ -185,13 +188,9 @@ void MapWindow::follow(const std::string& ownLocator, std::span<const Contact> c
     const double farthest = content_.farthestKm();
     if (!content_.follow(ownLocator, contacts))
         return;
-    // A new farthest contact that falls outside the picture brings a fit.
-    if (content_.farthestKm() != farthest) {
-        const MapView& view = canvas_->view();
-        const PixelPoint at = view.toPixel(PlaneOf({0, content_.farthestKm()}));
-        if (content_.farthestKm() > view.visibleRadiusKm() * 0.7 || at.y < 0)
-            canvas_->fitToLog();
-    }
+    // A new farthest contact is fitted in, unless the operator has zoomed or moved the map.
+    if (content_.farthestKm() != farthest && !canvas_->movedByOperator())
+        canvas_->fitToLog();
     canvas_->update();
     describe();
 }

@@ -28,6 +28,8 @@ public:
     const MapView& view() const { return view_; }
     // Fits the farthest contact into the canvas.
     void fitToLog();
+    // The operator zoomed or moved the map since it was last fitted.
+    bool movedByOperator() const { return moved_; }
 
 Q_SIGNALS:
     // The text of the dot pointed at; empty when the pointer left it.
@@ -50,6 +52,7 @@ private:
     MapView view_;
     std::optional<QPointF> dragFrom_;
     std::optional<std::size_t> pointed_;
+    bool moved_ = false;
 };
 
 class MapWindow : public QWidget {
