@@ -11,8 +11,11 @@ namespace {
 
 constexpr double kKmPerDegree = 111.2; // the sphere of formats/locator
 constexpr double kWholeGlobeKm = 20000;
-// Points along a grid line, a fraction of a square apart, so its curve looks smooth.
-constexpr double kLineStepDegrees = 0.25;
+// Points along a grid line, close enough that its curve looks smooth: a quarter of a degree
+// near the centre, where the map is seen closely, a degree on a map of a continent.
+double LineStepDegrees(double radiusKm) {
+    return radiusKm < 1500 ? 0.25 : 1.0;
+}
 constexpr int kOutlinePointsPerEdge = 8;
 
 struct LatitudeRange {
@@ -89,16 +92,17 @@ SquareGrid GridWithin(const AzimuthalProjection& projection, double radiusKm) {
     const LongitudeRange lons = LongitudesWithin(centre, radiusKm, lats);
     const bool wholeCircle = lons.east - lons.west >= 360;
     const double lastMeridian = wholeCircle ? lons.east - 2 : lons.east;
+    const double step = LineStepDegrees(radiusKm);
     std::vector<GeoPoint> points;
     for (double lon = lons.west; lon <= lastMeridian; lon += 2) {
         points.clear();
-        for (double lat = lats.south; lat <= lats.north; lat += kLineStepDegrees)
+        for (double lat = lats.south; lat <= lats.north; lat += step)
             points.push_back({lat, Wrapped(lon)});
         AddInside(projection, radiusKm, points, grid.lines);
     }
     for (double lat = std::max(-89.0, lats.south); lat <= std::min(89.0, lats.north); lat += 1) {
         points.clear();
-        for (double lon = lons.west; lon <= lons.east; lon += kLineStepDegrees)
+        for (double lon = lons.west; lon <= lons.east; lon += step)
             points.push_back({lat, Wrapped(lon)});
         AddInside(projection, radiusKm, points, grid.lines);
     }

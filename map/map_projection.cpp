@@ -69,11 +69,6 @@ void MapView::pan(double dx, double dy) {
     middle_.north += dy * kmPerPixel_;
 }
 
-PixelPoint MapView::toPixel(PlanePoint point) const {
-    return {width_ / 2 + (point.east - middle_.east) / kmPerPixel_,
-            height_ / 2 - (point.north - middle_.north) / kmPerPixel_};
-}
-
 PlanePoint MapView::toPlane(PixelPoint pixel) const {
     return {middle_.east + (pixel.x - width_ / 2) * kmPerPixel_,
             middle_.north - (pixel.y - height_ / 2) * kmPerPixel_};

@@ -63,7 +63,10 @@ public:
     // The plane follows a drag of the picture by so many pixels.
     void pan(double dx, double dy);
 
-    PixelPoint toPixel(PlanePoint point) const;
+    PixelPoint toPixel(PlanePoint point) const {
+        return {width_ / 2 + (point.east - middle_.east) / kmPerPixel_,
+                height_ / 2 - (point.north - middle_.north) / kmPerPixel_};
+    }
     PlanePoint toPlane(PixelPoint pixel) const;
     // The distance from the centre of the projection to the farthest corner of the picture.
     double visibleRadiusKm() const;

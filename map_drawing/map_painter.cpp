@@ -2,8 +2,10 @@
 #include "map_painter.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QStaticText>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -48,6 +50,57 @@ QPolygonF Polygon(const MapView& view, const PlaneLine& line) {
     return polygon;
 }
 
+// The plane's part the picture shows, with a margin.
+PlaneBox Shown(const MapView& view) {
+    const PlanePoint topLeft = view.toPlane({-2, -2});
+    const PlanePoint bottomRight = view.toPlane({view.width() + 2, view.height() + 2});
+    return {topLeft.east, bottomRight.east, bottomRight.north, topLeft.north};
+}
+
+PlaneBox BoxOf(const PlaneLine& line) {
+    PlaneBox box{line.front().east, line.front().east, line.front().north, line.front().north};
+    for (const PlanePoint& point : line) {
+        box.west = std::min(box.west, point.east);
+        box.east = std::max(box.east, point.east);
+        box.south = std::min(box.south, point.north);
+        box.north = std::max(box.north, point.north);
+    }
+    return box;
+}
+
+// Draws the lines that cross the picture, each without the points that lie within a pixel of
+// the point before (a coast of thousands of points is a few hundred pixels long).
+void DrawLines(QPainter& painter, const MapView& view, const std::vector<BoxedLine>& lines) {
+    const PlaneBox shown = Shown(view);
+    QPolygonF polygon;
+    for (const BoxedLine& line : lines) {
+        if (!shown.meets(line.box))
+            continue;
+        polygon.clear();
+        for (const PlanePoint& point : line.points) {
+            const QPointF at = Pixel(view, point);
+            if (!polygon.isEmpty() && std::abs(at.x() - polygon.back().x()) < 1 &&
+                std::abs(at.y() - polygon.back().y()) < 1)
+                continue;
+            polygon.append(at);
+        }
+        const QPointF last = Pixel(view, line.points.back());
+        if (polygon.back() != last)
+            polygon.append(last);
+        painter.drawPolyline(polygon);
+    }
+}
+
+std::vector<BoxedLine> Boxed(std::vector<PlaneLine> lines) {
+    std::vector<BoxedLine> boxed;
+    boxed.reserve(lines.size());
+    for (PlaneLine& line : lines) {
+        const PlaneBox box = BoxOf(line);
+        boxed.push_back({std::move(line), box});
+    }
+    return boxed;
+}
+
 std::vector<PlaneLine> Projected(const AzimuthalProjection& projection, const GeoLines& lines,
                                  double radiusKm) {
     std::vector<PlaneLine> projected;
@@ -82,6 +135,19 @@ double SquarePixels(const AzimuthalProjection& projection, const MapView& view) 
     return std::max(km, 1.0) / view.kmPerPixel();
 }
 
+// One dot as the painter draws it, on a transparent square of whole pixels.
+QImage DotImage() {
+    const int side = 2 * static_cast<int>(std::ceil(kDotRadius + 1)) + 1;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(kDot);
+    painter.drawEllipse(QPointF(side / 2.0, side / 2.0), kDotRadius, kDotRadius);
+    return image;
+}
+
 QString KmText(double km) {
     return QString::number(km, 'f', km < 10 ? 1 : 0) + QStringLiteral(" km");
 }
@@ -104,20 +170,23 @@ void MapPainter::prepare(const MapContent& content, const MapView& view) {
         centre_->longitude != centre.longitude) {
         centre_ = centre;
         grid_ = {};
+        gridLines_.clear();
         outlines_.clear();
         shorelineRadiusKm_ = 0;
     }
     const double reach = std::min(view.visibleRadiusKm(), kWholeGlobeKm);
     // The grid is made again when the view reaches past it, or shows a small part of it.
     if (SquarePixels(projection, view) >= kSmallestGridPixels &&
-        (grid_.radiusKm < reach || grid_.radiusKm > 4 * reach))
+        (grid_.radiusKm < reach || grid_.radiusKm > 4 * reach)) {
         grid_ = GridWithin(projection, std::min(reach * 1.5, kWholeGlobeKm));
+        gridLines_ = Boxed(std::move(grid_.lines));
+    }
     if ((coasts_ || borders_) && shorelineRadiusKm_ < reach) {
         shorelineRadiusKm_ = std::min(std::max(reach * 2, 3000.0), kWholeGlobeKm);
-        coastLines_ = coasts_ ? Projected(projection, *coasts_, shorelineRadiusKm_)
-                              : std::vector<PlaneLine>();
-        borderLines_ = borders_ ? Projected(projection, *borders_, shorelineRadiusKm_)
-                                : std::vector<PlaneLine>();
+        coastLines_ = Boxed(coasts_ ? Projected(projection, *coasts_, shorelineRadiusKm_)
+                                    : std::vector<PlaneLine>());
+        borderLines_ = Boxed(borders_ ? Projected(projection, *borders_, shorelineRadiusKm_)
+                                      : std::vector<PlaneLine>());
     }
 }
 
@@ -143,22 +212,22 @@ void MapPainter::paint(QPainter& painter, const MapContent& content, const MapVi
 
 void MapPainter::paintShorelines(QPainter& painter, const MapView& view) const {
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(kBorder, 1, Qt::DashLine));
-    for (const PlaneLine& line : borderLines_)
-        painter.drawPolyline(Polygon(view, line));
-    painter.setPen(QPen(kCoast, 1.2));
-    for (const PlaneLine& line : coastLines_)
-        painter.drawPolyline(Polygon(view, line));
+    painter.setPen(QPen(kBorder, 1));
+    DrawLines(painter, view, borderLines_);
+    painter.setPen(QPen(kCoast, 1));
+    DrawLines(painter, view, coastLines_);
 }
 
-void MapPainter::paintGrid(QPainter& painter, const MapView& view) const {
+void MapPainter::paintGrid(QPainter& painter, const MapView& view) {
     const AzimuthalProjection projection(*centre_);
     const double squarePixels = SquarePixels(projection, view);
     if (squarePixels < kSmallestGridPixels)
         return;
+    // Hairlines of one colour need no smoothing, and are drawn much faster without.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(kGrid, 1));
-    for (const PlaneLine& line : grid_.lines)
-        painter.drawPolyline(Polygon(view, line));
+    DrawLines(painter, view, gridLines_);
+    painter.setRenderHint(QPainter::Antialiasing, true);
     if (squarePixels < kSmallestLabelPixels)
         return;
     painter.setPen(kGridLabel);
@@ -167,8 +236,17 @@ void MapPainter::paintGrid(QPainter& painter, const MapView& view) const {
         const QPointF at = Pixel(view, label.at);
         if (!picture.contains(at))
             continue;
-        painter.drawText(QRectF(at.x() - 30, at.y() - 8, 60, 16), Qt::AlignCenter,
-                         QString::fromStdString(label.square));
+        // Laid out once, not at every paint.
+        auto text = labels_.find(label.square);
+        if (text == labels_.end()) {
+            text = labels_.emplace(label.square, QStaticText(QString::fromStdString(label.square)))
+                       .first;
+            text->second.setPerformanceHint(QStaticText::AggressiveCaching);
+            text->second.prepare(QTransform(), painter.font());
+        }
+        const QSizeF size = text->second.size();
+        painter.drawStaticText(QPointF(at.x() - size.width() / 2, at.y() - size.height() / 2),
+                               text->second);
     }
 }
 
@@ -177,10 +255,9 @@ void MapPainter::paintWorked(QPainter& painter, const MapContent& content, const
     painter.setPen(Qt::NoPen);
     painter.setBrush(kWorked);
     for (const std::string& square : content.workedSquares()) {
-        auto found = std::find_if(outlines_.begin(), outlines_.end(),
-                                  [&](const auto& kept) { return kept.first == square; });
+        auto found = outlines_.find(square);
         if (found == outlines_.end())
-            found = outlines_.insert(outlines_.end(), {square, SquareOutline(projection, square)});
+            found = outlines_.emplace(square, SquareOutline(projection, square)).first;
         painter.drawPolygon(Polygon(view, found->second));
     }
 }
@@ -240,15 +317,25 @@ void MapPainter::paintBeamAndTypedLine(QPainter& painter, const MapContent& cont
     }
 }
 
-void MapPainter::paintDots(QPainter& painter, const MapContent& content,
-                           const MapView& view) const {
+void MapPainter::paintDots(QPainter& painter, const MapContent& content, const MapView& view) {
     painter.setPen(QPen(Qt::white, 1));
     painter.setBrush(kDot);
     const QRectF shown(-kDotRadius, -kDotRadius, view.width() + 2 * kDotRadius,
                        view.height() + 2 * kDotRadius);
+    // On pixels one dot drawn once and copied is several times faster than each dot drawn; a
+    // drawing (SVG) gets a circle for each.
+    const bool onPixels = painter.paintEngine()->type() == QPaintEngine::Raster;
+    if (onPixels && dot_.isNull())
+        dot_ = DotImage();
+    const QPointF middle(dot_.width() / 2.0, dot_.height() / 2.0);
     for (const MapSpot& spot : content.spots()) {
         const QPointF at = Pixel(view, spot.at);
-        if (shown.contains(at))
+        if (!shown.contains(at))
+            continue;
+        if (onPixels)
+            painter.drawImage(
+                QPointF(std::round(at.x() - middle.x()), std::round(at.y() - middle.y())), dot_);
+        else
             painter.drawEllipse(at, kDotRadius, kDotRadius);
     }
     // The own station.

@@ -8,13 +8,32 @@
 #include "map_grid.h"
 #include "map_projection.h"
 
+#include <QImage>
 #include <QPainter>
+#include <QStaticText>
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tessarin {
+
+// A part of the plane, in km.
+struct PlaneBox {
+    double west, east, south, north;
+    bool meets(const PlaneBox& other) const {
+        return west <= other.east && other.west <= east && south <= other.north &&
+               other.south <= north;
+    }
+};
+
+// A line of the plane with the box around it, so that lines off the picture are passed over.
+struct BoxedLine {
+    PlaneLine points;
+    PlaneBox box;
+};
 
 class MapPainter {
 public:
@@ -31,12 +50,12 @@ public:
 private:
     void prepare(const MapContent& content, const MapView& view);
     void paintShorelines(QPainter& painter, const MapView& view) const;
-    void paintGrid(QPainter& painter, const MapView& view) const;
+    void paintGrid(QPainter& painter, const MapView& view);
     void paintWorked(QPainter& painter, const MapContent& content, const MapView& view);
     void paintRingsAndBearings(QPainter& painter, const MapView& view) const;
     void paintBeamAndTypedLine(QPainter& painter, const MapContent& content,
                                const MapView& view) const;
-    void paintDots(QPainter& painter, const MapContent& content, const MapView& view) const;
+    void paintDots(QPainter& painter, const MapContent& content, const MapView& view);
     void paintCaption(QPainter& painter, const MapContent& content) const;
 
     std::shared_ptr<const GeoLines> coasts_;
@@ -45,10 +64,13 @@ private:
     // Kept for one centre.
     std::optional<GeoPoint> centre_;
     SquareGrid grid_;
-    std::vector<PlaneLine> coastLines_;
-    std::vector<PlaneLine> borderLines_;
+    std::vector<BoxedLine> gridLines_;
+    std::vector<BoxedLine> coastLines_;
+    std::vector<BoxedLine> borderLines_;
     double shorelineRadiusKm_ = 0;
-    std::vector<std::pair<std::string, PlaneLine>> outlines_;
+    std::unordered_map<std::string, PlaneLine> outlines_;
+    QImage dot_;
+    std::unordered_map<std::string, QStaticText> labels_;
 };
 
 } // namespace tessarin
