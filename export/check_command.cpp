@@ -9,7 +9,6 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -209,14 +208,6 @@ std::optional<std::string> OptionValue(int argc, const char* const* argv, int& i
 
 bool IsOption(std::string_view argument, std::string_view name) {
     return isOption(argument, name);
-}
-
-std::string ReadLogFile(const fs::path& path) {
-    try {
-        return readLog(path);
-    } catch (const CheckFailure& failure) {
-        throw std::runtime_error(failure.message);
-    }
 }
 
 int RunCheck(const CheckRequest& request, const TimeReading& localTimes, std::ostream& out,

@@ -38,10 +38,6 @@ std::optional<std::string> OptionValue(int argc, const char* const* argv, int& i
                                        std::string_view name);
 bool IsOption(std::string_view argument, std::string_view name);
 
-// The whole log file, refused (std::runtime_error with the reason) when it cannot be a log: a
-// folder, a device or a pipe, more than 64 MiB, or a file that cannot be read.
-std::string ReadLogFile(const std::filesystem::path& path);
-
 // Reads the check's command line. Returns the request, or sets `status` when the program must
 // end at once: 0 after --help, 2 after a usage error (its message and the usage on `err`).
 std::optional<CheckRequest> ReadCheckCommandLine(int argc, const char* const* argv,

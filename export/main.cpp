@@ -11,8 +11,6 @@
 
 int main(int argc, char* argv[]) {
     const tessarin::TimeReading local = tessarin::LocalTimeReading(QLocale::system());
-    const tessarin::TimeReading local =
-        tessarin::SystemTimeReading(QLocale::system(), QTimeZone::systemTimeZone());
     if (tessarin::FirstWordIs(argc, argv, "map"))
         return tessarin::RunMapCommand(argc, argv, std::cout, std::cerr);
     if (tessarin::IsCheckCommandLine(argc, argv))

@@ -6,6 +6,7 @@
 #include "file_write_error.h"
 #include "map_content.h"
 #include "map_picture.h"
+#include "plain_file.h"
 #include "shorelines.h"
 
 #include <QGuiApplication>
@@ -117,7 +118,8 @@ int RunMapCommand(int argc, char* argv[], std::ostream& out, std::ostream& err) 
         return status;
     MapContent content;
     try {
-        const ReadBackLog log = ReadLogFileText(ReadLogFile(request->log));
+        const ReadBackLog log =
+            ReadLogFileText(ReadPlainFile(request->log, kLargestLogFile, "log file"));
         content.restart(log.header.values[EntrantHeader::kGridSquareSent], log.contacts);
     } catch (const LogReadError& error) {
         err << kProgram << ": " << request->log.string() << ", " << error.what() << "\n";

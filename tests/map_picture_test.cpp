@@ -146,7 +146,7 @@ private Q_SLOTS:
         QTest::newRow("size not a size") << QStringList{"--size=big"} << "'--size big': give";
         QTest::newRow("neither png nor svg")
             << QStringList{"--output", "map.jpg"} << "'--output map.jpg': name a .png or .svg";
-        QTest::newRow("no such log") << QStringList{"missing.txt"} << "cannot read missing.txt";
+        QTest::newRow("no such log") << QStringList{"missing.txt"} << "missing.txt cannot be read";
         QTest::newRow("a folder as the log") << QStringList{"."} << ". is a folder";
         QTest::newRow("two logs") << QStringList{"a.txt", "b.txt"} << "one log at a time";
         QTest::newRow("no such folder for the picture")

@@ -25,7 +25,6 @@
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QShortcut>
-#include <QTimeZone>
 #include <QTimer>
 
 namespace tessarin {
@@ -331,7 +330,8 @@ bool EntryPage::ask(const QString& caption, const QString& question) {
 void EntryPage::showMap() {
     if (!map_) {
         map_ = new MapWindow(this);
-        // The SQUARE typed, until the entry row offers a known station's locator.
+        // SQUARE, typed or filled from the known stations: what the distance-and-bearing line
+        // measures to, the map draws the bearing line of.
         connect(ui_->Edit7, &QLineEdit::textChanged, map_,
                 [this](const QString& square) { map_->setTypedLocator(CoreText(square)); });
         map_->setTypedLocator(CoreText(ui_->Edit7->text()));
