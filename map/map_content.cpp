@@ -25,6 +25,11 @@ std::string Counted(std::size_t count, std::string_view one, std::string_view ma
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
+// What tells the last contact taken from another log's contact of the same place.
+std::string IdentityOf(const Contact& contact) {
+    return contact.serial + '\t' + contact.station + '\t' + contact.date + '\t' + contact.time;
+}
+
 } // namespace
 
 void MapContent::restart(std::string_view ownLocator, std::span<const Contact> contacts) {
@@ -38,6 +43,7 @@ void MapContent::restart(std::string_view ownLocator, std::span<const Contact> c
     worked_.clear();
     withoutLocator_ = 0;
     farthest_.reset();
+    lastIdentity_.clear();
     const std::string typed = typed_ ? typed_->locator : std::string();
     setTypedLocator(typed);
     dots_.reserve(contacts.size());
@@ -46,17 +52,20 @@ void MapContent::restart(std::string_view ownLocator, std::span<const Contact> c
 }
 
 bool MapContent::follow(std::string_view ownLocator, std::span<const Contact> contacts) {
-    if (ownLocator != ownLocator_ || contacts.size() < contactCount()) {
+    const std::size_t known = contactCount();
+    const bool sameLog = ownLocator == ownLocator_ && contacts.size() >= known &&
+                         (known == 0 || IdentityOf(contacts[known - 1]) == lastIdentity_);
+    if (!sameLog) {
         restart(ownLocator, contacts);
         return true;
     }
-    const std::size_t known = contactCount();
     for (std::size_t index = known; index < contacts.size(); ++index)
         add(contacts[index]);
     return contacts.size() != known;
 }
 
 void MapContent::add(const Contact& contact) {
+    lastIdentity_ = IdentityOf(contact);
     const std::optional<GeoPoint> where = LocatorCentre(contact.square);
     if (!where || !projection_) {
         ++withoutLocator_;

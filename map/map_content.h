@@ -46,7 +46,8 @@ public:
     // The log's own locator (the set-up page's grid square) and the contacts logged so far.
     void restart(std::string_view ownLocator, std::span<const Contact> contacts);
     // Takes the contacts the log gained since the last call; starts afresh when the log is
-    // another one (fewer contacts, or another own locator). Returns whether anything changed.
+    // another one (another own locator, fewer contacts, or another contact where the last one
+    // taken stood). Returns whether anything changed.
     bool follow(std::string_view ownLocator, std::span<const Contact> contacts);
 
     // Without a valid own locator there is no centre and nothing can be placed.
@@ -82,6 +83,7 @@ private:
     std::optional<std::size_t> farthest_;
     std::optional<TypedLocator> typed_;
     std::optional<double> heading_;
+    std::string lastIdentity_;
 };
 
 // The dot nearest to a pixel of the view, within `reachPixels`; the newest of dots that lie

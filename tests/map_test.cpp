@@ -206,6 +206,15 @@ void MapTest::contentFollowsTheLog() {
     QCOMPARE(q(content.dots()[content.farthest().value()].station), QString("OK2KKW"));
     QCOMPARE(content.workedSquares().size(), std::size_t{3});
     QVERIFY(!content.follow("kn22id", log));
+    // Another log as long as this one or longer starts afresh too.
+    std::vector<Contact> other = log;
+    other[4].station = "YO2KQT"; // where the last contact taken stood
+    other.push_back(contact("9A1A", "JN95"));
+    QVERIFY(content.follow("kn22id", other));
+    QCOMPARE(content.dots().size(), std::size_t{5});
+    QCOMPARE(q(content.dots()[3].station), QString("YO2KQT"));
+    QVERIFY(content.follow("kn22id", log)); // and back: one contact fewer
+    QCOMPARE(content.dots().size(), std::size_t{4});
     // A new log (fewer contacts) or another own square starts afresh.
     log.resize(1);
     QVERIFY(content.follow("kn22id", log));
