@@ -37,7 +37,9 @@ std::vector<tessarin::Contact> ContestLog(int count) {
     };
     for (int i = 0; i < count; ++i) {
         tessarin::Contact contact;
-        contact.station = "S" + std::to_string(i);
+        // Appended rather than "S" + number: GCC 12's -Wrestrict false alarm in a Release build.
+        contact.station = "S";
+        contact.station += std::to_string(i);
         contact.date = "2016-05-07";
         contact.time = "14:01";
         // Fields J and K, I and O … squares 0–9, subsquares A–X.

@@ -44,8 +44,7 @@ void MapContent::restart(std::string_view ownLocator, std::span<const Contact> c
     withoutLocator_ = 0;
     farthest_.reset();
     lastIdentity_.clear();
-    const std::string typed = typed_ ? typed_->locator : std::string();
-    setTypedLocator(typed);
+    placeTypedLocator();
     dots_.reserve(contacts.size());
     for (const Contact& contact : contacts)
         add(contact);
@@ -85,12 +84,17 @@ void MapContent::add(const Contact& contact) {
 }
 
 void MapContent::setTypedLocator(std::string_view text) {
+    typedText_ = std::string(text);
+    placeTypedLocator();
+}
+
+void MapContent::placeTypedLocator() {
     typed_.reset();
-    const std::optional<GeoPoint> where = LocatorCentre(text);
+    const std::optional<GeoPoint> where = LocatorCentre(typedText_);
     if (!where || !projection_)
         return;
     const BearingDistance polar = projection_->polar(*where);
-    typed_ = TypedLocator{LocatorText(text), polar, PlaneOf(polar)};
+    typed_ = TypedLocator{LocatorText(typedText_), polar, PlaneOf(polar)};
 }
 
 void MapContent::setAntennaHeading(std::optional<double> degrees) {

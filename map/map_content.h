@@ -63,7 +63,8 @@ public:
     std::optional<std::size_t> farthest() const { return farthest_; }
     double farthestKm() const { return farthest_ ? dots_[*farthest_].polar.km : 0; }
 
-    // The entry row's SQUARE as typed: marked with its bearing line while it is a locator.
+    // The entry row's SQUARE as typed: marked with its bearing line while it is a locator (and
+    // from the moment the log gives the map its centre).
     void setTypedLocator(std::string_view text);
     const std::optional<TypedLocator>& typedLocator() const { return typed_; }
     // The antenna's heading in degrees, where a rotator tells it.
@@ -72,6 +73,7 @@ public:
 
 private:
     void add(const Contact& contact);
+    void placeTypedLocator();
 
     std::string ownLocator_;
     std::optional<AzimuthalProjection> projection_;
@@ -81,6 +83,8 @@ private:
     std::set<std::string> worked_;
     std::size_t withoutLocator_ = 0;
     std::optional<std::size_t> farthest_;
+    // As typed, kept while there is no centre to place it from.
+    std::string typedText_;
     std::optional<TypedLocator> typed_;
     std::optional<double> heading_;
     std::string lastIdentity_;

@@ -232,7 +232,11 @@ void MapTest::contentFollowsTheLog() {
 
 void MapTest::typedLocatorAndAntennaHeading() {
     MapContent content;
+    // Typed before the map has its centre, it is placed once the log gives one.
+    content.setTypedLocator("KN18DO");
+    QVERIFY(!content.typedLocator());
     content.restart("KN22ID", {});
+    QVERIFY(content.typedLocator());
     content.setTypedLocator("KN1");
     QVERIFY(!content.typedLocator());
     content.setTypedLocator("kn18do");

@@ -139,9 +139,13 @@ void MapWindowTest::aDotIsDrawnWhereTheProjectionPutsItAndNamedWhenPointedAt() {
     QVERIFY(pages.begin(kHeader));
     ENTER(pages, {"144.300", "LZ6Z", {}, "59001", "KN13OL", {}, {}, {}});
     ENTER(pages, {"144.300", "9A4V", {}, "59002", "JN95KI", {}, {}, {}});
+    // A SQUARE typed before the map opens has its bearing line at once.
+    pages.typeInto(pages.edit("Edit7"), "KN05fj");
     QTest::keyClick(pages.edit("Edit4"), Qt::Key_M, Qt::ControlModifier);
     MapWindow* map = pages.entry.findChild<MapWindow*>();
     QVERIFY(map && QTest::qWaitForWindowExposed(map));
+    QVERIFY(map->content().typedLocator());
+    QCOMPARE(QString::fromStdString(map->content().typedLocator()->locator), QString("KN05FJ"));
     MapCanvas& canvas = map->canvas();
 
     // Where the projection says, independently of the painter: 88 km at 356° and 461 km at
