@@ -151,6 +151,7 @@ void MapWindowTest::aDotIsDrawnWhereTheProjectionPutsItAndNamedWhenPointedAt() {
     // Where the projection says, independently of the painter: 88 km at 356° and 461 km at
     // 312° from KN12PQ (haversine), through the canvas's view.
     const AzimuthalProjection projection(*LocatorCentre("KN12PQ"));
+    QTRY_VERIFY(map->shorelinesSettled()); // the picture stays as it is from now on
     const QImage picture = canvas.grab().toImage();
     for (const char* locator : {"KN13OL", "JN95KI"}) {
         const PixelPoint at = canvas.view().toPixel(projection.project(*LocatorCentre(locator)));
@@ -158,6 +159,18 @@ void MapWindowTest::aDotIsDrawnWhereTheProjectionPutsItAndNamedWhenPointedAt() {
     }
     // Nothing red where there is no contact.
     QVERIFY(!dotColourNear(picture, canvas.view().toPixel(PlaneOf({90, 200})), 2));
+
+    // The antenna's heading, where a rotator tells it, is a beam that way and nowhere else.
+    map->setAntennaHeading(90);
+    const QImage beamed = canvas.grab().toImage();
+    const auto pixelAt = [&](const QImage& image, double bearing) {
+        const PixelPoint at = canvas.view().toPixel(PlaneOf({bearing, 150}));
+        return image.pixel(int(std::lround(at.x)), int(std::lround(at.y)));
+    };
+    QVERIFY(pixelAt(beamed, 90) != pixelAt(picture, 90));
+    QCOMPARE(pixelAt(beamed, 200), pixelAt(picture, 200));
+    map->setAntennaHeading(std::nullopt);
+    QCOMPARE(canvas.grab().toImage(), picture);
 
     // Pointing at a dot names it.
     QLabel* pointed = nullptr;
