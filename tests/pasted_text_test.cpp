@@ -85,33 +85,17 @@ class PastedTextTest : public PageTest {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The rule's cases are tabled in field_content_test; here the field applies it to what is
+    // pasted, the cursor (counted in UTF-16 code units) included.
     void pasteKeepsOneLine_data() {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("kept");
 
-        QTest::newRow("LF becomes a space") << "line1\nline2"
-                                            << "line1 line2";
-        QTest::newRow("CR becomes a space") << "line1\rline2"
-                                            << "line1 line2";
         QTest::newRow("CR LF becomes one space") << "line1\r\nline2"
                                                  << "line1 line2";
-        QTest::newRow("LF CR is two line breaks") << "line1\n\rline2"
-                                                  << "line1  line2";
-        QTest::newRow("empty line between gives two spaces") << "a\r\n\r\nb"
-                                                             << "a  b";
-        QTest::newRow("trailing line break") << "G4ABC\r\n"
-                                             << "G4ABC ";
-        QTest::newRow("other line breaks of Unicode")
-            << QStringLiteral("a\u2028b\u2029c\u0085d\ve\ff") << "a b c d e f";
-        QTest::newRow("NUL dropped")
-            << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << "ab";
-        QTest::newRow("escape sequence loses its ESC") << "\x1b[1mbold\x1b[0m"
-                                                       << "[1mbold[0m";
-        QTest::newRow("DEL and C1 controls dropped") << QStringLiteral("a\u007fb\u009bc") << "abc";
-        QTest::newRow("TAB kept") << "59\t001"
-                                  << "59\t001";
-        QTest::newRow("letters beyond ASCII kept")
-            << QStringLiteral("Žarko Grüße 73") << QStringLiteral("Žarko Grüße 73");
+        QTest::newRow("letters beyond ASCII and an emoji around a dropped NUL")
+            << QStringLiteral("\U0001F600 Gr\u00FC\u00DFe") + QChar(0) + QStringLiteral("73")
+            << QStringLiteral("\U0001F600 Gr\u00FC\u00DFe73");
         QTest::newRow("nothing but line breaks") << "\r\n\n"
                                                  << "  ";
     }
@@ -155,7 +139,8 @@ private Q_SLOTS:
     // kept, and a notice beside the field says how much was cut; the focus stays in the field
     // and no control moves.
     void longPasteIsCutWithANotice() {
-        const QString limitText = QLocale().toString(kFieldLengthLimit);
+        const auto limit = static_cast<qsizetype>(kFieldLengthLimit);
+        const QString limitText = QLocale().toString(limit);
         for (QLineEdit* field : everyField(*pages_)) {
             QWidget* page = field->window();
             page->show();
@@ -167,10 +152,10 @@ private Q_SLOTS:
             pages_->typeInto(field, QStringLiteral("<>"));
             field->setCursorPosition(1);
             const QRect placeBefore = field->geometry();
-            bringInto(field, QString(kFieldLengthLimit + 39998, u'x'), Way::CtrlV);
-            QVERIFY2(field->text().size() == kFieldLengthLimit, qPrintable(field->objectName()));
+            bringInto(field, QString(limit + 39998, u'x'), Way::CtrlV);
+            QVERIFY2(field->text().size() == limit, qPrintable(field->objectName()));
             QVERIFY(field->text().startsWith(u'<') && field->text().endsWith(u'>'));
-            QCOMPARE(field->cursorPosition(), kFieldLengthLimit - 1);
+            QCOMPARE(field->cursorPosition(), limit - 1);
             // DATE and TIME show only in retrospective entry.
             if (!field->isVisible())
                 continue;
@@ -190,19 +175,19 @@ private Q_SLOTS:
     void limitHoldsToTheFile() {
         QVERIFY(pages_->begin());
         pages_->type({"144300", "G4ABC", {}, "001", "IO91", {}, {}, {}});
+        const auto limit = static_cast<qsizetype>(kFieldLengthLimit);
         QLineEdit* notes = pages_->edit("Edit8");
         pasteInto(notes, QString(1 << 20, u'n'));
-        QCOMPARE(notes->text().size(), kFieldLengthLimit);
-        QTRY_COMPARE(QToolTip::text(), FieldCutNotice((1 << 20) - kFieldLengthLimit));
+        QCOMPARE(notes->text().size(), limit);
+        QTRY_COMPARE(QToolTip::text(), FieldCutNotice((1 << 20) - limit));
         QTest::keyClick(notes, Qt::Key_A);
-        QCOMPARE(notes->text(), QString(kFieldLengthLimit, u'n'));
+        QCOMPARE(notes->text(), QString(limit, u'n'));
         QTRY_COMPARE(QToolTip::text(), FieldCutNotice(1));
         QVERIFY(enterRowAsItStands(*pages_));
-        QCOMPARE(pages_->text("Edit16").size(), kFieldLengthLimit);
+        QCOMPARE(pages_->text("Edit16").size(), limit);
         ANSWER_DIALOG(saved, pressKey(Qt::Key_Return),
                       [this] { pages_->click(pages_->entry, "Button4"); });
-        QVERIFY(
-            pages_->logFile().contains("\tIO91\t" + QByteArray(kFieldLengthLimit, 'n') + "\r\n"));
+        QVERIFY(pages_->logFile().contains("\tIO91\t" + QByteArray(limit, 'n') + "\r\n"));
     }
 
     // The file keeps its eight header lines and one line per contact.
