@@ -40,6 +40,12 @@ std::string LoggedNews(const Contact& contact, const std::string& distance,
            nextSerial + ".";
 }
 
+PreviousRow PreviousRowOf(const Contact& contact) {
+    return {contact.date + '\t', contact.time + '\t', contact.frequency,
+            contact.station,     contact.serial,      contact.report,
+            contact.received,    contact.square,      contact.notes};
+}
+
 EntryRow::EntryRow(LogSession& session, Clock clock)
     : session_(session), clock_(std::move(clock)) {}
 
@@ -142,7 +148,7 @@ RowView EntryRow::enter(const TypedRow& row) {
 // over: FREQ, and in retrospective entry the date.
 void EntryRow::showCommitted(RowView& view, const Contact& contact, const ContactScore& score) {
     const OpenLog& log = session_.log();
-    view.previous = contact;
+    view.previous = PreviousRowOf(contact);
     view.nextSerial = log.nextSerial();
     view.texts.emplace_back(RowField::Report, offeredReport());
     for (const RowField cleared :

@@ -33,19 +33,43 @@ struct ModeView {
     bool choosable = false;
 };
 
+// The previous-contact row as it shows a contact: the date and time as they stand in the file,
+// each with the separator that follows it there, the other fields as logged.
+struct PreviousRow {
+    std::string date;
+    std::string time;
+    std::string frequency;
+    std::string station;
+    std::string serial;
+    std::string report;
+    std::string received;
+    std::string square;
+    std::string notes;
+};
+PreviousRow PreviousRowOf(const Contact& contact);
+
+// The kinds of control that can hold the focus on the page.
+enum class PageControl { Field, Button, Other };
+
 struct RowView {
     // Fields given these texts, shown from their start; the others keep what they hold.
     std::vector<std::pair<RowField, std::string>> texts;
     std::optional<std::string> nextSerial;
     // The previous-contact row shows this contact.
-    std::optional<Contact> previous;
+    std::optional<PreviousRow> previous;
     ListChange list = ListChange::Keep;
     std::optional<Contact> appended;
     std::optional<ModeView> mode;
     // The field that takes the focus, its text selected...
     std::optional<RowField> focus;
-    // ...unless a field of the page had the focus last: it takes it back (a button never does).
+    // ...unless a field of the page had the focus last: it takes it back (see takesFocusBack).
     bool focusReturnsToLastField = false;
+    // Whether the control that had the focus last takes it back. A field does; a button never:
+    // the next key meant for the row would press it (a Space on EXIT would ask to leave the log
+    // just begun).
+    bool takesFocusBack(PageControl last) const {
+        return focusReturnsToLastField && last == PageControl::Field;
+    }
     std::optional<std::string> scoreLine;
     // STATION's news for a screen reader: what was logged and the next serial; an empty text
     // when a log starts and nothing is logged yet.

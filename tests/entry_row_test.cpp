@@ -22,6 +22,7 @@ using FieldTexts = std::map<tessarin::RowField, std::string>;
 Q_DECLARE_METATYPE(FieldTexts)
 Q_DECLARE_METATYPE(tessarin::RowField)
 Q_DECLARE_METATYPE(tessarin::EntryMode)
+Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
@@ -132,6 +133,49 @@ private Q_SLOTS:
         QVERIFY2(view.scoreLine->starts_with("1 contact · 89 points"), view.scoreLine->c_str());
         QVERIFY(view.mode && !view.mode->choosable && view.mode->mode == mode);
         QVERIFY(view.messages.empty() && view.rowReady);
+    }
+
+    // The previous row shows the stamp as it stands in the file, its separator included, in
+    // either mode, and the other fields as logged.
+    void thePreviousRowShowsTheStampAsFiled_data() {
+        QTest::addColumn<EntryMode>("mode");
+        QTest::addColumn<std::string>("date");
+        QTest::addColumn<std::string>("time");
+        QTest::newRow("real time: the clock's stamp")
+            << EntryMode::RealTime << std::string("05/03/2019\t") << std::string("09:07\t");
+        QTest::newRow("retrospective: the stamp typed")
+            << EntryMode::Retrospective << std::string("20160514\t") << std::string("1402\t");
+    }
+    void thePreviousRowShowsTheStampAsFiled() {
+        QFETCH(EntryMode, mode);
+        QFETCH(std::string, date);
+        QFETCH(std::string, time);
+        begun();
+        QVERIFY(row_->chooseMode(mode).messages.empty());
+        TypedRow typed = TypedFor("LZ6Z", "KN13OL");
+        typed.date = "20160514";
+        typed.time = "1402";
+        typed.notes = "\tCW";
+        const RowView view = row_->enter(typed);
+        QVERIFY(view.previous);
+        const PreviousRow& shown = *view.previous;
+        const std::vector<std::string> fields{shown.date,     shown.time,   shown.frequency,
+                                              shown.station,  shown.serial, shown.report,
+                                              shown.received, shown.square, shown.notes};
+        QCOMPARE(fields, (std::vector<std::string>{date, time, "144300", "LZ6Z", "001", "59", "001",
+                                                   "KN13OL", "\tCW"}));
+    }
+
+    // BEGIN gives the focus back to the field of the page that had it last, never to a button:
+    // a Space meant for the new log would press it. After a contact the focus goes where the
+    // next one starts, whatever had it.
+    void onlyAFieldTakesTheFocusBack() {
+        const RowView begin = row_->begin({{"VHF Contest", "E71W"}});
+        QVERIFY(begin.takesFocusBack(PageControl::Field));
+        QVERIFY(!begin.takesFocusBack(PageControl::Button));
+        QVERIFY(!begin.takesFocusBack(PageControl::Other));
+        const RowView entered = row_->enter(TypedFor("LZ6Z"));
+        QVERIFY(!entered.takesFocusBack(PageControl::Field));
     }
 
     // A duplicate: listed, refused, told; the row stays as typed with the call to mend.

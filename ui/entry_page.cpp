@@ -22,6 +22,7 @@
 #include "ui_entry_page.h"
 #include "widget_text.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QShortcut>
@@ -34,15 +35,18 @@ namespace {
 const QString kRealTimeHeading = QStringLiteral("REAL TIME ENTRY");
 const QString kRetrospectiveHeading = QStringLiteral("RETROSPECTIVE ENTRY");
 
-// The previous-contact row shows the stamp as it stands in the file, separator included.
-QString withSeparator(const std::string& field) {
-    return WidgetText(field) + u'\t';
-}
-
 void putText(QLineEdit* field, const QString& text) {
     field->setText(text);
     // Shown from its start, as a text put into an edit box is, not scrolled to its end.
     field->setCursorPosition(0);
+}
+
+PageControl controlKind(const QWidget* control) {
+    if (qobject_cast<const QLineEdit*>(control))
+        return PageControl::Field;
+    if (qobject_cast<const QAbstractButton*>(control))
+        return PageControl::Button;
+    return PageControl::Other;
 }
 
 void focusWithTextSelected(QLineEdit* field) {
@@ -154,7 +158,7 @@ QLineEdit* EntryPage::field(RowField field) const {
 // Paints what the rules decided, in the order the operator meets it: the list and the row, what
 // a screen reader is told (before the focus moves, so that it is read with the field), the focus,
 // then the messages; the page is ready for the radio before any message waits for the operator.
-void EntryPage::paint(const RowView& view, QLineEdit* lastField) {
+void EntryPage::paint(const RowView& view, QWidget* lastFocus) {
     if (view.list == ListChange::Refill) {
         ui_->ListBox2->clear();
         for (const Contact& contact : row_.log().contacts().contacts())
@@ -181,7 +185,8 @@ void EntryPage::paint(const RowView& view, QLineEdit* lastField) {
     if (view.loggedNews && !view.loggedNews->empty())
         station_->contactLogged(WidgetText(*view.loggedNews));
     if (view.focus) {
-        const bool returns = view.focusReturnsToLastField && lastField &&
+        auto* lastField = qobject_cast<QLineEdit*>(lastFocus);
+        const bool returns = view.takesFocusBack(controlKind(lastFocus)) && lastField &&
                              lastField->isVisibleTo(this) && lastField->isEnabled();
         focusWithTextSelected(returns ? lastField : field(*view.focus));
     }
@@ -195,16 +200,16 @@ void EntryPage::showMessages(const std::vector<std::string>& messages) {
         showMessage(WidgetText(message));
 }
 
-void EntryPage::showPrevious(const Contact& contact) {
-    putText(ui_->Edit9, withSeparator(contact.date));
-    putText(ui_->Edit10, withSeparator(contact.time));
-    putText(ui_->Edit11, WidgetText(contact.frequency));
-    putText(ui_->Edit12, WidgetText(contact.station));
-    putText(ui_->Edit2, WidgetText(contact.serial));
-    putText(ui_->Edit13, WidgetText(contact.report));
-    putText(ui_->Edit14, WidgetText(contact.received));
-    putText(ui_->Edit15, WidgetText(contact.square));
-    putText(ui_->Edit16, WidgetText(contact.notes));
+void EntryPage::showPrevious(const PreviousRow& previous) {
+    putText(ui_->Edit9, WidgetText(previous.date));
+    putText(ui_->Edit10, WidgetText(previous.time));
+    putText(ui_->Edit11, WidgetText(previous.frequency));
+    putText(ui_->Edit12, WidgetText(previous.station));
+    putText(ui_->Edit2, WidgetText(previous.serial));
+    putText(ui_->Edit13, WidgetText(previous.report));
+    putText(ui_->Edit14, WidgetText(previous.received));
+    putText(ui_->Edit15, WidgetText(previous.square));
+    putText(ui_->Edit16, WidgetText(previous.notes));
 }
 
 void EntryPage::showMode(const ModeView& mode) {
@@ -227,7 +232,7 @@ void EntryPage::startLog(const EntrantHeader& header) {
         // Told once BEGIN has brought the page up, over the page the log is typed on.
         std::vector<std::string> messages = std::move(view.messages);
         view.messages.clear();
-        paint(view, qobject_cast<QLineEdit*>(lastFocus));
+        paint(view, lastFocus);
         if (!messages.empty())
             QTimer::singleShot(0, this, [this, messages] { run([&] { showMessages(messages); }); });
     });

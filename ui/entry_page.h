@@ -88,8 +88,8 @@ private:
     QLineEdit* field(RowField field) const;
     // Paints the view; `lastField` is the line edit that had the focus before, if the view
     // gives the focus back to it.
-    void paint(const RowView& view, QLineEdit* lastField = nullptr);
-    void showPrevious(const Contact& contact);
+    void paint(const RowView& view, QWidget* lastFocus = nullptr);
+    void showPrevious(const PreviousRow& previous);
     void showMode(const ModeView& mode);
     void showMessages(const std::vector<std::string>& messages);
     void chooseMode(EntryMode mode);
