@@ -6,6 +6,7 @@
 #include "page_font.h"
 #include "page_palette.h"
 #include "page_placement.h"
+#include "setup_form.h"
 #include "ui_setup_page.h"
 #include "widget_text.h"
 
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace tessarin {
 
@@ -58,11 +60,11 @@ void SetupPage::endProgram() {
 }
 
 EntrantHeader SetupPage::header() const {
-    EntrantHeader header;
+    HeaderFields typed;
     const auto fields = headerFields(*ui_);
     for (std::size_t i = 0; i < fields.size(); ++i)
-        header.values[i] = CoreText(fields[i]->text());
-    return header;
+        typed[i] = CoreText(fields[i]->text());
+    return HeaderForBegin(std::move(typed));
 }
 
 void SetupPage::showHeader(const EntrantHeader& header) {
@@ -74,9 +76,10 @@ void SetupPage::showHeader(const EntrantHeader& header) {
 void SetupPage::showPage() {
     show();
     activateWindow();
-    ui_->Edit20->setFocus(Qt::ActiveWindowFocusReason);
-    // Selected whole, as a field entered with Tab is: typing replaces the earlier title.
-    ui_->Edit20->selectAll();
+    QLineEdit* focused = headerFields(*ui_)[kFocusedHeaderField];
+    focused->setFocus(Qt::ActiveWindowFocusReason);
+    // Selected whole, as a field entered with Tab is.
+    focused->selectAll();
 }
 
 void SetupPage::closeEvent(QCloseEvent* event) {

@@ -20,12 +20,12 @@ public:
     explicit SetupPage(QWidget* parent = nullptr);
     ~SetupPage() override;
 
-    // The eight header fields as typed.
+    // The header BEGIN takes of the eight fields (HeaderForBegin).
     EntrantHeader header() const;
     void showHeader(const EntrantHeader& header);
 
-    // Shows the page, brings it to the front and puts the focus in the first header field,
-    // with its text selected.
+    // Shows the page, brings it to the front and puts the focus in the header field that takes
+    // it (kFocusedHeaderField), with its text selected.
     void showPage();
 
 Q_SIGNALS:
