@@ -69,6 +69,12 @@ bool IsDropped(const Piece& piece) {
     return piece.wellFormed && c != U'\t' && (c <= 0x1F || (c >= 0x7F && c <= 0x9F));
 }
 
+std::size_t PrintableAsciiRun(std::string_view text, std::size_t from) {
+    const auto end = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
+                                  [](char c) { return c < ' ' || c > '~'; });
+    return static_cast<std::size_t>(end - text.begin()) - from;
+}
+
 // Every line break as one space, the other control characters but TAB left out; `cursor` (in
 // UTF-16 code units) follows the text before it. Returns the length in UTF-16 code units.
 std::size_t PutOnOneLine(std::string_view typed, std::string& line, std::size_t& cursor) {
@@ -77,6 +83,17 @@ std::size_t PutOnOneLine(std::string_view typed, std::string& line, std::size_t&
     std::size_t lineUnits = 0;
     std::size_t movedCursor = 0;
     for (std::size_t at = 0; at < typed.size();) {
+        // A run of printable ASCII, most of any text, is kept as it is, in one piece.
+        const std::size_t run = PrintableAsciiRun(typed, at);
+        if (run > 0) {
+            line.append(typed.substr(at, run));
+            if (unit < cursor)
+                movedCursor = lineUnits + std::min(run, cursor - unit);
+            at += run;
+            unit += run;
+            lineUnits += run;
+            continue;
+        }
         const std::size_t start = unit;
         const Piece piece = PieceAt(typed, at);
         at += piece.bytes;

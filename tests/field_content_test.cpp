@@ -95,6 +95,8 @@ private Q_SLOTS:
         QTest::newRow("between CR and LF") << "a\r\nb" << 2 << 2;
         QTest::newRow("after CR LF") << "a\r\nb" << 3 << 2;
         QTest::newRow("at the end") << "a\r\nb" << 4 << 3;
+        QTest::newRow("within the letters before") << "abc\r\ndef" << 2 << 2;
+        QTest::newRow("within the letters after") << "abc\r\ndef" << 7 << 6;
         QTest::newRow("after a dropped NUL") << QStringLiteral("a") + QChar(0) + u'b' << 2 << 1;
     }
     void theCursorFollowsTheTextBeforeIt() {
