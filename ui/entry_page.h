@@ -86,8 +86,8 @@ protected:
 private:
     TypedRow typedRow() const;
     QLineEdit* field(RowField field) const;
-    // Paints the view; `lastField` is the line edit that had the focus before, if the view
-    // gives the focus back to it.
+    // Paints the view; `lastFocus` is the control that had the focus before, which takes it
+    // back if the view says so.
     void paint(const RowView& view, QWidget* lastFocus = nullptr);
     void showPrevious(const PreviousRow& previous);
     void showMode(const ModeView& mode);
