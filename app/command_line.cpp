@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "command_line.h"
 
-#include "version.h"
+#include "command_options.h"
+#include "program_info.h"
 
 #include <charconv>
 #include <filesystem>
@@ -46,15 +47,6 @@ constexpr std::string_view kHelp =
 
 void Write(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
-}
-
-std::string VersionText() {
-    return "tessarin " + std::string(kProgramVersion) +
-           "\n"
-           "Copyright (C) 2026 Tessarin developers\n"
-           "License GPL-3.0-or-later <https://www.gnu.org/licenses/gpl-3.0.html>.\n"
-           "This is free software: you are free to change and redistribute it.\n"
-           "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 bool IsOption(std::string_view argument) {
@@ -110,7 +102,7 @@ private:
             reading_.out = std::string(kUsage) + std::string(kHelp);
             reading_.status = 0;
         } else if (argument == "--version") {
-            reading_.out = VersionText();
+            reading_.out = VersionText("tessarin");
             reading_.status = 0;
         } else if (const auto value = valueOf(argument, "--rig-model")) {
             takeModel(argument, *value);
@@ -146,13 +138,10 @@ private:
 
     // The value of an option that takes one: "--name=value", or "--name" and the next
     // argument (an empty value when there is none).
-    std::optional<std::string_view> valueOf(std::string_view argument, std::string_view name) {
-        if (argument == name)
-            return ++index_ < argc_ ? std::string_view(argv_[index_]) : std::string_view();
-        if (argument.size() > name.size() && argument.starts_with(name) &&
-            argument[name.size()] == '=')
-            return argument.substr(name.size() + 1);
-        return std::nullopt;
+    std::optional<std::string> valueOf(std::string_view argument, std::string_view name) {
+        if (!IsOptionNamed(argument, name))
+            return std::nullopt;
+        return OptionValue(argc_, argv_, index_, name).value_or(std::string());
     }
 
     void refuse(const std::string& problem) {

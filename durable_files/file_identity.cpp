@@ -15,4 +15,21 @@ bool IsSameFile(const std::filesystem::path& path, const FileIdentity& identity)
     return ::stat(path.c_str(), &status) == 0 && FileIdentity::Of(status) == identity;
 }
 
+namespace {
+
+std::filesystem::path fullName(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::weakly_canonical(path, error);
+    if (error)
+        full = std::filesystem::absolute(path, error);
+    return full.lexically_normal();
+}
+
+} // namespace
+
+bool NameTheSameFile(const std::filesystem::path& first, const std::filesystem::path& second) {
+    std::error_code error;
+    return std::filesystem::equivalent(first, second, error) || fullName(first) == fullName(second);
+}
+
 } // namespace tessarin

@@ -25,4 +25,9 @@ struct FileIdentity {
 // changing its permissions does not count; a path that names no file is never the same.
 bool IsSameFile(const std::filesystem::path& path, const FileIdentity& identity);
 
+// True when two paths name one file: the same file where it exists (links followed), else the
+// same name once both are written out in full ("./conlog.txt" and "conlog.txt" before the
+// file is first written, or through a linked folder).
+bool NameTheSameFile(const std::filesystem::path& first, const std::filesystem::path& second);
+
 } // namespace tessarin

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "check_command.h"
 
+#include "command_options.h"
 #include "conlog_reader.h"
 #include "plain_file.h"
 
@@ -81,22 +82,6 @@ std::optional<CheckRequest> usageError(std::ostream& err, const std::string& mes
     return std::nullopt;
 }
 
-// "--name value" or "--name=value": the value, advancing `index` past it.
-std::optional<std::string> optionValue(int argc, const char* const* argv, int& index,
-                                       std::string_view name) {
-    const std::string_view argument = argv[index];
-    if (argument.size() > name.size() && argument.starts_with(name) && argument[name.size()] == '=')
-        return std::string(argument.substr(name.size() + 1));
-    if (index + 1 >= argc)
-        return std::nullopt;
-    return std::string(argv[++index]);
-}
-
-bool isOption(std::string_view argument, std::string_view name) {
-    return argument == name || (argument.starts_with(name) && argument.size() > name.size() &&
-                                argument[name.size()] == '=');
-}
-
 // "2016-05-07T14:00", also with a space for the T or a closing Z.
 std::optional<UtcMinute> readPeriodEnd(std::string_view text) {
     if (text.ends_with('Z') || text.ends_with('z'))
@@ -164,16 +149,16 @@ std::optional<CheckRequest> ReadCheckCommandLine(int argc, const char* const* ar
             words.emplace_back(argument);
         } else if (argument == "--") {
             optionsEnded = true;
-        } else if (isOption(argument, "--times")) {
-            const std::optional<std::string> value = optionValue(argc, argv, index, "--times");
+        } else if (IsOptionNamed(argument, "--times")) {
+            const std::optional<std::string> value = OptionValue(argc, argv, index, "--times");
             if (!value)
                 return usageError(err, "option '--times' needs 'local' or 'utc'", status);
             if (*value != "local" && *value != "utc")
                 return usageError(err, "'--times " + *value + "': say 'local' or 'utc'", status);
             request.timesAsUtc = *value == "utc";
-        } else if (isOption(argument, "--from") || isOption(argument, "--to")) {
+        } else if (IsOptionNamed(argument, "--from") || IsOptionNamed(argument, "--to")) {
             const std::string name = argument.starts_with("--from") ? "--from" : "--to";
-            const std::optional<std::string> value = optionValue(argc, argv, index, name);
+            const std::optional<std::string> value = OptionValue(argc, argv, index, name);
             const std::optional<UtcMinute> minute = value ? readPeriodEnd(*value) : std::nullopt;
             if (!minute)
                 return usageError(err,
@@ -199,15 +184,6 @@ std::optional<CheckRequest> ReadCheckCommandLine(int argc, const char* const* ar
                               ") before it begins (" + UtcMinuteText(*period.begins) + ")",
                           status);
     return request;
-}
-
-std::optional<std::string> OptionValue(int argc, const char* const* argv, int& index,
-                                       std::string_view name) {
-    return optionValue(argc, argv, index, name);
-}
-
-bool IsOption(std::string_view argument, std::string_view name) {
-    return isOption(argument, name);
 }
 
 int RunCheck(const CheckRequest& request, const TimeReading& localTimes, std::ostream& out,

@@ -32,12 +32,6 @@ bool IsCheckCommandLine(int argc, const char* const* argv);
 // (and --version is not given).
 bool FirstWordIs(int argc, const char* const* argv, std::string_view word);
 
-// "--name value" or "--name=value": the value, advancing `index` past it; none when the value is
-// missing. IsOption: the argument is the option, with its value or without.
-std::optional<std::string> OptionValue(int argc, const char* const* argv, int& index,
-                                       std::string_view name);
-bool IsOption(std::string_view argument, std::string_view name);
-
 // Reads the check's command line. Returns the request, or sets `status` when the program must
 // end at once: 0 after --help, 2 after a usage error (its message and the usage on `err`).
 std::optional<CheckRequest> ReadCheckCommandLine(int argc, const char* const* argv,

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export_command.h"
 
+#include "command_options.h"
 #include "conlog_reader.h"
-#include "file_write_error.h"
+#include "log_export.h"
 #include "log_score.h"
 #include "plain_file.h"
-#include "safe_replace.h"
-#include "version.h"
+#include "program_info.h"
 
 #include <cerrno>
 #include <cstring>
@@ -23,7 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kProgram = "tessarin-export";
-constexpr std::string_view kProgramName = "Tessarin";
 
 constexpr std::string_view kUsage =
     "Usage: tessarin-export edi|adif|cabrillo [--times local|utc] [--output FILE] [LOG]\n"
@@ -75,14 +74,6 @@ constexpr std::string_view kHelp =
     "Exit status: 0 when the file was written, 1 when the log cannot be read or a\n"
     "contact cannot be exported (nothing is written), 2 for a usage error.\n";
 
-void printVersion(std::ostream& out) {
-    out << kProgram << " " << kProgramVersion << "\n"
-        << "Copyright (C) 2026 Tessarin developers\n"
-           "License GPL-3.0-or-later <https://www.gnu.org/licenses/gpl-3.0.html>.\n"
-           "This is free software: you are free to change and redistribute it.\n"
-           "There is NO WARRANTY, to the extent permitted by law.\n";
-}
-
 std::optional<ExportRequest> usageError(std::ostream& err, const std::string& message,
                                         int& status) {
     err << kProgram << ": " << message << "\n"
@@ -99,17 +90,6 @@ std::optional<ContestFormat> formatNamed(std::string_view name) {
     if (name == "cabrillo")
         return ContestFormat::Cabrillo;
     return std::nullopt;
-}
-
-// "--name value" or "--name=value": the value, advancing `index` past it.
-std::optional<std::string> optionValue(int argc, const char* const* argv, int& index,
-                                       std::string_view name) {
-    const std::string_view argument = argv[index];
-    if (argument.size() > name.size() && argument.starts_with(name) && argument[name.size()] == '=')
-        return std::string(argument.substr(name.size() + 1));
-    if (index + 1 >= argc)
-        return std::nullopt;
-    return std::string(argv[++index]);
 }
 
 // "--power" or "--power=100": the EDI station detail it gives.
@@ -143,7 +123,7 @@ std::optional<ExportRequest> ReadExportCommandLine(int argc, const char* const* 
             return std::nullopt;
         }
         if (argument == "--version") {
-            printVersion(out);
+            out << VersionText(kProgram);
             status = 0;
             return std::nullopt;
         }
@@ -157,21 +137,21 @@ std::optional<ExportRequest> ReadExportCommandLine(int argc, const char* const* 
             words.emplace_back(argument);
         } else if (argument == "--") {
             optionsEnded = true;
-        } else if (argument == "--times" || argument.starts_with("--times=")) {
-            const std::optional<std::string> value = optionValue(argc, argv, index, "--times");
+        } else if (IsOptionNamed(argument, "--times")) {
+            const std::optional<std::string> value = OptionValue(argc, argv, index, "--times");
             if (!value)
                 return usageError(err, "option '--times' needs 'local' or 'utc'", status);
             if (*value != "local" && *value != "utc")
                 return usageError(err, "'--times " + *value + "': say 'local' or 'utc'", status);
             request.timesAsUtc = *value == "utc";
-        } else if (argument == "--output" || argument.starts_with("--output=")) {
-            const std::optional<std::string> value = optionValue(argc, argv, index, "--output");
+        } else if (IsOptionNamed(argument, "--output")) {
+            const std::optional<std::string> value = OptionValue(argc, argv, index, "--output");
             if (!value || value->empty())
                 return usageError(err, "option '--output' needs a file name", status);
             request.output = *value;
         } else if (const EdiStationDetail* detail = stationDetailOption(argument)) {
             const std::string option = "--" + std::string(detail->name);
-            const std::optional<std::string> value = optionValue(argc, argv, index, option);
+            const std::optional<std::string> value = OptionValue(argc, argv, index, option);
             const std::optional<std::string> text = value ? EdiStationText(*value) : value;
             if (!text)
                 return usageError(err, stationDetailRefusal(option, value), status);
@@ -205,15 +185,12 @@ struct RunFailure {
     std::string message;
 };
 
+// "conlog.txt, line 8 (grid square)", "conlog.txt, line 12, SQUARE", or the log alone.
 std::string placeText(const fs::path& log, const ProblemPlace& place) {
-    std::string text = log.string() + ", ";
-    if (place.headerValue)
-        return text + "line " + std::to_string(*place.headerValue + 1) + " (" +
-               std::string(HeaderValueName(*place.headerValue)) + ")";
-    text += place.contact;
-    if (!place.field.empty())
-        text += ", " + place.field;
-    return text;
+    const std::string text = PlaceText(place, {}, [](std::size_t index, std::string_view name) {
+        return "line " + std::to_string(index + 1) + " (" + std::string(name) + ")";
+    });
+    return text.empty() ? log.string() : log.string() + ", " + text;
 }
 
 std::vector<LoggedContact> stampedContacts(const ReadBackLog& log, const TimeReading& reading) {
@@ -222,36 +199,21 @@ std::vector<LoggedContact> stampedContacts(const ReadBackLog& log, const TimeRea
     });
 }
 
-struct FileToWrite {
-    fs::path path;
-    std::string text;
-};
-
-std::vector<FileToWrite> filesOf(const ExportRequest& request, const PreparedLog& log) {
-    if (request.format == ContestFormat::Edi && log.contacts.empty())
-        throw RunFailure{request.log.string() + ": the log holds no contact, and an EDI "
-                                                "file is one band's contacts"};
-    if (request.format == ContestFormat::Edi && request.output && log.bands.size() > 1)
+// The plan, and where its files go: beside the log, or the file --output names.
+ExportPlan planOf(const ExportRequest& request, PreparedLog prepared,
+                  std::vector<fs::path>& paths) {
+    if (request.format == ContestFormat::Edi && request.output && prepared.bands.size() > 1)
         throw RunFailure{request.log.string() + ": the log has contacts on " +
-                         std::to_string(log.bands.size()) +
+                         std::to_string(prepared.bands.size()) +
                          " bands, which make one EDI file each; leave out --output to "
                          "write them side by side"};
-    const ProgramStamp program =
-        ProgramStampAt(std::string(kProgramName), kProgramVersion, std::time(nullptr));
-    std::vector<FileToWrite> files;
-    for (ContestFileText& file : ContestFileTexts(request.format, log, program))
-        files.push_back({request.output ? *request.output : request.log.parent_path() / file.name,
-                         std::move(file.text)});
-    return files;
-}
-
-// The log itself must never be replaced by its export.
-void refuseOverwritingLog(const fs::path& log, const std::vector<FileToWrite>& files) {
-    std::error_code error;
-    for (const FileToWrite& file : files) {
-        if (fs::equivalent(file.path, log, error))
-            throw RunFailure{file.path.string() + " is the log itself; choose another --output"};
-    }
+    ExportPlan plan =
+        PlanExport(std::move(prepared), request.format, ThisProgramStampAt(std::time(nullptr)));
+    if (plan.files.empty())
+        return plan;
+    paths = ExportPaths(plan, request.output ? *request.output
+                                             : request.log.parent_path() / plan.files[0].name);
+    return plan;
 }
 
 void printScore(std::ostream& out, const PreparedLog& log) {
@@ -268,33 +230,33 @@ int RunExport(const ExportRequest& request, const TimeReading& localTimes, std::
         ReadBackLog log = ReadLogFileText(ReadPlainFile(request.log, kLargestLogFile, "log file"));
         TimeReading reading = localTimes;
         reading.typedAsUtc = request.timesAsUtc;
-        PreparedLog prepared;
+        std::vector<fs::path> paths;
+        ExportPlan plan;
         try {
-            prepared = PrepareExport(log.header, stampedContacts(log, reading));
+            PreparedLog prepared = PrepareExport(log.header, stampedContacts(log, reading));
             prepared.ediStation = request.station;
+            plan = planOf(request, std::move(prepared), paths);
         } catch (const ExportError& error) {
             throw RunFailure{placeText(request.log, error.place()) + ": " + error.why()};
         }
-        std::vector<FileToWrite> files;
-        try {
-            files = filesOf(request, prepared);
-        } catch (const ExportError& error) {
-            throw RunFailure{placeText(request.log, error.place()) + ": " + error.why()};
+        for (const fs::path& path : paths) {
+            if (const std::optional<std::string> why = WhyNeverReplaced(path, request.log))
+                throw RunFailure{*why};
         }
-        refuseOverwritingLog(request.log, files);
-        for (const ExportWarning& warning : prepared.warnings)
+        for (const ExportWarning& warning : plan.prepared.warnings)
             err << kProgram << ": warning: " << placeText(request.log, warning.place) << ": "
                 << warning.message << "\n";
-        for (const FileToWrite& file : files) {
-            try {
-                ReplaceFileSafely(file.path, file.text);
-            } catch (const FileWriteError& error) {
-                throw RunFailure{"cannot write " + file.path.string() + ": " + error.what()};
+        try {
+            for (const fs::path& path : WriteExport(plan, paths, request.log))
+                out << "Written: " << path.string() << "\n";
+        } catch (const ExportWriteError& error) {
+            for (const fs::path& path : error.written()) {
+                out << "Written: " << path.string() << "\n";
+                written.push_back(path.string());
             }
-            written.push_back(file.path.string());
-            out << "Written: " << file.path.string() << "\n";
+            throw RunFailure{"cannot write " + error.file().string() + ": " + error.what()};
         }
-        printScore(out, prepared);
+        printScore(out, plan.prepared);
         return 0;
     } catch (const LogReadError& error) {
         err << kProgram << ": " << request.log.string() << ", " << error.what() << "\n";

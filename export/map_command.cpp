@@ -2,6 +2,7 @@
 #include "map_command.h"
 
 #include "check_command.h"
+#include "command_options.h"
 #include "conlog_reader.h"
 #include "file_write_error.h"
 #include "map_content.h"
@@ -76,7 +77,7 @@ std::optional<MapRequest> ReadRequest(int argc, char* argv[], std::ostream& out,
             out << kUsage << "\n" << kHelp;
             status = 0;
             return std::nullopt;
-        } else if (IsOption(argument, "--output")) {
+        } else if (IsOptionNamed(argument, "--output")) {
             const std::optional<std::string> value = OptionValue(argc, argv, index, "--output");
             if (!value || value->empty() || !PictureKindOf(*value)) {
                 status = UsageError(err, "'--output" + (value ? " " + *value : std::string()) +
@@ -84,7 +85,7 @@ std::optional<MapRequest> ReadRequest(int argc, char* argv[], std::ostream& out,
                 return std::nullopt;
             }
             request.output = *value;
-        } else if (IsOption(argument, "--size")) {
+        } else if (IsOptionNamed(argument, "--size")) {
             const std::optional<std::string> value = OptionValue(argc, argv, index, "--size");
             const std::optional<QSize> size = value ? ReadPictureSize(*value) : std::nullopt;
             if (!size) {

@@ -19,12 +19,9 @@ constexpr std::array<std::string_view, EntrantHeader::kValueCount> kHeaderNames{
     "e-mail address", "date",           "grid square sent"};
 
 std::string describe(const ProblemPlace& place) {
-    std::string text = place.contact;
-    if (place.headerValue)
-        text = "header, " + std::string(HeaderValueName(*place.headerValue));
-    else if (!place.field.empty())
-        text += ", " + place.field;
-    return text;
+    return PlaceText(place, {}, [](std::size_t, std::string_view name) {
+        return "header, " + std::string(name);
+    });
 }
 
 // Text for the files, with a warning where a character had to become "?".
@@ -164,6 +161,15 @@ std::string ReportsTellNoMode(std::string_view sent, std::string_view received) 
 
 std::string_view HeaderValueName(std::size_t index) {
     return index < kHeaderNames.size() ? kHeaderNames[index] : std::string_view{};
+}
+
+std::string PlaceText(const ProblemPlace& place, const std::string& whole,
+                      const HeaderValuePlace& headerValue) {
+    if (place.headerValue)
+        return headerValue(*place.headerValue, HeaderValueName(*place.headerValue));
+    if (place.contact.empty())
+        return whole;
+    return place.field.empty() ? place.contact : place.contact + ", " + place.field;
 }
 
 ExportError::ExportError(ProblemPlace place, const std::string& why)

@@ -32,6 +32,13 @@ struct ProblemPlace {
 // The name of the header value as the set-up page shows it.
 std::string_view HeaderValueName(std::size_t index);
 
+// Where a problem lies, in words, for every message that names one: "<contact>, <field>" for
+// a contact, `whole` for the log as a whole, and a header value as `headerValue` words it from
+// its index and its name ("header, grid square sent", "line 8 (grid square sent)").
+using HeaderValuePlace = std::function<std::string(std::size_t index, std::string_view name)>;
+std::string PlaceText(const ProblemPlace& place, const std::string& whole,
+                      const HeaderValuePlace& headerValue);
+
 class ExportError : public std::runtime_error {
 public:
     ExportError(ProblemPlace place, const std::string& why);

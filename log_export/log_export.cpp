@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log_export.h"
 
+#include "file_identity.h"
+#include "program_info.h"
+#include "recovery_copy.h"
 #include "safe_replace.h"
-
-#include <stdexcept>
 
 namespace tessarin {
 
@@ -15,30 +16,45 @@ namespace {
 // ("File access denied.") would not say what is wrong.
 void refuseWhatIsNoFile(const fs::path& file) {
     if (file.filename().empty())
-        throw std::runtime_error("The export has no file name; give it one");
+        throw ExportRefusal("The export has no file name; give it one");
     std::error_code unused;
     if (fs::is_directory(file, unused))
-        throw std::runtime_error(file.string() + " is a folder; give the export a file name in it");
+        throw ExportRefusal(file.string() + " is a folder; give the export a file name in it");
 }
 
 } // namespace
+
+ProgramStamp ThisProgramStampAt(std::int64_t utcSeconds) {
+    return ProgramStampAt(std::string(kProgramName), kProgramVersion, utcSeconds);
+}
 
 std::string ContactPlace(std::size_t index) {
     return "contact " + SerialText(index + 1);
 }
 
-ExportPlan PlanExport(const OpenLog& log, ContestFormat format, const TimeReading& reading,
-                      const ProgramStamp& program) {
-    const std::vector<Contact>& contacts = log.contacts().contacts();
-    if (format == ContestFormat::Edi && contacts.empty())
+ExportPlan PlanExport(PreparedLog prepared, ContestFormat format, const ProgramStamp& program) {
+    if (format == ContestFormat::Edi && prepared.contacts.empty())
         throw ExportError({}, "the log holds no contact, and an EDI file is one band's contacts");
     ExportPlan plan;
-    plan.prepared = PrepareExport(log.header(), LoggedContactsOf(contacts, reading, ContactPlace));
+    plan.prepared = std::move(prepared);
     plan.files = ContestFileTexts(format, plan.prepared, program);
     return plan;
 }
 
+ExportPlan PlanExport(const OpenLog& log, ContestFormat format, const TimeReading& reading,
+                      const ProgramStamp& program, const EdiStation& station) {
+    const std::vector<Contact>& contacts = log.contacts().contacts();
+    // Checked before the contacts are read: their problems would only hide this one.
+    if (format == ContestFormat::Edi && contacts.empty())
+        return PlanExport(PreparedLog{}, format, program);
+    PreparedLog prepared =
+        PrepareExport(log.header(), LoggedContactsOf(contacts, reading, ContactPlace));
+    prepared.ediStation = station;
+    return PlanExport(std::move(prepared), format, program);
+}
+
 std::vector<fs::path> ExportPaths(const ExportPlan& plan, const fs::path& file) {
+    refuseWhatIsNoFile(file);
     if (plan.files.size() == 1)
         return {file};
     std::vector<fs::path> paths;
@@ -47,22 +63,28 @@ std::vector<fs::path> ExportPaths(const ExportPlan& plan, const fs::path& file) 
     return paths;
 }
 
+std::optional<std::string> WhyNeverReplaced(const fs::path& file, const fs::path& logFile) {
+    if (NameTheSameFile(file, logFile))
+        return file.string() + " is the log itself; choose another file for the export";
+    if (IsRecoveryCopyFile(file))
+        return file.string() +
+               " is a recovery copy, which keeps a log until it is saved; choose another file "
+               "for the export";
+    return std::nullopt;
+}
+
 ExportWriteError::ExportWriteError(const FileWriteError& failure, fs::path file,
                                    std::vector<fs::path> written)
     : FileWriteError(failure), file_(std::move(file)), written_(std::move(written)) {}
 
-std::vector<fs::path> WriteExport(const ExportPlan& plan, const fs::path& file,
+std::vector<fs::path> WriteExport(const ExportPlan& plan, const std::vector<fs::path>& paths,
                                   const fs::path& logFile) {
-    refuseWhatIsNoFile(file);
-    const std::vector<fs::path> paths = ExportPaths(plan, file);
+    for (const fs::path& path : paths) {
+        if (const std::optional<std::string> why = WhyNeverReplaced(path, logFile))
+            throw ExportRefusal(*why);
+    }
     std::vector<fs::path> written;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        std::error_code unused;
-        // The log itself is never replaced by its export.
-        if (fs::equivalent(paths[i], logFile, unused) ||
-            fs::absolute(paths[i], unused) == fs::absolute(logFile, unused))
-            throw std::runtime_error(paths[i].string() +
-                                     " is the log itself; choose another file for the export");
+    for (std::size_t i = 0; i < paths.size() && i < plan.files.size(); ++i) {
         try {
             ReplaceFileSafely(paths[i], plan.files[i].text);
         } catch (const FileWriteError& failure) {

@@ -1,43 +1,67 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The contest files of the open log: made from its contacts as they are held, each real-time
-// contact at the UTC instant it was stamped at, and written by the safe replace.
+// The contest files of a log, planned once and written as planned, for the entry page's EXPORT
+// and for tessarin-export alike: the refusals (an EDI file of no contact, a file the export may
+// never replace) and the safe replace of each file. Plain C++, no Qt.
 #pragma once
 
 #include "contest_files.h"
 #include "file_write_error.h"
 #include "open_log.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace tessarin {
 
-// What an export of the open log would write: the log after the shared rules and the files'
-// names (no folder) and texts.
+// What an export writes: the log after the shared rules and the files' names (no folder) and
+// texts.
 struct ExportPlan {
     PreparedLog prepared;
     std::vector<ContestFileText> files;
 };
 
-// How messages name contact `index` (from 0): "contact 12", by its serial number.
+// This program's stamp on the files it makes at `utcSeconds`.
+ProgramStamp ThisProgramStampAt(std::int64_t utcSeconds);
+
+// How messages name contact `index` (from 0) of the open log: "contact 012", by its serial.
 std::string ContactPlace(std::size_t index);
 
-// Throws ExportError for what cannot be exported (a stamp that cannot be read, a frequency on
-// no band, an EDI file without a valid own locator, a log without contacts for EDI).
+// The files of a prepared log. Throws ExportError for what cannot be exported (a log without
+// contacts for EDI, a contact the format cannot carry).
+ExportPlan PlanExport(PreparedLog prepared, ContestFormat format, const ProgramStamp& program);
+// The same for the open log, its contacts named by ContactPlace; also throws ExportError for a
+// stamp that cannot be read, a frequency on no band or an EDI file without a valid own locator.
 ExportPlan PlanExport(const OpenLog& log, ContestFormat format, const TimeReading& reading,
-                      const ProgramStamp& program);
+                      const ProgramStamp& program, const EdiStation& station = {});
 
 // Where the files of a plan go when the operator chose `file`: that file for a single one;
-// for several (one EDI file per band) their own names in its folder.
+// for several (one EDI file per band) their own names in its folder. Throws ExportRefusal for
+// a `file` without a name or that is a folder, whose failed save would not say what is wrong.
 std::vector<std::filesystem::path> ExportPaths(const ExportPlan& plan,
                                                const std::filesystem::path& file);
 
-// Writes each file by the safe replace, in order. Throws ExportWriteError, naming the files
-// already written, when one cannot be written, and std::runtime_error, before anything is
-// written, for a chosen `file` without a name or that is a folder, and for a file that would
-// replace `logFile` itself.
+// Why `file` may never be replaced by an export of the log saved as `logFile`: it is the log
+// itself (the same file, or the same name once written out in full, so "./conlog.txt" before
+// the first save too), or a recovery copy (by its name or by its first line). Nothing when
+// it may.
+std::optional<std::string> WhyNeverReplaced(const std::filesystem::path& file,
+                                            const std::filesystem::path& logFile);
+
+// A file the export was not allowed to write; nothing was written.
+class ExportRefusal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writes each file by the safe replace, in order, at `paths` (as ExportPaths gives them).
+// Throws ExportRefusal before writing anything when one of them may never be replaced, and
+// ExportWriteError, naming the files already written, when one cannot be written.
 std::vector<std::filesystem::path> WriteExport(const ExportPlan& plan,
-                                               const std::filesystem::path& file,
+                                               const std::vector<std::filesystem::path>& paths,
                                                const std::filesystem::path& logFile);
 
 class ExportWriteError : public FileWriteError {

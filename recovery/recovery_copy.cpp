@@ -550,4 +550,22 @@ void RecoveryCopy::release() {
     length_ = 0;
 }
 
+bool IsRecoveryCopyFile(const fs::path& file) {
+    const std::string name = file.filename().string();
+    if (name.starts_with(kCopyStem) && name.ends_with(kCopyExtension))
+        return true;
+    // Never waits: a pipe or a device is no copy.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    std::string first(kRecoveryFormatLine.size(), '\0');
+    ssize_t got = -1;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+        got = ::pread(fd, first.data(), first.size(), 0);
+    ::close(fd);
+    first.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return first == kRecoveryFormatLine || first == kRecoveryFormatLineVersion1;
+}
+
 } // namespace tessarin

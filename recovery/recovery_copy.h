@@ -156,6 +156,10 @@ private:
 std::vector<FoundCopy> TakeOverLeftCopies(const std::filesystem::path& directory = ".",
                                           std::vector<LeftAlone>* leftAlone = nullptr);
 
+// Whether `file` is a recovery copy, held or set aside: by its name ("conlog-recovery….txt") or
+// by its first line, whatever it is called.
+bool IsRecoveryCopyFile(const std::filesystem::path& file);
+
 // The recovery copy of the open log, kept by the log session for as long as the log is open.
 // A failure never throws and never stops the log in memory: the first one of a log is reported
 // once as CopyWrite::FirstFailure, and the copy is not written again for that log.

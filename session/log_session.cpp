@@ -67,9 +67,9 @@ std::filesystem::path LogSession::saveFolder() {
     return std::filesystem::absolute(logFilePath()).parent_path();
 }
 
-std::vector<std::filesystem::path> LogSession::writeExport(const ExportPlan& plan,
-                                                           const std::filesystem::path& file) {
-    return WriteExport(plan, file, logFilePath());
+std::vector<std::filesystem::path>
+LogSession::writeExport(const ExportPlan& plan, const std::vector<std::filesystem::path>& paths) {
+    return WriteExport(plan, paths, logFilePath());
 }
 
 bool LogSession::isSaved() {

@@ -76,10 +76,10 @@ public:
     const ClaimedScore& score() const { return score_.score(); }
     // The folder conlog.txt is saved to, where the contest files are proposed.
     std::filesystem::path saveFolder();
-    // EXPORT: writes the plan's files by the safe replace (`file` for one, its folder for one
-    // file per band), never over the log file itself; throws as WriteExport does.
+    // EXPORT: writes the plan's files by the safe replace at `paths` (as ExportPaths puts
+    // them), never over this log's file or a recovery copy; throws as WriteExport does.
     std::vector<std::filesystem::path> writeExport(const ExportPlan& plan,
-                                                   const std::filesystem::path& file);
+                                                   const std::vector<std::filesystem::path>& paths);
 
     // The copy's first failure in this log, if there was one.
     const std::optional<CopyFailure>& copyFailure() const { return copy_.failure(); }

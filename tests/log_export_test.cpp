@@ -65,7 +65,7 @@ private Q_SLOTS:
 
         const fs::path folder = folder_.path().toStdString();
         const std::vector<fs::path> written =
-            WriteExport(plan, folder / "chosen.edi", folder / "conlog.txt");
+            WriteExport(plan, ExportPaths(plan, folder / "chosen.edi"), folder / "conlog.txt");
         QCOMPARE(written,
                  (std::vector<fs::path>{folder / "LZ1JH_144MHz.edi", folder / "LZ1JH_432MHz.edi"}));
         QCOMPARE(readBytes(written[1]).toStdString(), plan.files[1].text);
@@ -78,7 +78,7 @@ private Q_SLOTS:
         TimeReading none;
         const ExportPlan adif =
             PlanExport(log_, ContestFormat::Adif, none, ProgramStampAt("T", "1", 0));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, WriteExport(adif, logFile, logFile));
+        QVERIFY_THROWS_EXCEPTION(ExportRefusal, WriteExport(adif, {logFile}, logFile));
         QCOMPARE(readBytes(logFile), QByteArray("the log\r\n"));
 
         // The second band's file cannot replace a folder of its name.
@@ -87,7 +87,7 @@ private Q_SLOTS:
         const ExportPlan edi =
             PlanExport(log_, ContestFormat::Edi, none, ProgramStampAt("T", "1", 0));
         try {
-            WriteExport(edi, folder / "x.edi", logFile);
+            WriteExport(edi, ExportPaths(edi, folder / "x.edi"), logFile);
             QFAIL("a folder cannot be replaced by a file");
         } catch (const ExportWriteError& failure) {
             QCOMPARE(failure.file(), folder / "LZ1JH_432MHz.edi");
@@ -109,7 +109,7 @@ private Q_SLOTS:
                       folder.string() + " is a folder; give the export a file name in it"}}) {
                 const std::set<fs::path> before = namesIn(folder);
                 try {
-                    WriteExport(plan, chosen, folder / "conlog.txt");
+                    WriteExport(plan, ExportPaths(plan, chosen), folder / "conlog.txt");
                     QFAIL("written");
                 } catch (const ExportWriteError&) {
                     QFAIL("refused as a failed save");

@@ -206,11 +206,11 @@ private Q_SLOTS:
                                            ProgramStampAt("T", "1", 0));
         session->save();
         const QByteArray saved = readBytes(kLog);
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 session->writeExport(plan, fs::current_path() / kLog));
+        QVERIFY_THROWS_EXCEPTION(ExportRefusal,
+                                 session->writeExport(plan, {fs::current_path() / kLog}));
         QCOMPARE(readBytes(kLog), saved);
         const fs::path file = session->saveFolder() / "log.adi";
-        QCOMPARE(session->writeExport(plan, file), std::vector<fs::path>{file});
+        QCOMPARE(session->writeExport(plan, {file}), std::vector<fs::path>{file});
         QVERIFY(readBytes("log.adi").contains("<CALL:5>UT5DV"));
     }
 

@@ -6,7 +6,7 @@
 #include "entry_keys.h"
 #include "error_report.h"
 #include "export_dialog.h"
-#include "export_texts.h"
+#include "export_offer.h"
 #include "field_text.h"
 #include "log_score.h"
 #include "log_session.h"
@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QMessageBox>
 #include <QShortcut>
 #include <QTimer>
@@ -287,26 +288,18 @@ void EntryPage::saveLog() {
 
 void EntryPage::exportLog() {
     run([this] {
-        const TimeReading local = LocalTimeReading(QLocale::system());
-        const OpenLog& log = row_.log();
-        const std::filesystem::path folder = row_.session().saveFolder();
-        const auto propose = [&log, &local, &folder](ContestFormat format, bool timesAsUtc) {
-            return ProposeExport(log, format, WithTimesAsUtc(local, timesAsUtc), folder);
-        };
-        ExportDialog dialog(propose, log.mode() == EntryMode::Retrospective, this);
+        ExportOffer offer(row_.session(), LocalTimeReading(QLocale::system()),
+                          QDateTime::currentSecsSinceEpoch());
+        ExportDialog dialog(
+            ExportOffer::Formats(), offer.firstChoice(),
+            [&offer](const ExportChoice& choice) { return offer.propose(choice); }, this);
         if (ExecKeepingFocus(dialog) != QDialog::Accepted)
             return;
-        const ExportChoice choice = dialog.choice();
-        // Contacts that cannot be exported are reported by the error report, naming them.
-        const ExportPlan plan = PlanExport(
-            log, choice.format, WithTimesAsUtc(local, choice.timesAsUtc), ExportProgramStamp());
-        try {
-            const std::vector<std::filesystem::path> written =
-                row_.session().writeExport(plan, CoreText(choice.file));
-            showMessage(ExportedMessage(written, plan.prepared));
-        } catch (const ExportWriteError& failure) {
-            ShowErrorReport(ExportFailureMessage(failure), programTitle_);
-        }
+        const ExportOutcome outcome = offer.write(dialog.choice());
+        if (outcome.failed)
+            ShowErrorReport(WidgetText(outcome.text), programTitle_);
+        else
+            showMessage(WidgetText(outcome.text));
     });
 }
 

@@ -2,50 +2,16 @@
 #include "error_report.h"
 
 #include "message_dialog.h"
-#include "safe_replace.h"
+#include "report_text.h"
 #include "widget_text.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <cerrno>
 #include <string>
 
 namespace tessarin {
 
 namespace {
-
-// The report's texts for the system errors a save can meet, keyed by the system's error numbers:
-// an unlisted error is reported by its own number, never looked up by position in a list of
-// texts, whose small numbers would coincide with unrelated system errors (ESRCH, EINTR, EIO).
-std::string saveFailureText(const FileWriteError& failure) {
-    const int systemError = failure.systemError();
-    switch (systemError) {
-    case ENOENT:
-        return "File not found";
-    case ENAMETOOLONG:
-    case ENOTDIR:
-    case ELOOP:
-    case EINVAL:
-        // A name is only invalid while it is being opened; EINVAL from a sync is no name fault.
-        if (failure.whileOpening())
-            return "Invalid filename";
-        break;
-    case EMFILE:
-    case ENFILE:
-        return "Too many open files";
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    // A folder where the file should be cannot be opened for writing: to the operator, the file
-    // may not be written.
-    case EISDIR:
-    case ETXTBSY:
-        return "File access denied";
-    default:
-        break;
-    }
-    return "I/O error " + std::to_string(systemError);
-}
 
 LentDescriptors lentDescriptors;
 
@@ -68,16 +34,11 @@ public:
 } // namespace
 
 QString WithClosingFullStop(std::string_view text) {
-    std::string report(text);
-    if (!report.empty() && static_cast<unsigned char>(report.back()) > '.')
-        report += '.';
-    return WidgetText(report);
+    return WidgetText(WithFullStop(text));
 }
 
 QString ErrorReportMessage(const std::exception& failure) {
-    if (const auto* saveFailure = dynamic_cast<const FileWriteError*>(&failure))
-        return WithClosingFullStop(saveFailureText(*saveFailure));
-    return WithClosingFullStop(failure.what());
+    return WidgetText(ReportText(failure));
 }
 
 void KeepDescriptorsForReports(LentDescriptors lent) {

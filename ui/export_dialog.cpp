@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export_dialog.h"
 
+#include "widget_text.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,20 +21,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Export the log");
 
-struct FormatEntry {
-    ContestFormat format;
-    const char* name;
-    const char* filter;
-};
-
-// EDI first: the file a VHF contest's log robot takes.
-constexpr FormatEntry kFormats[] = {
-    {ContestFormat::Edi, "EDI (REG1TEST), for the contest's log robot, one file per band",
-     "EDI files (*.edi)"},
-    {ContestFormat::Adif, "ADIF 3.1, for a general logbook", "ADIF files (*.adi)"},
-    {ContestFormat::Cabrillo, "Cabrillo 3.0, for contests that take it", "Cabrillo files (*.log)"},
-};
-
 QLabel* buddyLabel(const QString& text, QWidget* buddy) {
     auto* label = new QLabel(text);
     label->setBuddy(buddy);
@@ -42,21 +29,23 @@ QLabel* buddyLabel(const QString& text, QWidget* buddy) {
 
 } // namespace
 
-ExportDialog::ExportDialog(Proposer proposer, bool timesAsUtc, QWidget* parent)
-    : QDialog(parent), proposer_(std::move(proposer)), format_(new QComboBox),
-      localTimes_(new QRadioButton(
-          QStringLiteral("&Local clock time, converted to UTC (real-time entry)"))),
+ExportDialog::ExportDialog(std::vector<ExportFormatOption> formats, const ExportChoice& first,
+                           Proposer proposer, QWidget* parent)
+    : QDialog(parent), formats_(std::move(formats)), proposer_(std::move(proposer)),
+      format_(new QComboBox), localTimes_(new QRadioButton(QStringLiteral(
+                                  "&Local clock time, converted to UTC (real-time entry)"))),
       utcTimes_(new QRadioButton(QStringLiteral("Typed as &UTC (retrospective entry)"))),
       file_(new QLineEdit), otherFiles_(new QLabel), claim_(new QLabel) {
     setWindowTitle(kCaption);
     setModal(true);
 
-    for (const FormatEntry& entry : kFormats)
-        format_->addItem(QString::fromUtf8(entry.name));
+    for (const ExportFormatOption& option : formats_)
+        format_->addItem(WidgetText(option.name));
+    format_->setCurrentIndex(static_cast<int>(first.format));
     auto* times = new QButtonGroup(this);
     times->addButton(localTimes_);
     times->addButton(utcTimes_);
-    (timesAsUtc ? utcTimes_ : localTimes_)->setChecked(true);
+    (first.timesAsUtc ? utcTimes_ : localTimes_)->setChecked(true);
     auto* timesBox = new QVBoxLayout;
     timesBox->addWidget(localTimes_);
     timesBox->addWidget(utcTimes_);
@@ -98,43 +87,28 @@ ExportDialog::ExportDialog(Proposer proposer, bool timesAsUtc, QWidget* parent)
     connect(browse, &QPushButton::clicked, this, &ExportDialog::browse);
     connect(format_, &QComboBox::currentIndexChanged, this, &ExportDialog::propose);
     connect(localTimes_, &QRadioButton::toggled, this, &ExportDialog::propose);
+    file_->setText(WidgetText(first.file));
     propose();
     format_->setFocus(Qt::OtherFocusReason);
 }
 
 ExportChoice ExportDialog::choice() const {
-    return {kFormats[format_->currentIndex()].format, utcTimes_->isChecked(), file_->text()};
+    return {static_cast<std::size_t>(format_->currentIndex()), utcTimes_->isChecked(),
+            CoreText(file_->text())};
 }
 
-// A new format proposes new names; the folder the operator chose stays.
 void ExportDialog::propose() {
-    const ExportChoice chosen = choice();
-    const ExportProposal proposal = proposer_(chosen.format, chosen.timesAsUtc);
-    const QString folder = proposed_.isEmpty() || file_->text().isEmpty()
-                               ? QString()
-                               : QFileInfo(file_->text()).absolutePath();
-    proposed_ = proposal.files;
-    QString first = proposed_.value(0);
-    if (!folder.isEmpty() && !first.isEmpty())
-        first = folder + u'/' + QFileInfo(first).fileName();
-    file_->setText(first);
-    if (proposed_.size() > 1) {
-        QStringList names;
-        for (const QString& file : proposed_)
-            names << QFileInfo(file).fileName();
-        otherFiles_->setText(QStringLiteral("One file per band, in this file's folder: ") +
-                             names.join(QStringLiteral(", ")));
-        otherFiles_->show();
-    } else {
-        otherFiles_->hide();
-    }
-    claim_->setText(proposal.claim);
+    const ExportProposal proposal = proposer_(choice());
+    file_->setText(WidgetText(proposal.file));
+    otherFiles_->setText(WidgetText(proposal.otherFiles));
+    otherFiles_->setVisible(!proposal.otherFiles.empty());
+    claim_->setText(WidgetText(proposal.claim));
 }
 
 void ExportDialog::browse() {
-    const FormatEntry& entry = kFormats[format_->currentIndex()];
-    const QString chosen = QFileDialog::getSaveFileName(this, kCaption, file_->text(),
-                                                        QString::fromUtf8(entry.filter));
+    const ExportFormatOption& option = formats_[static_cast<std::size_t>(format_->currentIndex())];
+    const QString chosen =
+        QFileDialog::getSaveFileName(this, kCaption, file_->text(), WidgetText(option.filter));
     if (!chosen.isEmpty())
         file_->setText(chosen);
 }

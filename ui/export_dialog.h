@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Export the log": the operator chooses the format, how the log's times are read and the file,
-// and sees what the file will claim before it is written. The dialog only gathers the choice;
-// what the files hold and their writing belong to the session.
+// and sees what the file will claim before it is written. The dialog only shows the proposal
+// it is given for each choice and returns the choice; the plan and its writing are the
+// export offer's, below the pages.
 #pragma once
 
-#include "contest_files.h"
+#include "export_view.h"
 
 #include <QDialog>
-#include <QStringList>
 #include <functional>
+#include <vector>
 
 class QButtonGroup;
 class QComboBox;
@@ -18,25 +19,14 @@ class QRadioButton;
 
 namespace tessarin {
 
-// What an export would write with a format and a way of reading times.
-struct ExportProposal {
-    QStringList files; // the proposed paths, one per EDI band or a single one
-    QString claim;     // the score the files claim, or why they cannot be written
-};
-
-struct ExportChoice {
-    ContestFormat format = ContestFormat::Edi;
-    bool timesAsUtc = false;
-    QString file; // several EDI files: written in this file's folder, under their own names
-};
-
 class ExportDialog : public QDialog {
     Q_OBJECT
 public:
-    using Proposer = std::function<ExportProposal(ContestFormat format, bool timesAsUtc)>;
+    using Proposer = std::function<ExportProposal(const ExportChoice& choice)>;
 
-    // `timesAsUtc` pre-selects how times are read (typed as UTC for a retrospective log).
-    ExportDialog(Proposer proposer, bool timesAsUtc, QWidget* parent = nullptr);
+    // Lists `formats` and opens on `first` (times typed as UTC for a retrospective log).
+    ExportDialog(std::vector<ExportFormatOption> formats, const ExportChoice& first,
+                 Proposer proposer, QWidget* parent = nullptr);
 
     ExportChoice choice() const;
 
@@ -44,6 +34,7 @@ private:
     void propose();
     void browse();
 
+    std::vector<ExportFormatOption> formats_;
     Proposer proposer_;
     QComboBox* format_;
     QRadioButton* localTimes_;
@@ -51,7 +42,6 @@ private:
     QLineEdit* file_;
     QLabel* otherFiles_;
     QLabel* claim_;
-    QStringList proposed_;
 };
 
 } // namespace tessarin

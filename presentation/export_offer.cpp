@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "export_offer.h"
+
+#include "log_score.h"
+#include "report_text.h"
+
+namespace tessarin {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr ContestFormat kFormatOrder[] = {ContestFormat::Edi, ContestFormat::Adif,
+                                          ContestFormat::Cabrillo};
+
+std::string joined(const std::vector<std::string>& lines, std::string_view separator) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text.append(i == 0 ? std::string_view() : separator).append(lines[i]);
+    return text;
+}
+
+// "contact 012, SQUARE: …", "set-up page, grid square sent: …", or the problem alone when it
+// is the whole log's.
+std::string problemText(const ProblemPlace& place, const std::string& why) {
+    const std::string where = PlaceText(place, {}, [](std::size_t, std::string_view name) {
+        return "set-up page, " + std::string(name);
+    });
+    return where.empty() ? why : where + ": " + why;
+}
+
+std::string claimOf(const PreparedLog& prepared) {
+    std::vector<std::string> lines = ClaimedScoreLines(prepared);
+    const std::size_t warnings = prepared.warnings.size();
+    if (warnings == 1)
+        lines.emplace_back("1 warning; it is listed once the file is written.");
+    else if (warnings > 1)
+        lines.push_back(std::to_string(warnings) +
+                        " warnings; they are listed once the file is written.");
+    return joined(lines, "\n");
+}
+
+} // namespace
+
+ExportOffer::ExportOffer(LogSession& session, TimeReading localTimes, std::int64_t utcSeconds)
+    : session_(session), localTimes_(std::move(localTimes)),
+      stamp_(ThisProgramStampAt(utcSeconds)) {}
+
+const std::vector<ExportFormatOption>& ExportOffer::Formats() {
+    static const std::vector<ExportFormatOption> formats = {
+        {"EDI (REG1TEST), for the contest's log robot, one file per band", "EDI files (*.edi)"},
+        {"ADIF 3.1, for a general logbook", "ADIF files (*.adi)"},
+        {"Cabrillo 3.0, for contests that take it", "Cabrillo files (*.log)"},
+    };
+    return formats;
+}
+
+ExportChoice ExportOffer::firstChoice() const {
+    ExportChoice choice;
+    choice.timesAsUtc = session_.log().mode() == EntryMode::Retrospective;
+    return choice;
+}
+
+ExportProposal ExportOffer::propose(const ExportChoice& choice) {
+    const ContestFormat format = kFormatOrder[choice.format];
+    // A new format proposes new names; the folder the operator chose stays.
+    const fs::path folder =
+        choice.file.empty() ? session_.saveFolder() : fs::absolute(choice.file).parent_path();
+    TimeReading reading = localTimes_;
+    reading.typedAsUtc = choice.timesAsUtc;
+    ExportProposal proposal;
+    plan_.reset();
+    unplanned_.clear();
+    try {
+        plan_ = PlanExport(session_.log(), format, reading, stamp_);
+    } catch (const ExportError& error) {
+        unplanned_ = problemText(error.place(), error.why());
+        const std::string call = session_.log().header().values[EntrantHeader::kCallSignSent];
+        proposal.file = (folder / ContestFileName(format, call, nullptr)).string();
+        proposal.claim = "Cannot be exported: " + unplanned_;
+        return proposal;
+    }
+    proposal.file = (folder / plan_->files.front().name).string();
+    if (plan_->files.size() > 1) {
+        std::vector<std::string> names;
+        for (const ContestFileText& file : plan_->files)
+            names.push_back(file.name);
+        proposal.otherFiles = "One file per band, in this file's folder: " + joined(names, ", ");
+    }
+    proposal.claim = claimOf(plan_->prepared);
+    return proposal;
+}
+
+ExportOutcome ExportOffer::write(const ExportChoice& choice) {
+    try {
+        if (!plan_)
+            return {WithFullStop(unplanned_), true};
+        const std::vector<fs::path> written =
+            session_.writeExport(*plan_, ExportPaths(*plan_, choice.file));
+        return {ExportedMessage(written, plan_->prepared), false};
+    } catch (const ExportWriteError& failure) {
+        return {ExportFailureMessage(failure), true};
+    } catch (const std::exception& failure) {
+        // A file the export may never replace.
+        return {ReportText(failure), true};
+    }
+}
+
+std::string ExportedMessage(const std::vector<fs::path>& written, const PreparedLog& prepared) {
+    std::vector<std::string> lines;
+    for (const fs::path& file : written)
+        lines.push_back("Written: " + file.string());
+    lines.push_back("Claimed points: " + GroupedNumber(prepared.points()));
+    if (!prepared.warnings.empty()) {
+        lines.emplace_back();
+        lines.emplace_back("Exported with a warning:");
+        for (const ExportWarning& warning : prepared.warnings)
+            lines.push_back(problemText(warning.place, warning.message));
+    }
+    return joined(lines, "\n");
+}
+
+std::string ExportFailureMessage(const ExportWriteError& failure) {
+    std::string text = ReportText(failure) + "\n\nNot written: " + failure.file().string();
+    if (!failure.written().empty()) {
+        std::vector<std::string> names;
+        for (const fs::path& file : failure.written())
+            names.push_back(file.string());
+        text += "\nWritten before the failure: " + joined(names, ", ");
+    }
+    return text;
+}
+
+} // namespace tessarin

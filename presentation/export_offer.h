@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// EXPORT of the open log: one plan for each choice the dialog shows, made by log_export/ from
+// the session's log, and the plan shown is the plan written, where the session's rules put its
+// files. The dialog only shows the proposals and returns the operator's choice.
+#pragma once
+
+#include "export_view.h"
+#include "log_export.h"
+#include "log_session.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace tessarin {
+
+class ExportOffer {
+public:
+    // `localTimes` reads the log's times as the computer's clock stamped them; `utcSeconds` is
+    // the moment the files are stamped with.
+    ExportOffer(LogSession& session, TimeReading localTimes, std::int64_t utcSeconds);
+
+    // The formats in the order the dialog lists them: EDI first, the file a VHF contest's log
+    // robot takes.
+    static const std::vector<ExportFormatOption>& Formats();
+    // The choice the dialog opens with: EDI, times as the log's mode stamps them, no file yet.
+    ExportChoice firstChoice() const;
+
+    // Plans the export for `choice` and words it. The file proposed is the plan's first file
+    // in the folder of the file the operator chose, or in the folder conlog.txt is saved to.
+    ExportProposal propose(const ExportChoice& choice);
+    // Writes the plan last proposed, to `choice.file` (several files into its folder), never
+    // over a file the export may not replace.
+    ExportOutcome write(const ExportChoice& choice);
+
+private:
+    LogSession& session_;
+    TimeReading localTimes_;
+    ProgramStamp stamp_;
+    std::optional<ExportPlan> plan_;
+    std::string unplanned_; // why the last choice cannot be exported
+};
+
+// "Written: …" for each file, the claimed points, and each warning.
+std::string ExportedMessage(const std::vector<std::filesystem::path>& written,
+                            const PreparedLog& prepared);
+
+// As a failed save is reported, then the file it could not write and those written before it.
+std::string ExportFailureMessage(const ExportWriteError& failure);
+
+} // namespace tessarin
