@@ -19,10 +19,9 @@ namespace {
 
 std::filesystem::path fullName(const std::filesystem::path& path) {
     std::error_code error;
-    std::filesystem::path full = std::filesystem::weakly_canonical(path, error);
-    if (error)
-        full = std::filesystem::absolute(path, error);
-    return full.lexically_normal();
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    const std::filesystem::path full = std::filesystem::weakly_canonical(absolute, error);
+    return (error ? absolute : full).lexically_normal();
 }
 
 } // namespace

@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 constexpr std::string_view kProgram = "tessarin-export";
 
 constexpr std::string_view kUsage =
-    "Usage: tessarin-export edi|adif|cabrillo [--times local|utc] [--output FILE] [LOG]\n"
+    "Usage: tessarin-export edi|adif|cabrillo [--times local|utc] [--output FILE]\n"
+    "                                         [--replace] [LOG]\n"
     "       tessarin-export check [--from YYYY-MM-DDTHH:MM] [--to YYYY-MM-DDTHH:MM]\n"
     "                             [--times local|utc] [LOG]\n"
     "       tessarin-export map [--output FILE.png|FILE.svg] [--size WxH] [LOG]\n"
@@ -57,6 +58,8 @@ constexpr std::string_view kHelp =
     "                 stand (YYYY-MM-DD, DD.MM.YYYY, YYYYMMDD, YYMMDD or the regional\n"
     "                 order with \"/\"; HH:MM or HHMM)\n"
     "  --output FILE  write this file instead (one band only)\n"
+    "  --replace      write over files that are there already (without it they are\n"
+    "                 left as they are and nothing is written)\n"
     "\n"
     "  The EDI header's station details, written when given (edi only):\n"
     "  --operators CALLS       MOpe1, the other operators\n"
@@ -149,6 +152,8 @@ std::optional<ExportRequest> ReadExportCommandLine(int argc, const char* const* 
             if (!value || value->empty())
                 return usageError(err, "option '--output' needs a file name", status);
             request.output = *value;
+        } else if (argument == "--replace") {
+            request.replace = true;
         } else if (const EdiStationDetail* detail = stationDetailOption(argument)) {
             const std::string option = "--" + std::string(detail->name);
             const std::optional<std::string> value = OptionValue(argc, argv, index, option);
@@ -247,8 +252,13 @@ int RunExport(const ExportRequest& request, const TimeReading& localTimes, std::
             err << kProgram << ": warning: " << placeText(request.log, warning.place) << ": "
                 << warning.message << "\n";
         try {
-            for (const fs::path& path : WriteExport(plan, paths, request.log))
+            const ExistingFile existing =
+                request.replace ? ExistingFile::Replace : ExistingFile::Keep;
+            for (const fs::path& path : WriteExport(plan, paths, request.log, existing))
                 out << "Written: " << path.string() << "\n";
+        } catch (const ExistingFilesRefusal& refusal) {
+            throw RunFailure{std::string(refusal.what()) + "; give --replace to write over " +
+                             (refusal.existing().size() == 1 ? "it" : "them")};
         } catch (const ExportWriteError& error) {
             for (const fs::path& path : error.written()) {
                 out << "Written: " << path.string() << "\n";

@@ -22,6 +22,7 @@ struct ExportRequest {
     ContestFormat format = ContestFormat::Edi;
     bool timesAsUtc = false;
     std::optional<std::filesystem::path> output;
+    bool replace = false; // files that are there already are written over
     std::filesystem::path log = "conlog.txt";
     EdiStation station; // EDI only
 };

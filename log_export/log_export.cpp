@@ -73,15 +73,44 @@ std::optional<std::string> WhyNeverReplaced(const fs::path& file, const fs::path
     return std::nullopt;
 }
 
+std::vector<fs::path> ExistingFiles(const std::vector<fs::path>& paths) {
+    std::vector<fs::path> existing;
+    for (const fs::path& path : paths) {
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(path, error)))
+            existing.push_back(path);
+    }
+    return existing;
+}
+
+namespace {
+
+std::string existingText(const std::vector<fs::path>& existing) {
+    std::string names;
+    for (const fs::path& path : existing)
+        names += (names.empty() ? "" : ", ") + path.string();
+    return names + (existing.size() == 1 ? " is there already" : " are there already");
+}
+
+} // namespace
+
+ExistingFilesRefusal::ExistingFilesRefusal(std::vector<fs::path> existing)
+    : ExportRefusal(existingText(existing)), existing_(std::move(existing)) {}
+
 ExportWriteError::ExportWriteError(const FileWriteError& failure, fs::path file,
                                    std::vector<fs::path> written)
     : FileWriteError(failure), file_(std::move(file)), written_(std::move(written)) {}
 
 std::vector<fs::path> WriteExport(const ExportPlan& plan, const std::vector<fs::path>& paths,
-                                  const fs::path& logFile) {
+                                  const fs::path& logFile, ExistingFile existing) {
     for (const fs::path& path : paths) {
         if (const std::optional<std::string> why = WhyNeverReplaced(path, logFile))
             throw ExportRefusal(*why);
+    }
+    if (existing == ExistingFile::Keep) {
+        std::vector<fs::path> there = ExistingFiles(paths);
+        if (!there.empty())
+            throw ExistingFilesRefusal(std::move(there));
     }
     std::vector<fs::path> written;
     for (std::size_t i = 0; i < paths.size() && i < plan.files.size(); ++i) {

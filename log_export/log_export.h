@@ -51,18 +51,36 @@ std::vector<std::filesystem::path> ExportPaths(const ExportPlan& plan,
 std::optional<std::string> WhyNeverReplaced(const std::filesystem::path& file,
                                             const std::filesystem::path& logFile);
 
+// The files among `paths` that are there already (whatever they are), which an export writes
+// over only when the operator said so.
+std::vector<std::filesystem::path> ExistingFiles(const std::vector<std::filesystem::path>& paths);
+
 // A file the export was not allowed to write; nothing was written.
 class ExportRefusal : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
+// Files that are there already, and the operator did not say to replace them.
+class ExistingFilesRefusal : public ExportRefusal {
+public:
+    explicit ExistingFilesRefusal(std::vector<std::filesystem::path> existing);
+    const std::vector<std::filesystem::path>& existing() const { return existing_; }
+
+private:
+    std::vector<std::filesystem::path> existing_;
+};
+
+enum class ExistingFile { Keep, Replace };
+
 // Writes each file by the safe replace, in order, at `paths` (as ExportPaths gives them).
-// Throws ExportRefusal before writing anything when one of them may never be replaced, and
+// Before anything is written, throws ExportRefusal when one of them may never be replaced and
+// ExistingFilesRefusal when one is there already and `existing` says to keep it; throws
 // ExportWriteError, naming the files already written, when one cannot be written.
 std::vector<std::filesystem::path> WriteExport(const ExportPlan& plan,
                                                const std::vector<std::filesystem::path>& paths,
-                                               const std::filesystem::path& logFile);
+                                               const std::filesystem::path& logFile,
+                                               ExistingFile existing);
 
 class ExportWriteError : public FileWriteError {
 public:

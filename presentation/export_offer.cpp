@@ -91,18 +91,23 @@ ExportProposal ExportOffer::propose(const ExportChoice& choice) {
     return proposal;
 }
 
-ExportOutcome ExportOffer::write(const ExportChoice& choice) {
+ExportOutcome ExportOffer::write(const ExportChoice& choice, ExistingFile existing) {
     try {
         if (!plan_)
-            return {WithFullStop(unplanned_), true};
+            return {WithFullStop(unplanned_), true, {}};
         const std::vector<fs::path> written =
-            session_.writeExport(*plan_, ExportPaths(*plan_, choice.file));
-        return {ExportedMessage(written, plan_->prepared), false};
+            session_.writeExport(*plan_, ExportPaths(*plan_, choice.file), existing);
+        return {ExportedMessage(written, plan_->prepared), false, {}};
     } catch (const ExportWriteError& failure) {
-        return {ExportFailureMessage(failure), true};
+        return {ExportFailureMessage(failure), true, {}};
+    } catch (const ExistingFilesRefusal& refusal) {
+        ExportOutcome ask;
+        ask.question = std::string(refusal.what()) + ".\nReplace " +
+                       (refusal.existing().size() == 1 ? "it" : "them") + " with this export?";
+        return ask;
     } catch (const std::exception& failure) {
         // A file the export may never replace.
-        return {ReportText(failure), true};
+        return {ReportText(failure), true, {}};
     }
 }
 

@@ -29,8 +29,9 @@ public:
     // in the folder of the file the operator chose, or in the folder conlog.txt is saved to.
     ExportProposal propose(const ExportChoice& choice);
     // Writes the plan last proposed, to `choice.file` (several files into its folder), never
-    // over a file the export may not replace.
-    ExportOutcome write(const ExportChoice& choice);
+    // over a file the export may not replace. A file that is there already is replaced only
+    // with ExistingFile::Replace; without it the outcome asks first and nothing is written.
+    ExportOutcome write(const ExportChoice& choice, ExistingFile existing = ExistingFile::Keep);
 
 private:
     LogSession& session_;

@@ -32,10 +32,12 @@ struct ExportProposal {
 };
 
 // What the page shows once the export ran: the message naming the files written and their
-// claim, or the error report's text.
+// claim, or the error report's text; or, with nothing written, the question whether to
+// replace the files that are there already.
 struct ExportOutcome {
     std::string text;
     bool failed = false;
+    std::string question; // asked before anything is written; empty once the export ran
 };
 
 } // namespace tessarin

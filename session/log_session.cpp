@@ -68,8 +68,9 @@ std::filesystem::path LogSession::saveFolder() {
 }
 
 std::vector<std::filesystem::path>
-LogSession::writeExport(const ExportPlan& plan, const std::vector<std::filesystem::path>& paths) {
-    return WriteExport(plan, paths, logFilePath());
+LogSession::writeExport(const ExportPlan& plan, const std::vector<std::filesystem::path>& paths,
+                        ExistingFile existing) {
+    return WriteExport(plan, paths, logFilePath(), existing);
 }
 
 bool LogSession::isSaved() {

@@ -77,9 +77,11 @@ public:
     // The folder conlog.txt is saved to, where the contest files are proposed.
     std::filesystem::path saveFolder();
     // EXPORT: writes the plan's files by the safe replace at `paths` (as ExportPaths puts
-    // them), never over this log's file or a recovery copy; throws as WriteExport does.
+    // them), never over this log's file or a recovery copy, over a file that is there already
+    // only when `existing` says so; throws as WriteExport does.
     std::vector<std::filesystem::path> writeExport(const ExportPlan& plan,
-                                                   const std::vector<std::filesystem::path>& paths);
+                                                   const std::vector<std::filesystem::path>& paths,
+                                                   ExistingFile existing);
 
     // The copy's first failure in this log, if there was one.
     const std::optional<CopyFailure>& copyFailure() const { return copy_.failure(); }

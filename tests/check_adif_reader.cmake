@@ -30,6 +30,6 @@ file(COPY "${source}/package.json" "${source}/package-lock.json" "${source}/chec
 if(NOT EXISTS "${SCRATCH_DIR}/node_modules/adif-parser-ts")
     run("${NPM}" ci --no-audit --no-fund)
 endif()
-run("${PROGRAM}" adif --times utc --output "${SCRATCH_DIR}/short.adi"
+run("${PROGRAM}" adif --times utc --replace --output "${SCRATCH_DIR}/short.adi"
     "${source}/short_conlog.txt")
 run("${NODE}" check.js short.adi)

@@ -284,6 +284,19 @@ void ExportTest::namesAndPlaces() {
     // ADIF and Cabrillo take every band in one file.
     QCOMPARE(folder.run({"adif", folder.log().string()}).status, 0);
     QVERIFY(fs::exists(folder.folder() / "LZ1JH_P.adi"));
+    // Files there already are written over only with --replace; without it, none is written.
+    fs::remove(folder.folder() / "LZ1JH_P_144MHz.edi");
+    const std::string earlier = readFile(folder.folder() / "LZ1JH_P_432MHz.edi");
+    const Run again = folder.run({"edi", folder.log().string()});
+    QCOMPARE(again.status, 1);
+    QVERIFY2(again.err.find((folder.folder() / "LZ1JH_P_432MHz.edi").string() +
+                            " is there already; give --replace to write over it\n") !=
+                 std::string::npos,
+             again.err.c_str());
+    QVERIFY(!fs::exists(folder.folder() / "LZ1JH_P_144MHz.edi"));
+    QCOMPARE(folder.run({"edi", "--replace", folder.log().string()}).status, 0);
+    QVERIFY(fs::exists(folder.folder() / "LZ1JH_P_144MHz.edi"));
+    QCOMPARE(readFile(folder.folder() / "LZ1JH_P_432MHz.edi").size(), earlier.size());
 }
 
 void ExportTest::refusals() {
@@ -300,7 +313,7 @@ void ExportTest::refusals() {
     const fs::path locked = folder.folder() / "locked.adi";
     writeFile(locked, "old");
     fs::permissions(locked, fs::perms::owner_read);
-    run = folder.run({"adif", "--output", locked.string(), folder.log().string()});
+    run = folder.run({"adif", "--replace", "--output", locked.string(), folder.log().string()});
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.find("cannot write " + locked.string()) != std::string::npos, run.err.c_str());
     QCOMPARE(readFile(locked), std::string("old"));
@@ -321,6 +334,17 @@ void ExportTest::refusals() {
     QVERIFY2(run.err.find("line 11, FREQ: '100' is on no amateur band") != std::string::npos,
              run.err.c_str());
     QCOMPARE(folder.files(), (std::vector<std::string>{"conlog.txt", "locked.adi"}));
+    // Nor is a recovery copy, by its name or, renamed, by its first line; --replace or not.
+    writeFile(folder.log(), log);
+    for (const char* name : {"conlog-recovery.txt", "kept.adi"}) {
+        const fs::path copy = folder.folder() / name;
+        writeFile(copy, "tessarin recovery copy\t2\n");
+        run = folder.run({"adif", "--replace", "--output", copy.string(), folder.log().string()});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.find(copy.string() + " is a recovery copy") != std::string::npos,
+                 run.err.c_str());
+        QCOMPARE(readFile(copy), std::string("tessarin recovery copy\t2\n"));
+    }
 }
 
 void ExportTest::ediStationDetails() {
@@ -336,7 +360,7 @@ void ExportTest::ediStationDetails() {
                       "CQSOs=1;1\r\n") != std::string::npos,
              edi.c_str());
     // Without them the header is as it always was: the category as the section.
-    QCOMPARE(folder.run({"edi", folder.log().string()}).status, 0);
+    QCOMPARE(folder.run({"edi", "--replace", folder.log().string()}).status, 0);
     const std::string plain = readFile(folder.folder() / "LZ1JH_P_144MHz.edi");
     QVERIFY(plain.find("\r\nPSect=SINGLE\r\n") != std::string::npos);
     QVERIFY(plain.find("\r\nRHBBS=\r\nCQSOs=1;1\r\n") != std::string::npos);

@@ -65,7 +65,8 @@ private Q_SLOTS:
 
         const fs::path folder = folder_.path().toStdString();
         const std::vector<fs::path> written =
-            WriteExport(plan, ExportPaths(plan, folder / "chosen.edi"), folder / "conlog.txt");
+            WriteExport(plan, ExportPaths(plan, folder / "chosen.edi"), folder / "conlog.txt",
+                        ExistingFile::Keep);
         QCOMPARE(written,
                  (std::vector<fs::path>{folder / "LZ1JH_144MHz.edi", folder / "LZ1JH_432MHz.edi"}));
         QCOMPARE(readBytes(written[1]).toStdString(), plan.files[1].text);
@@ -78,7 +79,8 @@ private Q_SLOTS:
         TimeReading none;
         const ExportPlan adif =
             PlanExport(log_, ContestFormat::Adif, none, ProgramStampAt("T", "1", 0));
-        QVERIFY_THROWS_EXCEPTION(ExportRefusal, WriteExport(adif, {logFile}, logFile));
+        QVERIFY_THROWS_EXCEPTION(ExportRefusal,
+                                 WriteExport(adif, {logFile}, logFile, ExistingFile::Replace));
         QCOMPARE(readBytes(logFile), QByteArray("the log\r\n"));
 
         // The second band's file cannot replace a folder of its name.
@@ -87,7 +89,7 @@ private Q_SLOTS:
         const ExportPlan edi =
             PlanExport(log_, ContestFormat::Edi, none, ProgramStampAt("T", "1", 0));
         try {
-            WriteExport(edi, ExportPaths(edi, folder / "x.edi"), logFile);
+            WriteExport(edi, ExportPaths(edi, folder / "x.edi"), logFile, ExistingFile::Replace);
             QFAIL("a folder cannot be replaced by a file");
         } catch (const ExportWriteError& failure) {
             QCOMPARE(failure.file(), folder / "LZ1JH_432MHz.edi");
@@ -109,7 +111,8 @@ private Q_SLOTS:
                       folder.string() + " is a folder; give the export a file name in it"}}) {
                 const std::set<fs::path> before = namesIn(folder);
                 try {
-                    WriteExport(plan, ExportPaths(plan, chosen), folder / "conlog.txt");
+                    WriteExport(plan, ExportPaths(plan, chosen), folder / "conlog.txt",
+                                ExistingFile::Keep);
                     QFAIL("written");
                 } catch (const ExportWriteError&) {
                     QFAIL("refused as a failed save");
@@ -119,6 +122,76 @@ private Q_SLOTS:
                 QVERIFY(namesIn(folder) == before);
             }
         }
+    }
+
+    // The log by its file or by its name written out in full (before its first save too), and
+    // recovery copies by their name or their first line; anything else may be replaced.
+    void whatAnExportMayNeverReplace_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content"); // written first unless empty
+        QTest::addColumn<QString>("why");        // empty: it may be replaced
+        QTest::newRow("the log") << "conlog.txt" << QByteArray("log") << "is the log itself";
+        QTest::newRow("the log before its first save")
+            << "./conlog.txt" << QByteArray() << "is the log itself";
+        QTest::newRow("the log through its folder's link")
+            << "linked/conlog.txt" << QByteArray() << "is the log itself";
+        QTest::newRow("the open log's copy")
+            << "conlog-recovery.txt" << QByteArray() << "is a recovery copy";
+        QTest::newRow("another program's copy")
+            << "conlog-recovery-2.txt" << QByteArray("x") << "is a recovery copy";
+        QTest::newRow("a copy set aside")
+            << "conlog-recovery-20260102-070000.txt" << QByteArray("x") << "is a recovery copy";
+        QTest::newRow("a copy renamed")
+            << "kept.adi" << QByteArray("tessarin recovery copy\t2\nheader\t")
+            << "is a recovery copy";
+        QTest::newRow("an old export") << "LZ1JH.adi" << QByteArray("old") << "";
+        QTest::newRow("a new file") << "LZ1JH.log" << QByteArray() << "";
+    }
+
+    void whatAnExportMayNeverReplace() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        const fs::path folder = dir.path().toStdString();
+        fs::create_directory_symlink(folder, folder / "linked");
+        const fs::path path = folder / file.toStdString();
+        if (!content.isEmpty())
+            writeBytes(path, content);
+        const std::optional<std::string> refused = WhyNeverReplaced(path, folder / "conlog.txt");
+        QCOMPARE(refused.has_value(), !why.isEmpty());
+        if (refused)
+            QVERIFY2(QString::fromStdString(*refused).contains(why), refused->c_str());
+    }
+
+    // A pipe at the export's name is looked at without waiting for a writer.
+    void aPipeIsNotWaitedFor() {
+        QTemporaryDir dir;
+        const fs::path pipe = fs::path(dir.path().toStdString()) / "LZ1JH.adi";
+        QCOMPARE(::mkfifo(pipe.c_str(), 0600), 0);
+        QCOMPARE(WhyNeverReplaced(pipe, fs::path(dir.path().toStdString()) / "conlog.txt"),
+                 std::nullopt);
+    }
+
+    // Files there already are written over only when the operator said so; until then nothing
+    // is written, not even the bands' files that are new.
+    void filesThereAlreadyAreKeptUnlessReplaced() {
+        QTemporaryDir dir;
+        const fs::path folder = dir.path().toStdString();
+        writeBytes(folder / "LZ1JH_432MHz.edi", "an earlier contest");
+        const ExportPlan edi =
+            PlanExport(log_, ContestFormat::Edi, TimeReading{}, ProgramStampAt("T", "1", 0));
+        const std::vector<fs::path> paths = ExportPaths(edi, folder / "LZ1JH_144MHz.edi");
+        try {
+            WriteExport(edi, paths, folder / "conlog.txt", ExistingFile::Keep);
+            QFAIL("an earlier contest's file was replaced without a word");
+        } catch (const ExistingFilesRefusal& refusal) {
+            QCOMPARE(refusal.existing(), std::vector<fs::path>{folder / "LZ1JH_432MHz.edi"});
+        }
+        QVERIFY(!fs::exists(folder / "LZ1JH_144MHz.edi"));
+        QCOMPARE(readBytes(folder / "LZ1JH_432MHz.edi"), QByteArray("an earlier contest"));
+        QCOMPARE(WriteExport(edi, paths, folder / "conlog.txt", ExistingFile::Replace), paths);
+        QCOMPARE(readBytes(paths[1]).toStdString(), edi.files[1].text);
     }
 
     void aStampThatCannotBeReadNamesItsContact() {

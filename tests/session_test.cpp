@@ -207,10 +207,10 @@ private Q_SLOTS:
         session->save();
         const QByteArray saved = readBytes(kLog);
         QVERIFY_THROWS_EXCEPTION(ExportRefusal,
-                                 session->writeExport(plan, {fs::current_path() / kLog}));
+                                 session->writeExport(plan, {fs::current_path() / kLog}, ExistingFile::Replace));
         QCOMPARE(readBytes(kLog), saved);
         const fs::path file = session->saveFolder() / "log.adi";
-        QCOMPARE(session->writeExport(plan, {file}), std::vector<fs::path>{file});
+        QCOMPARE(session->writeExport(plan, {file}, ExistingFile::Keep), std::vector<fs::path>{file});
         QVERIFY(readBytes("log.adi").contains("<CALL:5>UT5DV"));
     }
 

@@ -293,9 +293,16 @@ void EntryPage::exportLog() {
         ExportDialog dialog(
             ExportOffer::Formats(), offer.firstChoice(),
             [&offer](const ExportChoice& choice) { return offer.propose(choice); }, this);
-        if (ExecKeepingFocus(dialog) != QDialog::Accepted)
-            return;
-        const ExportOutcome outcome = offer.write(dialog.choice());
+        ExportOutcome outcome;
+        do {
+            // No to replacing a file there already goes back to the dialog, choices kept.
+            if (ExecKeepingFocus(dialog) != QDialog::Accepted)
+                return;
+            outcome = offer.write(dialog.choice());
+        } while (!outcome.question.empty() &&
+                 !askNoByDefault(dialog.windowTitle(), WidgetText(outcome.question)));
+        if (!outcome.question.empty())
+            outcome = offer.write(dialog.choice(), ExistingFile::Replace);
         if (outcome.failed)
             ShowErrorReport(WidgetText(outcome.text), programTitle_);
         else
@@ -322,6 +329,13 @@ bool EntryPage::ask(const QString& caption, const QString& question) {
                     this);
     box.setDefaultButton(QMessageBox::Yes);
     box.setWindowModality(Qt::ApplicationModal);
+    return ExecKeepingFocus(box) == QMessageBox::Yes;
+}
+
+bool EntryPage::askNoByDefault(const QString& caption, const QString& question) {
+    QMessageBox box(QMessageBox::Question, caption, question, QMessageBox::Yes | QMessageBox::No,
+                    this);
+    box.setDefaultButton(QMessageBox::No);
     return ExecKeepingFocus(box) == QMessageBox::Yes;
 }
 

@@ -95,6 +95,8 @@ private:
     void chooseMode(EntryMode mode);
     void showMessage(const QString& text);
     bool ask(const QString& caption, const QString& question);
+    // A question whose safe answer is No (Return answers it): replacing a file there already.
+    bool askNoByDefault(const QString& caption, const QString& question);
     void run(const std::function<void()>& handler);
     void followInMap();
 
