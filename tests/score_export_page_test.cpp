@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimeZone>
@@ -57,14 +58,21 @@ struct Dialogs {
     QStringList texts;
 };
 
-// Runs the action; answers every modal dialog it opens with a key, the first one (the export
-// dialog) after `inDialog` has had its way with it.
-Dialogs answerEach(const std::function<void(QWidget*)>& inDialog,
-                   const std::function<void()>& action) {
+using DialogAnswer = std::function<void(QWidget* dialog)>;
+
+void pressOn(QWidget* dialog, Qt::Key key) {
+    QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, key);
+}
+
+// Runs the action; answers the modal dialogs it opens in turn, each by its answer, and those
+// after the last answer with Return.
+Dialogs answerInTurn(const std::vector<DialogAnswer>& answers,
+                     const std::function<void()>& action) {
     Dialogs seen;
     QTimer poll;
     poll.setInterval(10);
-    QWidget* last = nullptr;
+    // Guarded: a box made after the last one went may be given its address.
+    QPointer<QWidget> last;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* dialog = QApplication::activeModalWidget();
         if (!dialog || !dialog->isVisible() || dialog == last)
@@ -73,15 +81,28 @@ Dialogs answerEach(const std::function<void(QWidget*)>& inDialog,
         const SeenDialog described = describe(dialog);
         seen.captions << described.caption;
         seen.texts << described.text;
-        if (seen.captions.size() == 1 && inDialog)
-            inDialog(dialog);
-        QWidget* target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
-        QTest::keyClick(target, Qt::Key_Return);
+        const auto turn = static_cast<std::size_t>(seen.captions.size() - 1);
+        if (turn < answers.size())
+            answers[turn](dialog);
+        else
+            pressOn(dialog, Qt::Key_Return);
     });
     poll.start();
     action();
     poll.stop();
     return seen;
+}
+
+// Runs the action; answers every modal dialog it opens with Return, the first one (the export
+// dialog) after `inDialog` has had its way with it.
+Dialogs answerEach(const std::function<void(QWidget*)>& inDialog,
+                   const std::function<void()>& action) {
+    return answerInTurn({[&inDialog](QWidget* dialog) {
+                            if (inDialog)
+                                inDialog(dialog);
+                            pressOn(dialog, Qt::Key_Return);
+                        }},
+                        action);
 }
 
 // Ctrl+E from the field with the focus; in the dialog, Down moves the format `formatSteps` on.
@@ -110,6 +131,7 @@ private Q_SLOTS:
     void theExportWritesWhatTessarinExportWrites_data();
     void theExportWritesWhatTessarinExportWrites();
     void aContactAcrossTheClockChangeExportsAtItsTrueTime();
+    void aFileThereAlreadyIsReplacedOnlyAfterYes();
     void escapeWritesNothingAndAFailureIsReported();
     void contactsWithAWarningAreNamedBeforeAndAfter();
 };
@@ -341,6 +363,46 @@ void ScoreExportPageTest::contactsWithAWarningAreNamedBeforeAndAfter() {
     QVERIFY2(seen.texts[1].contains("Exported with a warning:\ncontact 002, SQUARE"),
              qPrintable(seen.texts[1]));
     QVERIFY(QFile::exists(QStringLiteral("LZ1JH_144MHz.edi")));
+    QVERIFY(pages.leaveWithYes());
+}
+
+// An earlier contest's file under the proposed name: Return in the dialog asks first; No, the
+// default, goes back to the dialog and writes nothing; Yes writes.
+void ScoreExportPageTest::aFileThereAlreadyIsReplacedOnlyAfterYes() {
+    emptyWorkDir();
+    ProgramPages& pages = *pages_;
+    QVERIFY(pages.begin(kHeader));
+    ENTER(pages, {"144.300", "UT5DV", {}, "59001", "KN18DO", {}, {}, {}});
+    const QString earlier = QStringLiteral("LZ1JH_144MHz.edi");
+    {
+        QFile file(earlier);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("an earlier contest");
+    }
+    const auto exportLog = [&pages] {
+        QVERIFY(QTest::qWaitForWindowActive(&pages.entry));
+        QTest::keyClick(pages.edit("Edit4"), Qt::Key_E, Qt::ControlModifier);
+    };
+    const DialogAnswer returnKey = [](QWidget* dialog) { pressOn(dialog, Qt::Key_Return); };
+    const Dialogs declined = answerInTurn(
+        {returnKey, returnKey, [](QWidget* dialog) { pressOn(dialog, Qt::Key_Escape); }},
+        exportLog);
+    QCOMPARE(declined.captions,
+             (QStringList{"Export the log", "Export the log", "Export the log"}));
+    QVERIFY2(declined.texts[1].endsWith(
+                 "LZ1JH_144MHz.edi is there already.\nReplace it with this export?"),
+             qPrintable(declined.texts[1]));
+    QCOMPARE(readFile(earlier), QByteArray("an earlier contest"));
+
+    const Dialogs replaced =
+        answerInTurn({returnKey,
+                      [](QWidget* question) {
+                          qobject_cast<QMessageBox*>(question)->button(QMessageBox::Yes)->click();
+                      }},
+                     exportLog);
+    QCOMPARE(replaced.captions, (QStringList{"Export the log", "Export the log", kTitle}));
+    QVERIFY2(replaced.texts[2].startsWith("Written: "), qPrintable(replaced.texts[2]));
+    QVERIFY(readFile(earlier).startsWith("[REG1TEST;1]"));
     QVERIFY(pages.leaveWithYes());
 }
 
