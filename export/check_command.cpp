@@ -82,25 +82,6 @@ std::optional<CheckRequest> usageError(std::ostream& err, const std::string& mes
     return std::nullopt;
 }
 
-// "2016-05-07T14:00", also with a space for the T or a closing Z.
-std::optional<UtcMinute> readPeriodEnd(std::string_view text) {
-    if (text.ends_with('Z') || text.ends_with('z'))
-        text.remove_suffix(1);
-    constexpr std::size_t kDateLength = 10;
-    if (text.size() <= kDateLength || (text[kDateLength] != 'T' && text[kDateLength] != ' '))
-        return std::nullopt;
-    const std::string_view date = text.substr(0, kDateLength);
-    if (date[4] != '-' || date[7] != '-')
-        return std::nullopt;
-    const std::optional<CivilDate> day = ReadTypedDate(date, DateOrder::YearMonthDay);
-    const std::string_view clock = text.substr(kDateLength + 1);
-    const std::optional<ClockTime> time =
-        clock.size() == 5 && clock[2] == ':' ? ReadClockTime(clock) : std::nullopt;
-    if (!day || !time)
-        return std::nullopt;
-    return UtcMinute{*day, *time};
-}
-
 struct CheckFailure {
     std::string message;
 };
@@ -159,7 +140,7 @@ std::optional<CheckRequest> ReadCheckCommandLine(int argc, const char* const* ar
         } else if (IsOptionNamed(argument, "--from") || IsOptionNamed(argument, "--to")) {
             const std::string name = argument.starts_with("--from") ? "--from" : "--to";
             const std::optional<std::string> value = OptionValue(argc, argv, index, name);
-            const std::optional<UtcMinute> minute = value ? readPeriodEnd(*value) : std::nullopt;
+            const std::optional<UtcMinute> minute = value ? ReadPeriodEnd(*value) : std::nullopt;
             if (!minute)
                 return usageError(err,
                                   "'" + name + (value ? " " + *value : std::string()) +

@@ -298,4 +298,76 @@ std::string UtcMinuteText(const UtcMinute& minute) {
     return IsoDateText(minute.date) + " " + time.substr(0, 2) + ":" + time.substr(2) + " UTC";
 }
 
+std::optional<UtcMinute> ReadPeriodEnd(std::string_view text) {
+    if (text.ends_with('Z') || text.ends_with('z'))
+        text.remove_suffix(1);
+    constexpr std::size_t kDateLength = 10;
+    if (text.size() <= kDateLength || (text[kDateLength] != 'T' && text[kDateLength] != ' '))
+        return std::nullopt;
+    const std::string_view date = text.substr(0, kDateLength);
+    if (date[4] != '-' || date[7] != '-')
+        return std::nullopt;
+    const std::optional<CivilDate> day = ReadTypedDate(date, DateOrder::YearMonthDay);
+    const std::string_view clock = text.substr(kDateLength + 1);
+    const std::optional<ClockTime> time =
+        clock.size() == 5 && clock[2] == ':' ? ReadClockTime(clock) : std::nullopt;
+    if (!day || !time)
+        return std::nullopt;
+    return UtcMinute{*day, *time};
+}
+
+std::string PeriodEndText(const UtcMinute& minute) {
+    std::string text = UtcMinuteText(minute);
+    return text.substr(0, text.size() - std::string_view(" UTC").size());
+}
+
+namespace {
+
+// The UTC minute a contact was logged in, if its stamp can be read.
+std::optional<UtcMinute> loggedAt(const Contact& contact, const TimeReading& reading) {
+    try {
+        const Contact one[] = {contact};
+        return LoggedContactsOf(one, reading, [](std::size_t) { return std::string(); })
+            .front()
+            .utc;
+    } catch (const ExportError&) {
+        return std::nullopt;
+    }
+}
+
+CivilDate nextDay(CivilDate date) {
+    ++date.day;
+    if (!IsRealDate(date)) {
+        date.day = 1;
+        if (++date.month > 12) {
+            date.month = 1;
+            ++date.year;
+        }
+    }
+    return date;
+}
+
+} // namespace
+
+ContestPeriod OfferedPeriod(const EntrantHeader& header, std::span<const Contact> contacts,
+                            const TimeReading& reading) {
+    ContestPeriod period;
+    if (contacts.empty())
+        return period;
+    const std::optional<UtcMinute> first = loggedAt(contacts.front(), reading);
+    const std::optional<UtcMinute> last = loggedAt(contacts.back(), reading);
+    if (first) {
+        const std::optional<CivilDate> day = ReadTypedDate(
+            WithoutOuterSpaces(header.values[EntrantHeader::kDate]), reading.regionalOrder);
+        period.begins = UtcMinute{day ? *day : first->date, {first->time.hour, 0}};
+    }
+    if (last) {
+        UtcMinute end{last->date, {last->time.hour + 1, 0}};
+        if (end.time.hour == 24)
+            end = {nextDay(last->date), {0, 0}};
+        period.ends = end;
+    }
+    return period;
+}
+
 } // namespace tessarin

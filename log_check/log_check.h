@@ -71,4 +71,16 @@ std::string CheckSummary(const LogCheck& check);
 // "2016-05-07 14:00 UTC".
 std::string UtcMinuteText(const UtcMinute& minute);
 
+// A period's end as typed: "2016-05-07T14:00", also with a space for the T or a closing Z.
+std::optional<UtcMinute> ReadPeriodEnd(std::string_view text);
+// "2016-05-07 14:00", as ReadPeriodEnd reads it back.
+std::string PeriodEndText(const UtcMinute& minute);
+
+// The period the export's check offers for a log: from the hour of its first contact, on the
+// header's date where that reads as a date, to the end of the hour of its last contact (most
+// contests begin and end on the hour). Open where the log has no contact or its first or last
+// contact's stamp cannot be read.
+ContestPeriod OfferedPeriod(const EntrantHeader& header, std::span<const Contact> contacts,
+                            const TimeReading& reading);
+
 } // namespace tessarin

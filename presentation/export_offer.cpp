@@ -3,6 +3,7 @@
 
 #include "log_score.h"
 #include "report_text.h"
+#include "text_pieces.h"
 
 namespace tessarin {
 
@@ -40,6 +41,39 @@ std::string claimOf(const PreparedLog& prepared) {
     return joined(lines, "\n");
 }
 
+std::string periodText(const std::optional<UtcMinute>& end) {
+    return end ? PeriodEndText(*end) : std::string();
+}
+
+// A period end as typed; a problem line when it cannot be read.
+std::optional<UtcMinute> periodEnd(const std::string& typed, std::string_view name,
+                                   std::vector<std::string>& problems) {
+    const std::string_view text = WithoutOuterSpaces(typed);
+    if (text.empty())
+        return std::nullopt;
+    const std::optional<UtcMinute> end = ReadPeriodEnd(text);
+    if (!end)
+        problems.push_back("contest period " + std::string(name) + " '" + std::string(text) +
+                           "': give the date and time in UTC as YYYY-MM-DD HH:MM");
+    return end;
+}
+
+// The station details as an EDI file takes them; a problem line for each it cannot carry.
+EdiStation stationOf(const std::vector<std::string>& typed, std::vector<std::string>& problems) {
+    EdiStation station;
+    const auto details = EdiStationDetails();
+    const auto& fields = ExportOffer::StationFields();
+    for (std::size_t i = 0; i < details.size() && i < typed.size(); ++i) {
+        const std::optional<std::string> text = EdiStationText(typed[i]);
+        if (text)
+            station.*details[i].value = *text;
+        else
+            problems.push_back(fields[i].label + " '" + typed[i] +
+                               "' holds characters an EDI file cannot carry: left out");
+    }
+    return station;
+}
+
 } // namespace
 
 ExportOffer::ExportOffer(LogSession& session, TimeReading localTimes, std::int64_t utcSeconds)
@@ -55,9 +89,43 @@ const std::vector<ExportFormatOption>& ExportOffer::Formats() {
     return formats;
 }
 
-ExportChoice ExportOffer::firstChoice() const {
+const std::vector<ExportStationField>& ExportOffer::StationFields() {
+    static const std::vector<ExportStationField> fields = [] {
+        const std::pair<std::string_view, std::string_view> labels[] = {
+            {"PSect", "Section"},   {"MOpe1", "Other operators"}, {"MOpe2", "More operators"},
+            {"SPowe", "Power (W)"}, {"STXEq", "Transmitter"},     {"SRXEq", "Receiver"},
+            {"SAnte", "Antenna"},   {"SAntH", "Antenna height"},
+        };
+        std::vector<ExportStationField> all;
+        for (const EdiStationDetail& detail : EdiStationDetails()) {
+            std::string label(detail.ediKey);
+            for (const auto& [key, words] : labels) {
+                if (key == detail.ediKey)
+                    label = std::string(words) + " (" + std::string(key) + ")";
+            }
+            all.push_back({label, std::string(detail.name)});
+        }
+        return all;
+    }();
+    return fields;
+}
+
+ExportChoice ExportOffer::firstChoice(std::vector<std::string> station) const {
     ExportChoice choice;
     choice.timesAsUtc = session_.log().mode() == EntryMode::Retrospective;
+    if (const std::optional<ExportPeriodText>& remembered = session_.exportPeriod()) {
+        choice.periodFrom = remembered->from;
+        choice.periodTo = remembered->to;
+    } else {
+        TimeReading reading = localTimes_;
+        reading.typedAsUtc = choice.timesAsUtc;
+        const ContestPeriod offered =
+            OfferedPeriod(session_.log().header(), session_.log().contacts().contacts(), reading);
+        choice.periodFrom = periodText(offered.begins);
+        choice.periodTo = periodText(offered.ends);
+    }
+    station.resize(StationFields().size());
+    choice.station = std::move(station);
     return choice;
 }
 
@@ -69,10 +137,21 @@ ExportProposal ExportOffer::propose(const ExportChoice& choice) {
     TimeReading reading = localTimes_;
     reading.typedAsUtc = choice.timesAsUtc;
     ExportProposal proposal;
+    proposal.asksStation = format == ContestFormat::Edi;
+    ContestPeriod period;
+    period.begins = periodEnd(choice.periodFrom, "from", proposal.problems);
+    period.ends = periodEnd(choice.periodTo, "to", proposal.problems);
+    const EdiStation station =
+        proposal.asksStation ? stationOf(choice.station, proposal.problems) : EdiStation{};
+    const LogCheck check =
+        CheckLog(session_.log().header(), session_.log().contacts().contacts(), period, reading);
+    for (const LogProblem& problem : check.problems)
+        proposal.problems.push_back(ProblemLine(problem));
+    problems_ = proposal.problems.size();
     plan_.reset();
     unplanned_.clear();
     try {
-        plan_ = PlanExport(session_.log(), format, reading, stamp_);
+        plan_ = PlanExport(session_.log(), format, reading, stamp_, station);
     } catch (const ExportError& error) {
         unplanned_ = problemText(error.place(), error.why());
         const std::string call = session_.log().header().values[EntrantHeader::kCallSignSent];
@@ -97,7 +176,12 @@ ExportOutcome ExportOffer::write(const ExportChoice& choice, ExistingFile existi
             return {WithFullStop(unplanned_), true, {}};
         const std::vector<fs::path> written =
             session_.writeExport(*plan_, ExportPaths(*plan_, choice.file), existing);
-        return {ExportedMessage(written, plan_->prepared), false, {}};
+        session_.rememberExportPeriod({choice.periodFrom, choice.periodTo});
+        std::string message = ExportedMessage(written, plan_->prepared);
+        if (problems_ > 0)
+            message += "\n\nLeft in the log: " + std::to_string(problems_) +
+                       (problems_ == 1 ? " problem" : " problems") + " the check found.";
+        return {message, false, {}};
     } catch (const ExportWriteError& failure) {
         return {ExportFailureMessage(failure), true, {}};
     } catch (const ExistingFilesRefusal& refusal) {

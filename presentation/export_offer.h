@@ -5,6 +5,7 @@
 #pragma once
 
 #include "export_view.h"
+#include "log_check.h"
 #include "log_export.h"
 #include "log_session.h"
 
@@ -22,11 +23,16 @@ public:
     // The formats in the order the dialog lists them: EDI first, the file a VHF contest's log
     // robot takes.
     static const std::vector<ExportFormatOption>& Formats();
-    // The choice the dialog opens with: EDI, times as the log's mode stamps them, no file yet.
-    ExportChoice firstChoice() const;
+    // The EDI station details the dialog asks, in the order of ExportChoice::station.
+    static const std::vector<ExportStationField>& StationFields();
+    // The choice the dialog opens with: EDI, times as the log's mode stamps them, no file yet,
+    // the period of this log's last export, or else the one OfferedPeriod gives, and the
+    // station details `station` (as remembered between runs).
+    ExportChoice firstChoice(std::vector<std::string> station = {}) const;
 
     // Plans the export for `choice` and words it. The file proposed is the plan's first file
     // in the folder of the file the operator chose, or in the folder conlog.txt is saved to.
+    // The log is checked as tessarin-export check checks it, in the period chosen.
     ExportProposal propose(const ExportChoice& choice);
     // Writes the plan last proposed, to `choice.file` (several files into its folder), never
     // over a file the export may not replace. A file that is there already is replaced only
@@ -38,7 +44,8 @@ private:
     TimeReading localTimes_;
     ProgramStamp stamp_;
     std::optional<ExportPlan> plan_;
-    std::string unplanned_; // why the last choice cannot be exported
+    std::size_t problems_ = 0; // found by the check of the plan last proposed
+    std::string unplanned_;    // why the last choice cannot be exported
 };
 
 // "Written: …" for each file, the claimed points, and each warning.

@@ -22,6 +22,7 @@ CopyWrite LogSession::start() {
     score_.restart(log_.header(), {});
     savedFile_.reset();
     copyWrittenAgain_ = false;
+    exportPeriod_.reset();
     return copy_.start(folderPath(), log_.header(), log_.mode());
 }
 
@@ -35,6 +36,7 @@ CopyWrite LogSession::reopen(FoundCopy&& copy) {
     score_.restart(log_.header(), log_.contacts().contacts());
     savedFile_.reset();
     copyWrittenAgain_ = false;
+    exportPeriod_.reset();
     return copy_.resume(std::move(copy));
 }
 

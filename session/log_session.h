@@ -32,6 +32,12 @@ struct SessionEntry {
     ContactScore scored = {};
 };
 
+// The contest period the export's check was given last, as typed ("2016-05-07 14:00").
+struct ExportPeriodText {
+    std::string from;
+    std::string to;
+};
+
 class LogSession {
 public:
     // The log file and the recovery copy live in the folder the program was started in.
@@ -83,6 +89,10 @@ public:
                                                    const std::vector<std::filesystem::path>& paths,
                                                    ExistingFile existing);
 
+    // The period of this log's last export, offered again at the next; a new log has none.
+    const std::optional<ExportPeriodText>& exportPeriod() const { return exportPeriod_; }
+    void rememberExportPeriod(ExportPeriodText period) { exportPeriod_ = std::move(period); }
+
     // The copy's first failure in this log, if there was one.
     const std::optional<CopyFailure>& copyFailure() const { return copy_.failure(); }
     // The copy's name while one is held.
@@ -100,6 +110,7 @@ private:
     // The file the last save of this log wrote, until a contact makes it out of date.
     std::optional<FileIdentity> savedFile_;
     bool copyWrittenAgain_ = false; // WrittenAgain was returned for this log
+    std::optional<ExportPeriodText> exportPeriod_;
 };
 
 } // namespace tessarin

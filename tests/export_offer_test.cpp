@@ -94,11 +94,69 @@ private Q_SLOTS:
 
         const ExportOutcome outcome = offer.write(choiceOf(kAdif, adif.file));
         QVERIFY2(!outcome.failed && outcome.question.empty(), outcome.text.c_str());
-        QCOMPARE(outcome.text, "Written: " + adif.file + "\nClaimed points: 752");
+        QVERIFY2(outcome.text.starts_with("Written: " + adif.file + "\nClaimed points: 752"),
+                 outcome.text.c_str());
         const ExportPlan expected = PlanExport(session_->log(), ContestFormat::Adif, TimeReading{},
                                                ThisProgramStampAt(kStampedAt));
         QCOMPARE(readBytes(adif.file).toStdString(), expected.files[0].text);
         QCOMPARE(fs::exists("LZ1JH_144MHz.edi"), false);
+    }
+
+    // The check of the export: the period offered from the header's date and the hours of the
+    // first and last contact, the problems listed for the dialog (none for a clean log), the
+    // count of those left after writing, the period typed remembered for the next export.
+    void theLogIsCheckedBeforeItIsWritten() {
+        session_ = std::make_unique<LogSession>();
+        session_->setHeader(
+            {{"May Contest", "LZ1JH", "SINGLE", "", "", "", "07.05.2016", "KN12PQ"}});
+        QCOMPARE(session_->start(), CopyWrite::Written);
+        TypedRow row = Row("UT5DV", "59001", "KN18DO");
+        row.frequency = "144.300";
+        session_->enter(row, stampedAt(kStampedAt + 14 * 60)); // 17:14 UTC
+        row = Row("LZ6Z", "59002", "KN13OL");
+        row.frequency = "144.300";
+        session_->enter(row, stampedAt(kStampedAt + 7 * 3600)); // 00:00 UTC the next day
+
+        ExportOffer offer(*session_, TimeReading{}, kStampedAt);
+        ExportChoice choice = offer.firstChoice({"", "LZ2AB"});
+        QCOMPARE(choice.periodFrom, std::string("2016-05-07 17:00"));
+        QCOMPARE(choice.periodTo, std::string("2016-05-08 01:00"));
+        QCOMPARE(choice.station.size(), ExportOffer::StationFields().size());
+        QCOMPARE(choice.station[1], std::string("LZ2AB"));
+        ExportProposal clean = offer.propose(choice);
+        QCOMPARE(clean.problems, std::vector<std::string>{});
+        QVERIFY(clean.asksStation);
+
+        choice.periodTo = "2016-05-07T23:00";
+        choice.periodFrom = "tomorrow";
+        const ExportProposal faulty = offer.propose(choice);
+        QCOMPARE(faulty.problems,
+                 (std::vector<std::string>{"contest period from 'tomorrow': give the date and "
+                                           "time in UTC as YYYY-MM-DD HH:MM",
+                                           "002 LZ6Z: logged 2016-05-08 00:00 UTC, once the "
+                                           "contest period has ended (2016-05-07 23:00 UTC)"}));
+        // Written anyway: the message counts what was left, the station details are in the
+        // file, and the period typed comes back at the next export of this log.
+        choice.periodFrom = "2016-05-07 17:00";
+        QCOMPARE(offer.propose(choice).problems.size(), std::size_t{1});
+        choice.file = here("LZ1JH_144MHz.edi").string();
+        const ExportOutcome written = offer.write(choice);
+        QVERIFY2(written.text.ends_with("\n\nLeft in the log: 1 problem the check found."),
+                 written.text.c_str());
+        QVERIFY(readBytes("LZ1JH_144MHz.edi").contains("\r\nMOpe1=LZ2AB\r\n"));
+        const ExportChoice next = ExportOffer(*session_, TimeReading{}, kStampedAt).firstChoice();
+        QCOMPARE(next.periodFrom, std::string("2016-05-07 17:00"));
+        QCOMPARE(next.periodTo, std::string("2016-05-07T23:00"));
+
+        // A clean log's message is as it always was.
+        clean = offer.propose(offer.firstChoice());
+        QVERIFY(clean.problems.empty() == false); // the period remembered still ends at 23:00
+        choice = offer.firstChoice();
+        choice.periodTo.clear();
+        QCOMPARE(offer.propose(choice).problems, std::vector<std::string>{});
+        choice.file = here("LZ1JH_144MHz.edi").string();
+        const ExportOutcome cleanWrite = offer.write(choice, ExistingFile::Replace);
+        QVERIFY2(cleanWrite.text.ends_with("Claimed points: 752"), cleanWrite.text.c_str());
     }
 
     // An EDI file of no contact is refused in the dialog and again on Return, worded for the

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -22,10 +23,14 @@ class WorkingDirTest : public QObject {
 
 protected:
     QTemporaryDir workDir_;
+    QTemporaryDir settingsDir_;
     QString startDir_;
 
+    // The user's settings (the EDI station details the export remembers) are the test's own.
     void enterWorkDir() {
         QVERIFY(workDir_.isValid());
+        QVERIFY(settingsDir_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
         startDir_ = QDir::currentPath();
         QVERIFY(QDir::setCurrent(workDir_.path()));
     }

@@ -13,9 +13,11 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QListWidget>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QTimeZone>
 #include <ctime>
 #include <sstream>
@@ -132,6 +134,7 @@ private Q_SLOTS:
     void theExportWritesWhatTessarinExportWrites();
     void aContactAcrossTheClockChangeExportsAtItsTrueTime();
     void aFileThereAlreadyIsReplacedOnlyAfterYes();
+    void theDialogListsTheChecksProblemsAndWritesAnyway();
     void escapeWritesNothingAndAFailureIsReported();
     void contactsWithAWarningAreNamedBeforeAndAfter();
 };
@@ -403,6 +406,74 @@ void ScoreExportPageTest::aFileThereAlreadyIsReplacedOnlyAfterYes() {
     QCOMPARE(replaced.captions, (QStringList{"Export the log", "Export the log", kTitle}));
     QVERIFY2(replaced.texts[2].startsWith("Written: "), qPrintable(replaced.texts[2]));
     QVERIFY(readFile(earlier).startsWith("[REG1TEST;1]"));
+    QVERIFY(pages.leaveWithYes());
+}
+
+// The check in the dialog: a clean log shows no list and the plain Export button; a log with a
+// fault lists it where a screen reader reads it, writes on "Export anyway", and the message
+// counts what was left. The EDI station details typed are remembered for the next run.
+void ScoreExportPageTest::theDialogListsTheChecksProblemsAndWritesAnyway() {
+    // The fixture's settings are the test's own: what is remembered starts empty.
+    QSettings settings(QStringLiteral("tessarin"), QStringLiteral("tessarin"));
+    QVERIFY(settings.fileName().startsWith(settingsDir_.path()));
+    settings.clear();
+    settings.sync();
+    emptyWorkDir();
+    ProgramPages& pages = *pages_;
+    QVERIFY(pages.begin(kHeader));
+    ENTER(pages, {"144.300", "UT5DV", {}, "59001", "KN18DO", {}, {}, {}});
+    struct Seen {
+        bool listed = true;
+        QStringList problems;
+        QString button;
+        QString operators;
+    };
+    const auto seeIn = [](Seen& seen, const QString& typeOperators) {
+        return [&seen, typeOperators](QWidget* dialog) {
+            auto* list = dialog->findChild<QListWidget*>();
+            seen.listed = list->isVisible();
+            seen.problems.clear();
+            for (int i = 0; i < list->count(); ++i)
+                seen.problems << list->item(i)->text();
+            QCOMPARE(list->accessibleName(), QString("problems the check found"));
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->isDefault())
+                    seen.button = button->text();
+            for (QLineEdit* field : dialog->findChildren<QLineEdit*>()) {
+                if (field->accessibleName() != QStringLiteral("Other operators (MOpe1)"))
+                    continue;
+                seen.operators = field->text();
+                if (typeOperators.isEmpty())
+                    continue;
+                // Typed, and Return pressed in the field, as the operator does.
+                field->setFocus();
+                typeText(field, typeOperators);
+            }
+        };
+    };
+    Seen clean;
+    const Dialogs cleanRun = answerEach(seeIn(clean, QStringLiteral("LZ2AB")), [&pages] {
+        QTest::keyClick(pages.edit("Edit4"), Qt::Key_E, Qt::ControlModifier);
+    });
+    QVERIFY2(!clean.listed, qPrintable(clean.problems.join(u'\n')));
+    QCOMPARE(clean.button, QString("&Export"));
+    QVERIFY2(!cleanRun.texts.value(1).contains("Left in the log"), qPrintable(cleanRun.texts[1]));
+    QVERIFY(readFile("LZ1JH_144MHz.edi").contains("\r\nMOpe1=LZ2AB\r\n"));
+
+    ENTER(pages, {"144.300", "LZ9X", {}, "59002", "KN1", {}, {}, {}});
+    QFile::remove(QStringLiteral("LZ1JH_144MHz.edi"));
+    Seen faulty;
+    const Dialogs faultyRun = answerEach(seeIn(faulty, {}), [&pages] {
+        QVERIFY(QTest::qWaitForWindowActive(&pages.entry));
+        QTest::keyClick(pages.edit("Edit4"), Qt::Key_E, Qt::ControlModifier);
+    });
+    QVERIFY(faulty.listed);
+    QCOMPARE(faulty.problems, QStringList{"002 LZ9X: SQUARE 'KN1' is not a locator"});
+    QCOMPARE(faulty.button, QString("Export &anyway"));
+    QCOMPARE(faulty.operators, QString("LZ2AB")); // remembered
+    QVERIFY2(faultyRun.texts[1].endsWith("\n\nLeft in the log: 1 problem the check found."),
+             qPrintable(faultyRun.texts[1]));
+    QVERIFY(QFile::exists(QStringLiteral("LZ1JH_144MHz.edi")));
     QVERIFY(pages.leaveWithYes());
 }
 

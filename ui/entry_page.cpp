@@ -290,8 +290,10 @@ void EntryPage::exportLog() {
     run([this] {
         ExportOffer offer(row_.session(), LocalTimeReading(QLocale::system()),
                           QDateTime::currentSecsSinceEpoch());
+        const std::vector<ExportStationField>& stationFields = ExportOffer::StationFields();
         ExportDialog dialog(
-            ExportOffer::Formats(), offer.firstChoice(),
+            ExportOffer::Formats(), stationFields,
+            offer.firstChoice(RememberedStation(stationFields)),
             [&offer](const ExportChoice& choice) { return offer.propose(choice); }, this);
         ExportOutcome outcome;
         do {
@@ -303,10 +305,12 @@ void EntryPage::exportLog() {
                  !askNoByDefault(dialog.windowTitle(), WidgetText(outcome.question)));
         if (!outcome.question.empty())
             outcome = offer.write(dialog.choice(), ExistingFile::Replace);
-        if (outcome.failed)
+        if (outcome.failed) {
             ShowErrorReport(WidgetText(outcome.text), programTitle_);
-        else
-            showMessage(WidgetText(outcome.text));
+            return;
+        }
+        RememberStation(stationFields, dialog.choice().station);
+        showMessage(WidgetText(outcome.text));
     });
 }
 

@@ -8,11 +8,15 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QVBoxLayout>
 
 namespace tessarin {
@@ -29,13 +33,33 @@ QLabel* buddyLabel(const QString& text, QWidget* buddy) {
 
 } // namespace
 
-ExportDialog::ExportDialog(std::vector<ExportFormatOption> formats, const ExportChoice& first,
-                           Proposer proposer, QWidget* parent)
+std::vector<std::string> RememberedStation(const std::vector<ExportStationField>& fields) {
+    QSettings settings(QStringLiteral("tessarin"), QStringLiteral("tessarin"));
+    std::vector<std::string> values;
+    for (const ExportStationField& field : fields)
+        values.push_back(CoreText(
+            settings.value(QStringLiteral("edi-station/") + WidgetText(field.name)).toString()));
+    return values;
+}
+
+void RememberStation(const std::vector<ExportStationField>& fields,
+                     const std::vector<std::string>& values) {
+    QSettings settings(QStringLiteral("tessarin"), QStringLiteral("tessarin"));
+    for (std::size_t i = 0; i < fields.size() && i < values.size(); ++i)
+        settings.setValue(QStringLiteral("edi-station/") + WidgetText(fields[i].name),
+                          WidgetText(values[i]));
+}
+
+ExportDialog::ExportDialog(std::vector<ExportFormatOption> formats,
+                           const std::vector<ExportStationField>& stationFields,
+                           const ExportChoice& first, Proposer proposer, QWidget* parent)
     : QDialog(parent), formats_(std::move(formats)), proposer_(std::move(proposer)),
       format_(new QComboBox), localTimes_(new QRadioButton(QStringLiteral(
                                   "&Local clock time, converted to UTC (real-time entry)"))),
       utcTimes_(new QRadioButton(QStringLiteral("Typed as &UTC (retrospective entry)"))),
-      file_(new QLineEdit), otherFiles_(new QLabel), claim_(new QLabel) {
+      file_(new QLineEdit), otherFiles_(new QLabel), claim_(new QLabel), periodFrom_(new QLineEdit),
+      periodTo_(new QLineEdit), problemsLabel_(new QLabel), problems_(new QListWidget),
+      stationBox_(new QGroupBox(QStringLiteral("EDI station details (remembered)"))) {
     setWindowTitle(kCaption);
     setModal(true);
 
@@ -63,6 +87,40 @@ ExportDialog::ExportDialog(std::vector<ExportFormatOption> formats, const Export
     claim_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     claim_->setAccessibleName(QStringLiteral("the file will claim"));
 
+    // The period of the check, in UTC as the robots count it.
+    auto* periodRow = new QHBoxLayout;
+    for (QLineEdit* end : {periodFrom_, periodTo_}) {
+        end->setPlaceholderText(QStringLiteral("YYYY-MM-DD HH:MM"));
+        end->setMinimumWidth(fontMetrics().averageCharWidth() * 18);
+    }
+    periodFrom_->setText(WidgetText(first.periodFrom));
+    periodTo_->setText(WidgetText(first.periodTo));
+    periodFrom_->setAccessibleName(QStringLiteral("contest period from, UTC"));
+    periodTo_->setAccessibleName(QStringLiteral("contest period to, UTC"));
+    periodRow->addWidget(periodFrom_);
+    periodRow->addWidget(buddyLabel(QStringLiteral("&to"), periodTo_));
+    periodRow->addWidget(periodTo_);
+    periodRow->addStretch();
+    problemsLabel_->setWordWrap(true);
+    problemsLabel_->setBuddy(problems_);
+    problems_->setAccessibleName(QStringLiteral("problems the check found"));
+    problems_->setMaximumHeight(fontMetrics().height() * 7);
+    problems_->setMinimumWidth(fontMetrics().averageCharWidth() * 64);
+
+    auto* stationGrid = new QGridLayout(stationBox_);
+    for (std::size_t i = 0; i < stationFields.size(); ++i) {
+        auto* field = new QLineEdit;
+        field->setText(WidgetText(i < first.station.size() ? first.station[i] : std::string()));
+        field->setAccessibleName(WidgetText(stationFields[i].label));
+        const int row = static_cast<int>(i / 2);
+        const int column = static_cast<int>(i % 2) * 2;
+        stationGrid->addWidget(buddyLabel(WidgetText(stationFields[i].label) + u':', field), row,
+                               column);
+        stationGrid->addWidget(field, row, column + 1);
+        connect(field, &QLineEdit::editingFinished, this, &ExportDialog::propose);
+        station_.push_back(field);
+    }
+
     auto* form = new QFormLayout;
     form->addRow(buddyLabel(QStringLiteral("&Format:"), format_), format_);
     auto* timesLabel = new QLabel(QStringLiteral("Times:"));
@@ -70,15 +128,18 @@ ExportDialog::ExportDialog(std::vector<ExportFormatOption> formats, const Export
     form->addRow(buddyLabel(QStringLiteral("F&ile:"), file_), fileRow);
     form->addRow(QString(), otherFiles_);
     form->addRow(QStringLiteral("Claim:"), claim_);
+    form->addRow(buddyLabel(QStringLiteral("Contest &period (UTC):"), periodFrom_), periodRow);
+    form->addRow(QString(), problemsLabel_);
+    form->addRow(QString(), problems_);
 
     auto* buttons = new QDialogButtonBox;
-    QPushButton* write =
-        buttons->addButton(QStringLiteral("&Export"), QDialogButtonBox::AcceptRole);
+    write_ = buttons->addButton(QStringLiteral("&Export"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QDialogButtonBox::Cancel);
-    write->setDefault(true);
+    write_->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(stationBox_);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -87,14 +148,23 @@ ExportDialog::ExportDialog(std::vector<ExportFormatOption> formats, const Export
     connect(browse, &QPushButton::clicked, this, &ExportDialog::browse);
     connect(format_, &QComboBox::currentIndexChanged, this, &ExportDialog::propose);
     connect(localTimes_, &QRadioButton::toggled, this, &ExportDialog::propose);
+    connect(periodFrom_, &QLineEdit::editingFinished, this, &ExportDialog::propose);
+    connect(periodTo_, &QLineEdit::editingFinished, this, &ExportDialog::propose);
     file_->setText(WidgetText(first.file));
     propose();
     format_->setFocus(Qt::OtherFocusReason);
 }
 
 ExportChoice ExportDialog::choice() const {
-    return {static_cast<std::size_t>(format_->currentIndex()), utcTimes_->isChecked(),
-            CoreText(file_->text())};
+    ExportChoice chosen;
+    chosen.format = static_cast<std::size_t>(format_->currentIndex());
+    chosen.timesAsUtc = utcTimes_->isChecked();
+    chosen.file = CoreText(file_->text());
+    chosen.periodFrom = CoreText(periodFrom_->text());
+    chosen.periodTo = CoreText(periodTo_->text());
+    for (const QLineEdit* field : station_)
+        chosen.station.push_back(CoreText(field->text()));
+    return chosen;
 }
 
 void ExportDialog::propose() {
@@ -103,6 +173,20 @@ void ExportDialog::propose() {
     otherFiles_->setText(WidgetText(proposal.otherFiles));
     otherFiles_->setVisible(!proposal.otherFiles.empty());
     claim_->setText(WidgetText(proposal.claim));
+    problems_->clear();
+    for (const std::string& problem : proposal.problems)
+        problems_->addItem(WidgetText(problem));
+    const bool found = !proposal.problems.empty();
+    const std::size_t count = proposal.problems.size();
+    problemsLabel_->setText(
+        QStringLiteral("The check found %1 %2 a contest's log robot may fault; the file can "
+                       "still be written:")
+            .arg(count)
+            .arg(count == 1 ? QStringLiteral("problem") : QStringLiteral("problems")));
+    problemsLabel_->setVisible(found);
+    problems_->setVisible(found);
+    write_->setText(found ? QStringLiteral("Export &anyway") : QStringLiteral("&Export"));
+    stationBox_->setVisible(proposal.asksStation);
 }
 
 void ExportDialog::browse() {
