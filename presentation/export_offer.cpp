@@ -167,6 +167,7 @@ ExportProposal ExportOffer::propose(const ExportChoice& choice) {
         proposal.otherFiles = "One file per band, in this file's folder: " + joined(names, ", ");
     }
     proposal.claim = claimOf(plan_->prepared);
+    proposal.writable = true;
     return proposal;
 }
 

@@ -44,6 +44,7 @@ struct ExportProposal {
     std::string claim;
     std::vector<std::string> problems;
     bool asksStation = false;
+    bool writable = false; // the files can be written (`claim` says why not otherwise)
 };
 
 // What the page shows once the export ran: the message naming the files written and their

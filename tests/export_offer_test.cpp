@@ -126,6 +126,7 @@ private Q_SLOTS:
         ExportProposal clean = offer.propose(choice);
         QCOMPARE(clean.problems, std::vector<std::string>{});
         QVERIFY(clean.asksStation);
+        QVERIFY(clean.writable);
 
         choice.periodTo = "2016-05-07T23:00";
         choice.periodFrom = "tomorrow";
@@ -169,6 +170,7 @@ private Q_SLOTS:
         const ExportProposal proposal = offer.propose(offer.firstChoice());
         const std::string why = "the log holds no contact, and an EDI file is one band's contacts";
         QCOMPARE(proposal.claim, "Cannot be exported: " + why);
+        QVERIFY(!proposal.writable);
         const ExportOutcome outcome = offer.write(choiceOf(kEdi, proposal.file));
         QVERIFY(outcome.failed);
         QCOMPARE(outcome.text, why + ".");

@@ -178,14 +178,17 @@ void ExportDialog::propose() {
         problems_->addItem(WidgetText(problem));
     const bool found = !proposal.problems.empty();
     const std::size_t count = proposal.problems.size();
-    problemsLabel_->setText(
-        QStringLiteral("The check found %1 %2 a contest's log robot may fault; the file can "
-                       "still be written:")
+    const QString what =
+        QStringLiteral("The check found %1 %2 a contest's log robot may fault")
             .arg(count)
-            .arg(count == 1 ? QStringLiteral("problem") : QStringLiteral("problems")));
+            .arg(count == 1 ? QStringLiteral("problem") : QStringLiteral("problems"));
+    problemsLabel_->setText(what + (proposal.writable
+                                        ? QStringLiteral("; the file can still be written:")
+                                        : QStringLiteral(":")));
     problemsLabel_->setVisible(found);
     problems_->setVisible(found);
-    write_->setText(found ? QStringLiteral("Export &anyway") : QStringLiteral("&Export"));
+    write_->setText(found && proposal.writable ? QStringLiteral("Export &anyway")
+                                               : QStringLiteral("&Export"));
     stationBox_->setVisible(proposal.asksStation);
 }
 
