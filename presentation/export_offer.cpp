@@ -138,6 +138,11 @@ ExportProposal ExportOffer::propose(const ExportChoice& choice) {
     reading.typedAsUtc = choice.timesAsUtc;
     ExportProposal proposal;
     proposal.asksStation = format == ContestFormat::Edi;
+    for (const EdiStationDetail& detail : EdiStationDetails())
+        proposal.stationDefaults.emplace_back(
+            detail.value == &EdiStation::section
+                ? EdiSection({}, session_.log().header().values[EntrantHeader::kCategory])
+                : std::string_view());
     ContestPeriod period;
     period.begins = periodEnd(choice.periodFrom, "from", proposal.problems);
     period.ends = periodEnd(choice.periodTo, "to", proposal.problems);

@@ -44,6 +44,8 @@ struct ExportProposal {
     std::string claim;
     std::vector<std::string> problems;
     bool asksStation = false;
+    // What each station detail left empty is written as (the section: the category of entry).
+    std::vector<std::string> stationDefaults;
     bool writable = false; // the files can be written (`claim` says why not otherwise)
 };
 

@@ -127,6 +127,8 @@ private Q_SLOTS:
         QCOMPARE(clean.problems, std::vector<std::string>{});
         QVERIFY(clean.asksStation);
         QVERIFY(clean.writable);
+        // The section left empty is the category of entry.
+        QCOMPARE(clean.stationDefaults.front(), std::string("SINGLE"));
 
         choice.periodTo = "2016-05-07T23:00";
         choice.periodFrom = "tomorrow";

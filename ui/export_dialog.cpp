@@ -190,6 +190,8 @@ void ExportDialog::propose() {
     write_->setText(found && proposal.writable ? QStringLiteral("Export &anyway")
                                                : QStringLiteral("&Export"));
     stationBox_->setVisible(proposal.asksStation);
+    for (std::size_t i = 0; i < station_.size() && i < proposal.stationDefaults.size(); ++i)
+        station_[i]->setPlaceholderText(WidgetText(proposal.stationDefaults[i]));
 }
 
 void ExportDialog::browse() {
