@@ -53,8 +53,8 @@ std::optional<UtcMinute> periodEnd(const std::string& typed, std::string_view na
         return std::nullopt;
     const std::optional<UtcMinute> end = ReadPeriodEnd(text);
     if (!end)
-        problems.push_back("contest period " + std::string(name) + " '" + std::string(text) +
-                           "': give the date and time in UTC as YYYY-MM-DD HH:MM");
+        problems.push_back("contest period " + std::string(name) + " " + QuotedValue(text) +
+                           ": give the date and time in UTC as YYYY-MM-DD HH:MM");
     return end;
 }
 
@@ -68,8 +68,8 @@ EdiStation stationOf(const std::vector<std::string>& typed, std::vector<std::str
         if (text)
             station.*details[i].value = *text;
         else
-            problems.push_back(fields[i].label + " '" + typed[i] +
-                               "' holds characters an EDI file cannot carry: left out");
+            problems.push_back(fields[i].label + " " + QuotedValue(typed[i]) +
+                               " holds characters an EDI file cannot carry: left out");
     }
     return station;
 }

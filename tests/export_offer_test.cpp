@@ -10,6 +10,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 using namespace tessarin;
@@ -129,6 +130,17 @@ private Q_SLOTS:
         QVERIFY(clean.writable);
         // The section left empty is the category of entry.
         QCOMPARE(clean.stationDefaults.front(), std::string("SINGLE"));
+
+        // A detail an EDI file cannot carry is listed and left out.
+        const auto& fields = ExportOffer::StationFields();
+        const auto antenna = std::find_if(fields.begin(), fields.end(), [](const auto& field) {
+            return field.name == "antenna";
+        });
+        ExportChoice accented = choice;
+        accented.station[static_cast<std::size_t>(antenna - fields.begin())] = "Yagi 2×9";
+        QCOMPARE(offer.propose(accented).problems,
+                 std::vector<std::string>{"Antenna (SAnte) 'Yagi 2×9' holds characters an EDI "
+                                          "file cannot carry: left out"});
 
         choice.periodTo = "2016-05-07T23:00";
         choice.periodFrom = "tomorrow";
