@@ -18,6 +18,7 @@ constexpr int kExitBadOption = 2;
 constexpr std::string_view kUsage =
     "Usage: tessarin [--help | --version]\n"
     "       tessarin [--rig-model ID [--rig-file DEVICE] [--rig-speed BAUD]]\n"
+    "                [--rot-model ID [--rot-file DEVICE] [--rot-speed BAUD]]\n"
     "                [--known-stations FILE]...\n";
 
 constexpr std::string_view kHelp =
@@ -41,6 +42,12 @@ constexpr std::string_view kHelp =
     "                      conlog.txt or a list of call and locator a line), read\n"
     "                      after the files in ~/.local/share/tessarin/known-stations;\n"
     "                      may be given more than once\n"
+    "  --rot-model ID      turn the antenna with a rotator through Hamlib (Ctrl+R);\n"
+    "                      ID is the model number 'rotctl -l' lists (2 for a rotator\n"
+    "                      behind rotctld)\n"
+    "  --rot-file DEVICE   the rotator's serial port, or host:port of rotctld\n"
+    "                      (localhost:4533); Hamlib's default if left out\n"
+    "  --rot-speed BAUD    the rotator's serial speed; the model's default if left out\n"
     "\n"
     "The manual page, man tessarin, lists the keys of the entry page and the files\n"
     "the program writes.\n";
@@ -62,11 +69,12 @@ std::optional<int> PositiveNumber(std::string_view text) {
 }
 
 // What the command line asks for: an exit status with what was printed, or the window, with
-// the radio it names.
+// the radio and the rotator it names.
 struct Reading {
     std::optional<int> status;
     std::optional<RigOptions> radio;
     std::vector<std::filesystem::path> knownStationFiles;
+    std::optional<RotatorOptions> rotator;
     std::string out;
     std::string error;
 };
@@ -85,17 +93,34 @@ public:
         }
         if (!reading_.status && (radio_.device || radio_.speed) && !radio_.model)
             refuse("option '--rig-file' or '--rig-speed' needs '--rig-model'");
+        if (!reading_.status && (rotator_.device || rotator_.speed) && !rotator_.model)
+            refuse("option '--rot-file' or '--rot-speed' needs '--rot-model'");
         if (!reading_.status && radio_.model)
             reading_.radio = RigOptions{*radio_.model, radio_.device.value_or(""), radio_.speed};
+        if (!reading_.status && rotator_.model)
+            reading_.rotator =
+                RotatorOptions{*rotator_.model, rotator_.device.value_or(""), rotator_.speed};
         return reading_;
     }
 
 private:
-    struct NamedRadio {
+    // A radio or a rotator, as named so far.
+    struct NamedDevice {
         std::optional<int> model;
         std::optional<std::string> device;
         std::optional<int> speed;
     };
+
+    // The words of one kind of device: "rig" or "rot" in its options, what it is, how Hamlib
+    // is asked whether it knows a model, and the command that lists them.
+    struct DeviceKind {
+        std::string_view prefix;
+        std::string_view what;
+        bool (*isKnownModel)(int);
+        std::string_view lister;
+    };
+    static constexpr DeviceKind kRadio{"--rig-", "radio", IsKnownRigModel, "rigctl -l"};
+    static constexpr DeviceKind kRotator{"--rot-", "rotator", IsKnownRotatorModel, "rotctl -l"};
 
     void take(std::string_view argument) {
         if (argument == "--help") {
@@ -104,36 +129,49 @@ private:
         } else if (argument == "--version") {
             reading_.out = VersionText("tessarin");
             reading_.status = 0;
-        } else if (const auto value = valueOf(argument, "--rig-model")) {
-            takeModel(argument, *value);
-        } else if (const auto value = valueOf(argument, "--rig-file")) {
-            if (value->empty())
-                refuse("option '--rig-file' needs a device");
-            radio_.device = std::string(*value);
         } else if (const auto value = valueOf(argument, "--known-stations")) {
             // "--known-stations --help" forgot its file; a name starting with "-" is "./-name".
             if (value->empty() || IsOption(*value))
                 refuse("option '--known-stations' needs a file");
             reading_.knownStationFiles.emplace_back(*value);
-        } else if (const auto value = valueOf(argument, "--rig-speed")) {
-            radio_.speed = PositiveNumber(*value);
-            if (!radio_.speed)
-                refuse("option '--rig-speed' needs a speed in baud, such as 9600");
-        } else {
+        } else if (!takeDevice(argument, kRadio, radio_) &&
+                   !takeDevice(argument, kRotator, rotator_)) {
             refuse("unrecognized option '" + std::string(argument) + "'");
         }
     }
 
-    void takeModel(std::string_view argument, std::string_view value) {
-        radio_.model = PositiveNumber(value);
-        if (!radio_.model)
-            refuse("option '--rig-model' needs a radio model number, as 'rigctl -l' lists it");
+    // Takes "--rig-model" and the others of the kind; false for any other option.
+    bool takeDevice(std::string_view argument, const DeviceKind& kind, NamedDevice& named) {
+        const std::string prefix(kind.prefix);
+        if (const auto value = valueOf(argument, prefix + "model")) {
+            takeModel(argument, *value, kind, named);
+        } else if (const auto value = valueOf(argument, prefix + "file")) {
+            if (value->empty())
+                refuse("option '" + prefix + "file' needs a device");
+            named.device = std::string(*value);
+        } else if (const auto value = valueOf(argument, prefix + "speed")) {
+            named.speed = PositiveNumber(*value);
+            if (!named.speed)
+                refuse("option '" + prefix + "speed' needs a speed in baud, such as 9600");
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void takeModel(std::string_view argument, std::string_view value, const DeviceKind& kind,
+                   NamedDevice& named) {
+        named.model = PositiveNumber(value);
+        if (!named.model)
+            refuse("option '" + std::string(kind.prefix) + "model' needs a " +
+                   std::string(kind.what) + " model number, as '" + std::string(kind.lister) +
+                   "' lists it");
         else if (const std::optional<std::string> problem = HamlibProblem())
             refuse(*problem);
-        else if (!IsKnownRigModel(*radio_.model))
-            refuse("Hamlib knows no radio model " + std::string(value) + " (" +
-                   std::string(argument.substr(0, argument.find('='))) +
-                   "); 'rigctl -l' lists them");
+        else if (!kind.isKnownModel(*named.model))
+            refuse("Hamlib knows no " + std::string(kind.what) + " model " + std::string(value) +
+                   " (" + std::string(argument.substr(0, argument.find('='))) + "); '" +
+                   std::string(kind.lister) + "' lists them");
     }
 
     // The value of an option that takes one: "--name=value", or "--name" and the next
@@ -155,7 +193,8 @@ private:
     const int argc_;
     const char* const* argv_;
     int index_ = 1;
-    NamedRadio radio_;
+    NamedDevice radio_;
+    NamedDevice rotator_;
     Reading reading_;
 };
 
@@ -176,6 +215,10 @@ std::optional<RigOptions> RadioFromCommandLine(int argc, const char* const* argv
 std::vector<std::filesystem::path> KnownStationFilesFromCommandLine(int argc,
                                                                     const char* const* argv) {
     return Reader(argc, argv).read().knownStationFiles;
+}
+
+std::optional<RotatorOptions> RotatorFromCommandLine(int argc, const char* const* argv) {
+    return Reader(argc, argv).read().rotator;
 }
 
 } // namespace tessarin

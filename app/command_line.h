@@ -23,6 +23,8 @@ namespace tessarin {
 // - "--known-stations FILE" (or "--known-stations=FILE"), any number of times, names files of
 //   known stations; a missing value: a one-line error and the usage on `err`, 2. The files are
 //   read later, by the window;
+// - "--rot-model ID", "--rot-file DEVICE" and "--rot-speed BAUD" name the rotator, by the same
+//   rules (a model 'rotctl -l' lists); Hamlib is loaded for --rot-model as for --rig-model;
 // - any other argument starting with "-" (Qt's own options such as "-platform" included, since
 //   no argument is handed to Qt): a one-line error and the usage on `err`, 2.
 // The first of these arguments decides. Returns std::nullopt when the window is to open: no
@@ -37,5 +39,7 @@ std::optional<RigOptions> RadioFromCommandLine(int argc, const char* const* argv
 // The files of known stations the command line names, in its order; for an accepted one.
 std::vector<std::filesystem::path> KnownStationFilesFromCommandLine(int argc,
                                                                     const char* const* argv);
+// The rotator the command line names, if any; for a command line HandleCommandLine accepted.
+std::optional<RotatorOptions> RotatorFromCommandLine(int argc, const char* const* argv);
 
 } // namespace tessarin

@@ -9,7 +9,7 @@ namespace {
 
 std::string LoadProblem() {
     const char* error = dlerror();
-    return std::string("Hamlib, which reads the radio, cannot be loaded: ") +
+    return std::string("Hamlib, the library that drives radios and rotators, cannot be loaded: ") +
            (error != nullptr ? error : "unknown error");
 }
 
@@ -35,6 +35,20 @@ bool FindAll(void* library, HamlibFunctions& hamlib) {
            Find(library, "rigerror", hamlib.errorText);
 }
 
+bool FindAll(void* library, HamlibRotatorFunctions& rotator) {
+    return Find(library, "rot_check_backend", rotator.checkBackend) &&
+           Find(library, "rot_get_caps", rotator.getCaps) &&
+           Find(library, "rot_init", rotator.init) &&
+           Find(library, "rot_token_lookup", rotator.tokenLookup) &&
+           Find(library, "rot_get_conf2", rotator.getConf) &&
+           Find(library, "rot_set_conf", rotator.setConf) &&
+           Find(library, "rot_open", rotator.open) &&
+           Find(library, "rot_set_position", rotator.setPosition) &&
+           Find(library, "rot_get_position", rotator.getPosition) &&
+           Find(library, "rot_stop", rotator.stop) && Find(library, "rot_close", rotator.close) &&
+           Find(library, "rot_cleanup", rotator.cleanup);
+}
+
 } // namespace
 
 HamlibLibrary LoadHamlib(const char* file) {
@@ -42,15 +56,16 @@ HamlibLibrary LoadHamlib(const char* file) {
     // read; kept to itself, so that none of its names stands in for one of the program's.
     void* library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr)
-        return {std::nullopt, LoadProblem()};
+        return {std::nullopt, std::nullopt, LoadProblem()};
     HamlibFunctions hamlib;
-    if (!FindAll(library, hamlib)) {
+    HamlibRotatorFunctions rotator;
+    if (!FindAll(library, hamlib) || !FindAll(library, rotator)) {
         std::string problem = LoadProblem();
         dlclose(library);
-        return {std::nullopt, std::move(problem)};
+        return {std::nullopt, std::nullopt, std::move(problem)};
     }
     // Never closed: its threads and its rigs may outlive any one caller.
-    return {hamlib, {}};
+    return {hamlib, rotator, {}};
 }
 
 const HamlibLibrary& Hamlib() {

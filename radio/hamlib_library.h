@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Hamlib, loaded only once a radio is named: the program is not linked with it, since the
-// library and what it links (USB, telescope and device-manager libraries among them) would
+// Hamlib, loaded only once a radio or a rotator is named: the program is not linked with it, since
+// the library and what it links (USB, telescope and device-manager libraries among them) would
 // weigh on every start-up, with a radio or without. Its own header gives the types.
 #pragma once
 
 #include <hamlib/rig.h>
+#include <hamlib/rotator.h>
 #include <optional>
 #include <string>
 
@@ -28,9 +29,27 @@ struct HamlibFunctions {
     decltype(&rigerror) errorText = nullptr;
 };
 
+// The Hamlib functions the rotator code calls.
+struct HamlibRotatorFunctions {
+    decltype(&rot_check_backend) checkBackend = nullptr;
+    decltype(&rot_get_caps) getCaps = nullptr;
+    decltype(&rot_init) init = nullptr;
+    decltype(&rot_token_lookup) tokenLookup = nullptr;
+    decltype(&rot_get_conf2) getConf = nullptr;
+    decltype(&rot_set_conf) setConf = nullptr;
+    decltype(&rot_open) open = nullptr;
+    decltype(&rot_set_position) setPosition = nullptr;
+    decltype(&rot_get_position) getPosition = nullptr;
+    decltype(&rot_stop) stop = nullptr;
+    decltype(&rot_close) close = nullptr;
+    decltype(&rot_cleanup) cleanup = nullptr;
+};
+
 struct HamlibLibrary {
     // None when the library could not be loaded or lacks one of the functions.
     std::optional<HamlibFunctions> functions;
+    // Present exactly when `functions` is.
+    std::optional<HamlibRotatorFunctions> rotator;
     // Why not, in an operator's words.
     std::string problem;
 };

@@ -2,20 +2,13 @@
 #include "radio_poller.h"
 
 #include "hamlib_library.h"
+#include "hamlib_settings.h"
+#include "hamlib_thread.h"
 
 #include <cerrno>
-#include <charconv>
-#include <clocale>
-#include <condition_variable>
-#include <csignal>
-#include <cstring>
-#include <exception>
 #include <grp.h>
-#include <mutex>
-#include <pthread.h>
 #include <string_view>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 #include <utility>
 #include <variant>
@@ -30,9 +23,6 @@ constexpr std::string_view kNotAnswering = "radio not answering";
 // ten seconds, and a radio switched off would be noticed only after that.
 constexpr int kLongestWaitMs = 1000;
 constexpr int kMostRetries = 1;
-// How long the poller's end waits for a read under way: ample for a radio that answers, which
-// is then closed in order. A radio that holds Hamlib longer is not answering anyway.
-constexpr std::chrono::milliseconds kStopGrace{500};
 
 struct RigCloser {
     const HamlibFunctions* hamlib = nullptr;
@@ -43,28 +33,6 @@ struct RigCloser {
     }
 };
 using OpenRig = std::unique_ptr<RIG, RigCloser>;
-
-void SetConf(const HamlibFunctions& hamlib, RIG* rig, const char* name, const std::string& value) {
-    const auto token = hamlib.tokenLookup(rig, name);
-    if (token != RIG_CONF_END)
-        hamlib.setConf(rig, token, value.c_str());
-}
-
-// Hamlib's setting `name` of the rig, lowered to `longest` where it is longer or cannot be read.
-void Limit(const HamlibFunctions& hamlib, RIG* rig, const char* name, int longest) {
-    const auto token = hamlib.tokenLookup(rig, name);
-    if (token == RIG_CONF_END)
-        return;
-    char value[32] = {};
-    int current = 0;
-    if (hamlib.getConf(rig, token, value, sizeof value - 1) == RIG_OK) {
-        const char* end = value + std::strlen(value);
-        const std::from_chars_result read = std::from_chars(value, end, current);
-        if (read.ec == std::errc() && read.ptr == end && current <= longest)
-            return;
-    }
-    hamlib.setConf(rig, token, std::to_string(longest).c_str());
-}
 
 // "radio not answering", with Hamlib's reason for the code where it gives one.
 std::string NotAnswering(const HamlibFunctions& hamlib, int code) {
@@ -81,11 +49,11 @@ std::variant<OpenRig, std::string> Open(const HamlibFunctions& hamlib, const Rig
         return std::string(kNotAnswering) + ": Hamlib has no radio model " +
                std::to_string(options.model);
     if (!options.device.empty())
-        SetConf(hamlib, rig, "rig_pathname", options.device);
+        SetHamlibConf(hamlib, rig, "rig_pathname", options.device);
     if (options.speed)
-        SetConf(hamlib, rig, "serial_speed", std::to_string(*options.speed));
-    Limit(hamlib, rig, "timeout", kLongestWaitMs);
-    Limit(hamlib, rig, "retry", kMostRetries);
+        SetHamlibConf(hamlib, rig, "serial_speed", std::to_string(*options.speed));
+    LimitHamlibConf(hamlib, rig, "timeout", kLongestWaitMs);
+    LimitHamlibConf(hamlib, rig, "retry", kMostRetries);
     if (const int code = hamlib.open(rig); code != RIG_OK) {
         hamlib.cleanup(rig);
         return NotAnswering(hamlib, code);
@@ -96,45 +64,65 @@ std::variant<OpenRig, std::string> Open(const HamlibFunctions& hamlib, const Rig
     return open;
 }
 
-// The reading, or what to tell the operator.
-std::variant<RadioReading, std::string> Read(const HamlibFunctions& hamlib, RIG* rig) {
+// The reading, or what to tell the operator. The mode is asked for only when `readMode`;
+// otherwise the reading carries `lastMode`.
+std::variant<RadioReading, std::string> Read(const HamlibFunctions& hamlib, RIG* rig, bool readMode,
+                                             RadioMode lastMode) {
     freq_t hertz = 0;
-    rmode_t mode = RIG_MODE_NONE;
-    pbwidth_t width = 0;
     if (const int code = hamlib.getFreq(rig, RIG_VFO_CURR, &hertz); code != RIG_OK)
         return NotAnswering(hamlib, code);
-    if (const int code = hamlib.getMode(rig, RIG_VFO_CURR, &mode, &width); code != RIG_OK)
-        return NotAnswering(hamlib, code);
+    RadioMode mode = lastMode;
+    if (readMode) {
+        rmode_t hamlibMode = RIG_MODE_NONE;
+        pbwidth_t width = 0;
+        if (const int code = hamlib.getMode(rig, RIG_VFO_CURR, &hamlibMode, &width); code != RIG_OK)
+            return NotAnswering(hamlib, code);
+        mode = ModeOf(hamlibMode);
+    }
     std::optional<std::string> text = FrequencyText(hertz);
     if (!text)
         return std::string(kNotAnswering);
-    return RadioReading{std::move(*text), ModeOf(mode)};
+    return RadioReading{std::move(*text), mode};
 }
 
-// One try: the rig opened if it is not, and read. A rig that fails is closed, to be opened
-// afresh at the next try: a driver that lost its radio may not find it again on its own.
-RadioAnswer Try(const HamlibFunctions& hamlib, const RigOptions& options, OpenRig& rig) {
-    if (!rig) {
+// What the thread keeps from one try to the next: the open rig and what it read last.
+struct RigSession {
+    explicit RigSession(const HamlibFunctions& hamlib) : rig(nullptr, RigCloser{&hamlib}) {}
+
+    OpenRig rig;
+    std::optional<RadioReading> last;
+    std::chrono::steady_clock::time_point modeRead;
+    std::chrono::steady_clock::time_point dialMoved;
+};
+
+// One try: the rig opened if it is not, and read; the mode only at its own, slower pace. A rig
+// that fails is closed, to be opened afresh at the next try: a driver that lost its radio may
+// not find it again on its own.
+RadioAnswer Try(const HamlibFunctions& hamlib, const RigOptions& options, RigSession& session) {
+    if (!session.rig) {
         std::variant<OpenRig, std::string> opened = Open(hamlib, options);
         if (auto* problem = std::get_if<std::string>(&opened))
             return {{false, std::move(*problem)}, std::nullopt};
-        rig = std::move(std::get<OpenRig>(opened));
+        session.rig = std::move(std::get<OpenRig>(opened));
+        session.last.reset();
     }
-    std::variant<RadioReading, std::string> read = Read(hamlib, rig.get());
+    const auto now = std::chrono::steady_clock::now();
+    const bool readMode = !session.last || now - session.modeRead >= kModeReadInterval;
+    std::variant<RadioReading, std::string> read =
+        Read(hamlib, session.rig.get(), readMode,
+             session.last ? session.last->mode : RadioMode::Unknown);
     if (auto* problem = std::get_if<std::string>(&read)) {
-        rig.reset();
+        session.rig.reset();
+        session.last.reset();
         return {{false, std::move(*problem)}, std::nullopt};
     }
-    return {{true, std::string(kAnswering)}, std::get<RadioReading>(std::move(read))};
-}
-
-// A radio behind rigctld that goes away would end the program with SIGPIPE on the next write;
-// blocked on this thread, the write fails and counts as no answer instead.
-void BlockBrokenPipeSignal() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    RadioReading& reading = std::get<RadioReading>(read);
+    if (readMode)
+        session.modeRead = now;
+    if (!session.last || session.last->frequency != reading.frequency)
+        session.dialMoved = now;
+    session.last = reading;
+    return {{true, std::string(kAnswering)}, std::move(reading)};
 }
 
 std::string GroupName(gid_t group) {
@@ -144,13 +132,14 @@ std::string GroupName(gid_t group) {
 
 } // namespace
 
-std::optional<std::string> DeviceProblem(const std::string& device) {
+std::optional<std::string> DeviceProblem(const std::string& device, std::string_view deviceOf) {
     if (device.empty() || device.front() != '/')
         return std::nullopt;
     struct stat status {};
     if (stat(device.c_str(), &status) != 0)
-        return errno == EACCES ? "no permission to reach " + device
-                               : "no device " + device + " (is the radio plugged in?)";
+        return errno == EACCES
+                   ? "no permission to reach " + device
+                   : "no device " + device + " (is the " + std::string(deviceOf) + " plugged in?)";
     if (access(device.c_str(), R_OK | W_OK) != 0)
         return "no permission to use " + device + " (add your user to the group " +
                GroupName(status.st_gid) + " and log in again)";
@@ -158,30 +147,23 @@ std::optional<std::string> DeviceProblem(const std::string& device) {
 }
 
 // The thread may outlive the poller: it holds everything it uses here or on its own stack,
-// and hears of the poller's end only through `stopping`.
+// and hears of the poller's end only through its thread state.
 struct RadioPoller::Shared {
-    Shared(RigOptions radio, Listener told, std::chrono::milliseconds pause)
-        : options(std::move(radio)), listener(std::move(told)), interval(pause) {}
+    Shared(RigOptions radio, Listener told)
+        : options(std::move(radio)), listener(std::move(told)) {}
 
     const RigOptions options;
     const Listener listener;
-    const std::chrono::milliseconds interval;
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool stopping = false;
-    bool finished = false;
+    HamlibThreadState thread;
 
     void run();
-    // False once the poller is stopping.
-    bool pause(std::chrono::milliseconds length);
-    // The listener is called under the lock, so that once the poller's end has set `stopping`
-    // no call is under way or to come; false then.
-    bool tell(const RadioAnswer& answer);
-    void finish();
+    // False once the poller is ending.
+    bool tell(const RadioAnswer& answer) {
+        return thread.runLocked([&] { listener(answer); });
+    }
 };
 
 void RadioPoller::Shared::run() {
-    BlockBrokenPipeSignal();
     const HamlibLibrary& library = Hamlib();
     if (!library.functions) {
         // Nothing to try again: the library does not come back while the program runs.
@@ -192,77 +174,27 @@ void RadioPoller::Shared::run() {
     // end, when the program's own static objects are going.
     const HamlibFunctions hamlib = *library.functions;
     hamlib.setDebug(RIG_DEBUG_NONE);
-    OpenRig rig(nullptr, RigCloser{&hamlib});
+    RigSession session(hamlib);
     int failures = 0;
     for (;;) {
-        const RadioAnswer answer = Try(hamlib, options, rig);
+        const RadioAnswer answer = Try(hamlib, options, session);
         if (!tell(answer))
             return;
         failures = answer.status.answering ? 0 : failures + 1;
-        if (!pause(answer.status.answering ? interval : RetryPause(failures)))
+        const auto sinceDialMoved = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - session.dialMoved);
+        if (!thread.pause(answer.status.answering ? ReadPause(sinceDialMoved)
+                                                  : RetryPause(failures)))
             return;
     }
 }
 
-bool RadioPoller::Shared::pause(std::chrono::milliseconds length) {
-    std::unique_lock lock(mutex);
-    return !changed.wait_for(lock, length, [this] { return stopping; });
-}
+RadioPoller::RadioPoller(RigOptions options, Listener listener)
+    : shared_((PutNumbersInTheCLocale(),
+               std::make_shared<Shared>(std::move(options), std::move(listener)))),
+      thread_(std::shared_ptr<HamlibThreadState>(shared_, &shared_->thread),
+              [shared = shared_] { shared->run(); }) {}
 
-bool RadioPoller::Shared::tell(const RadioAnswer& answer) {
-    std::lock_guard lock(mutex);
-    if (stopping)
-        return false;
-    listener(answer);
-    return true;
-}
-
-void RadioPoller::Shared::finish() {
-    {
-        std::lock_guard lock(mutex);
-        finished = true;
-    }
-    changed.notify_all();
-}
-
-namespace {
-
-// Hamlib saves and restores LC_NUMERIC around its work by keeping the pointer setlocale returns,
-// which the restoring call frees when the name was the desktop's ("de_DE.UTF-8"): a read of freed
-// memory on the poller's thread. With numbers in the C locale (the program formats no number
-// through the C locale) the name is the C library's static "C" and nothing is freed. Set on the
-// pages' thread before the poller's thread exists.
-RigOptions WithNumbersInTheCLocale(RigOptions options) {
-    std::setlocale(LC_NUMERIC, "C");
-    return options;
-}
-
-} // namespace
-
-RadioPoller::RadioPoller(RigOptions options, Listener listener, std::chrono::milliseconds interval)
-    : shared_(std::make_shared<Shared>(WithNumbersInTheCLocale(std::move(options)),
-                                       std::move(listener), interval)),
-      thread_([shared = shared_] {
-          // Out of memory on this thread: the radio is no longer read, and the log goes on.
-          try {
-              shared->run();
-          } catch (const std::exception&) {
-          }
-          shared->finish();
-      }) {}
-
-RadioPoller::~RadioPoller() {
-    std::unique_lock lock(shared_->mutex);
-    shared_->stopping = true;
-    shared_->changed.notify_all();
-    const bool finished =
-        shared_->changed.wait_for(lock, kStopGrace, [this] { return shared_->finished; });
-    lock.unlock();
-    // Left to run, the thread holds nothing of the poller's, and tells its listener nothing.
-    if (finished)
-        thread_.join();
-    else
-        thread_.detach();
-}
+RadioPoller::~RadioPoller() = default;
 
 } // namespace tessarin

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reads the radio's frequency and mode through Hamlib about every 300 ms on a thread of its
-// own, so that a radio that answers slowly or not at all never holds up the caller, not even
-// when the poller goes at the program's end. A radio that does not answer is closed and tried
-// again with a growing pause. The listener hears every try; which of it is news is the
-// RadioStory's to decide (radio_news.h).
+// Reads the radio's frequency and mode through Hamlib on a thread of its own, so that a radio
+// that answers slowly or not at all never holds up the caller, not even when the poller goes
+// at the program's end. The frequency is read every 40 ms while the dial moves and every
+// 100 ms while it is still, the mode every 300 ms (ReadPause, radio_rules.h). A radio that does not
+// answer is closed and tried again with a growing pause. The listener hears every try; which of it
+// is news is the RadioStory's to decide (radio_news.h).
 #pragma once
 
+#include "hamlib_thread.h"
 #include "radio_news.h"
 #include "rig_options.h"
 
@@ -14,7 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
+#include <string_view>
 
 namespace tessarin {
 
@@ -24,8 +26,7 @@ public:
     // Never called once the poller is gone.
     using Listener = std::function<void(const RadioAnswer&)>;
 
-    RadioPoller(RigOptions options, Listener listener,
-                std::chrono::milliseconds interval = std::chrono::milliseconds(300));
+    RadioPoller(RigOptions options, Listener listener);
     // Stops reading the radio, waiting a moment for a read under way so that the radio is
     // closed in order. A radio that holds Hamlib longer (one that answers a byte at a time can
     // hold it for minutes) is left to the thread, which ends once Hamlib lets go, without a
@@ -39,11 +40,13 @@ private:
     struct Shared;
 
     std::shared_ptr<Shared> shared_;
-    std::thread thread_;
+    HamlibThread thread_;
 };
 
-// What stands in the way of a serial device the radio should be on, in an operator's words;
-// nothing when the device is there and may be used, or is not a path (host:port).
-std::optional<std::string> DeviceProblem(const std::string& device);
+// What stands in the way of a serial device the radio (or `deviceOf`, "rotator") should be on,
+// in an operator's words; nothing when the device is there and may be used, or is not a path
+// (host:port).
+std::optional<std::string> DeviceProblem(const std::string& device,
+                                         std::string_view deviceOf = "radio");
 
 } // namespace tessarin

@@ -12,6 +12,10 @@ namespace {
 
 constexpr std::chrono::milliseconds kFirstRetryPause{500};
 constexpr std::chrono::milliseconds kLongestRetryPause{4000};
+constexpr std::chrono::milliseconds kMovingDialPause{40};
+constexpr std::chrono::milliseconds kStillDialPause{100};
+// A dial still for this long has stopped, not paused between two steps of a turn.
+constexpr std::chrono::milliseconds kDialStopsAfter{1500};
 // Above any amateur band Hamlib drives (the 241 GHz band).
 constexpr double kHighestHertz = 1e12;
 
@@ -52,6 +56,10 @@ std::string HamlibReason(const char* rigerrorText) {
 std::chrono::milliseconds RetryPause(int failuresInARow) {
     const int doublings = std::clamp(failuresInARow - 1, 0, 8);
     return std::min(kFirstRetryPause * (1 << doublings), kLongestRetryPause);
+}
+
+std::chrono::milliseconds ReadPause(std::chrono::milliseconds sinceDialMoved) {
+    return sinceDialMoved < kDialStopsAfter ? kMovingDialPause : kStillDialPause;
 }
 
 } // namespace tessarin

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the entry row makes of the radio: the frequency as FREQ shows it, the report offered
-// for the radio's mode, Hamlib's reason when the radio does not answer, and how long to wait
-// before trying a radio that did not answer again.
+// for the radio's mode, Hamlib's reason when the radio does not answer, how often the radio is
+// read, and how long to wait before trying a radio that did not answer again.
 #pragma once
 
 #include <chrono>
@@ -32,5 +32,14 @@ std::string HamlibReason(const char* rigerrorText);
 // half a second and stays at four seconds, so a radio switched back on is found soon without
 // a busy retry loop.
 std::chrono::milliseconds RetryPause(int failuresInARow);
+
+// The mode is read at this pace: a new mode only changes the report offered.
+inline constexpr std::chrono::milliseconds kModeReadInterval{300};
+
+// The pause before the next read of a radio that answers, given how long ago its frequency
+// last changed: 40 ms while the dial moves (a change in the last second and a half), so that
+// FREQ keeps up with the dial, and 100 ms while it is still, so that the first turn shows
+// within a tenth of a second too while an idle radio is asked about ten times a second.
+std::chrono::milliseconds ReadPause(std::chrono::milliseconds sinceDialMoved);
 
 } // namespace tessarin

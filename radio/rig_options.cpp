@@ -25,4 +25,15 @@ bool IsKnownRigModel(int model) {
     return hamlib->getCaps(static_cast<rig_model_t>(model)) != nullptr;
 }
 
+bool IsKnownRotatorModel(int model) {
+    if (model <= 0)
+        return false;
+    const HamlibLibrary& hamlib = Hamlib();
+    if (!hamlib.functions || !hamlib.rotator)
+        return false;
+    hamlib.functions->setDebug(RIG_DEBUG_NONE);
+    hamlib.rotator->checkBackend(static_cast<rot_model_t>(model));
+    return hamlib.rotator->getCaps(static_cast<rot_model_t>(model)) != nullptr;
+}
+
 } // namespace tessarin

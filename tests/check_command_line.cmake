@@ -60,10 +60,15 @@ run(2 "" "^tessarin: unrecognized option '--bogus'\n${usage}" --bogus)
 run(2 "" "^tessarin: option '--rig-model' needs a radio model number" --rig-model)
 run(2 "" "^tessarin: Hamlib knows no radio model 99999" --rig-model 99999)
 run(0 "--rig-model ID.*--rig-file DEVICE.*--rig-speed BAUD" "" --help)
+# So is a rotator's.
+run(2 "" "^tessarin: Hamlib knows no rotator model 99999" --rot-model 99999)
+run(0 "--rot-model ID.*--rot-file DEVICE.*--rot-speed BAUD" "" --help)
 # Hamlib that cannot be used is named, and the radio refused, as an unknown model is.
 set(environment "LD_LIBRARY_PATH=${HAMLIB_STAND_IN_DIR}")
-run(2 "" "^tessarin: Hamlib, which reads the radio, cannot be loaded: [^\n]*undefined symbol: rig_[a-z_]+\n${usage}"
+run(2 "" "^tessarin: Hamlib, the library that drives radios and rotators, cannot be loaded: [^\n]*undefined symbol: rig_[a-z_]+\n${usage}"
     --rig-model 1)
+run(2 "" "^tessarin: Hamlib, the library that drives radios and rotators, cannot be loaded: [^\n]*undefined symbol: r[io][gt]_[a-z_]+\n${usage}"
+    --rot-model 1)
 set(environment "")
 # Qt's own options would choose a platform and open the window; they must be refused instead.
 run(2 "" "^tessarin: unrecognized option '-platform'\n${usage}" -platform offscreen)

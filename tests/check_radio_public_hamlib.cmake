@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Compiles every source of radio/ against a copy of Hamlib's header whose rig state has no
-# members: Hamlib marks that state internal (the rig's port, time-out and retries among it) and
-# later releases no longer publish it, so code that reaches into it would not build there. A
-# probe that does reach into it must fail against the same copy, or the check proves nothing.
+# Compiles every source of radio/ against a copy of Hamlib's headers whose rig state and rotator
+# state have no members: Hamlib marks those states internal (the port, time-out and retries,
+# the rotator's range among them) and later releases no longer publish them, so code that
+# reaches into them would not build there. Probes that do reach into them must fail against
+# the same copy, or the check proves nothing.
 #
 # cmake -D COMPILER=<C++ compiler> -D HAMLIB_INCLUDE_DIR=<folder holding hamlib/rig.h>
 #       -D RADIO_DIR=<radio sources> -D SCRATCH_DIR=<empty folder to work in>
@@ -28,6 +29,15 @@ if(stripped STREQUAL text)
                         "to strip: the check has to learn this Hamlib's header")
 endif()
 file(WRITE "${header}" "${stripped}")
+set(rotator_header "${SCRATCH_DIR}/hamlib/rotator.h")
+file(READ "${rotator_header}" text)
+string(REGEX REPLACE "struct rot_state {[^}]*};" "struct rot_state { char opaque_to_programs; };"
+       stripped "${text}")
+if(stripped STREQUAL text)
+    message(FATAL_ERROR "${HAMLIB_INCLUDE_DIR}/hamlib/rotator.h has no 'struct rot_state { ... };' "
+                        "to strip: the check has to learn this Hamlib's header")
+endif()
+file(WRITE "${rotator_header}" "${stripped}")
 
 # compiles(<result variable> <source>): whether the source compiles against the stripped copy.
 function(compiles result source)
@@ -50,6 +60,15 @@ file(WRITE "${probe}"
 compiles(probe_compiles "${probe}")
 if(probe_compiles)
     message(FATAL_ERROR "A source that reads the rig's state compiles against the stripped "
+                        "header: the check would not see radio/ do it")
+endif()
+
+set(rotator_probe "${SCRATCH_DIR}/reaches_into_the_rotator_state.cpp")
+file(WRITE "${rotator_probe}"
+     "#include <hamlib/rotator.h>\nfloat Lowest(ROT* rot) { return rot->state.min_az; }\n")
+compiles(rotator_probe_compiles "${rotator_probe}")
+if(rotator_probe_compiles)
+    message(FATAL_ERROR "A source that reads the rotator's state compiles against the stripped "
                         "header: the check would not see radio/ do it")
 endif()
 

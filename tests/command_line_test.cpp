@@ -18,6 +18,7 @@ struct Outcome {
     std::string out;
     std::string err;
     std::optional<tessarin::RigOptions> radio;
+    std::optional<tessarin::RotatorOptions> rotator;
 };
 
 // A stdio stream whose text ends up in memory.
@@ -59,7 +60,8 @@ Outcome Run(const QStringList& arguments) {
     const std::optional<int> status =
         tessarin::HandleCommandLine(argc, argv.data(), out.stream(), err.stream());
     return {status, out.text(), err.text(),
-            status ? std::nullopt : tessarin::RadioFromCommandLine(argc, argv.data())};
+            status ? std::nullopt : tessarin::RadioFromCommandLine(argc, argv.data()),
+            status ? std::nullopt : tessarin::RotatorFromCommandLine(argc, argv.data())};
 }
 
 } // namespace
@@ -121,7 +123,40 @@ private Q_SLOTS:
         QCOMPARE(outcome.radio->speed.value_or(0), speed);
     }
 
-    // A radio option without a usable value stops the program before any window.
+    // The rotator named beside the radio, or alone, by the same rules.
+    void rotatorOptions_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<bool>("radio");
+        QTest::newRow("rotctld beside rigctld")
+            << QStringList{"--rig-model", "2", "--rot-model=2", "--rot-file", "localhost:4533"} << 2
+            << "localhost:4533" << 0 << true;
+        QTest::newRow("serial rotator alone")
+            << QStringList{"--rot-model", "1", "--rot-file=/dev/ttyUSB1", "--rot-speed", "4800"}
+            << 1 << "/dev/ttyUSB1" << 4800 << false;
+        QTest::newRow("the radio's device is not the rotator's")
+            << QStringList{"--rot-model", "1", "--rig-model", "1", "--rig-file", "/dev/ttyUSB0"}
+            << 1 << "" << 0 << true;
+    }
+    void rotatorOptions() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, model);
+        QFETCH(QString, device);
+        QFETCH(int, speed);
+        QFETCH(bool, radio);
+        const Outcome outcome = Run(arguments);
+        QVERIFY(!outcome.status.has_value());
+        QVERIFY(outcome.err.empty());
+        QCOMPARE(outcome.radio.has_value(), radio);
+        QVERIFY(outcome.rotator);
+        QCOMPARE(outcome.rotator->model, model);
+        QCOMPARE(QString::fromStdString(outcome.rotator->device), device);
+        QCOMPARE(outcome.rotator->speed.value_or(0), speed);
+    }
+
+    // A radio or rotator option without a usable value stops the program before any window.
     void radioOptionRefused_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("problem");
@@ -147,6 +182,25 @@ private Q_SLOTS:
         QTest::newRow("device without model")
             << QStringList{"--rig-file", "/dev/ttyUSB0"}
             << "option '--rig-file' or '--rig-speed' needs '--rig-model'";
+        QTest::newRow("rotator: no value")
+            << QStringList{"--rot-model"}
+            << "option '--rot-model' needs a rotator model number, as 'rotctl -l' lists it";
+        QTest::newRow("rotator: a word")
+            << QStringList{"--rot-model", "dummy"}
+            << "option '--rot-model' needs a rotator model number, as 'rotctl -l' lists it";
+        QTest::newRow("rotator: unknown to Hamlib")
+            << QStringList{"--rot-model=99999"}
+            << "Hamlib knows no rotator model 99999 (--rot-model); 'rotctl -l' lists them";
+        // The rotators' list is asked, not the radios'.
+        QTest::newRow("rotator: a radio's model number")
+            << QStringList{"--rot-model", "3073"}
+            << "Hamlib knows no rotator model 3073 (--rot-model); 'rotctl -l' lists them";
+        QTest::newRow("rotator: speed not a number")
+            << QStringList{"--rot-model", "1", "--rot-speed", "0"}
+            << "option '--rot-speed' needs a speed in baud, such as 9600";
+        QTest::newRow("rotator: device without model")
+            << QStringList{"--rig-model", "1", "--rot-file", "localhost:4533"}
+            << "option '--rot-file' or '--rot-speed' needs '--rot-model'";
     }
     void radioOptionRefused() {
         QFETCH(QStringList, arguments);
@@ -156,6 +210,7 @@ private Q_SLOTS:
         QVERIFY(outcome.out.empty());
         QCOMPARE(QString::fromStdString(outcome.err).section('\n', 0, 0), "tessarin: " + problem);
         QVERIFY(!outcome.radio);
+        QVERIFY(!outcome.rotator);
     }
 
     // Files of known stations: any number, in order, beside the radio; a missing file name

@@ -170,7 +170,8 @@ private Q_SLOTS:
         const tessarin::HamlibLibrary missing = tessarin::LoadHamlib("libhamlib-absent.so.4");
         QVERIFY(!missing.functions);
         QCOMPARE(QString::fromStdString(missing.problem),
-                 "Hamlib, which reads the radio, cannot be loaded: libhamlib-absent.so.4: cannot "
+                 "Hamlib, the library that drives radios and rotators, cannot be loaded: "
+                 "libhamlib-absent.so.4: cannot "
                  "open shared object file: No such file or directory");
 
         const tessarin::HamlibLibrary& installed = tessarin::Hamlib();

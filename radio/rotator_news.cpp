@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rotator_news.h"
+
+namespace tessarin {
+
+namespace {
+
+std::string LineOf(const RotatorAnswer& answer) {
+    if (!answer.status.answering || !answer.heading)
+        return answer.status.text;
+    return HeadingText(*answer.heading, answer.turningTo);
+}
+
+} // namespace
+
+RotatorUpdate RotatorStory::hear(const RotatorAnswer& answer) {
+    RotatorUpdate update;
+    if (!last_ || last_->status != answer.status)
+        update.status = answer.status;
+    std::string line = LineOf(answer);
+    if (line != line_) {
+        line_ = line;
+        update.line = std::move(line);
+    }
+    turning_ = answer.status.answering && answer.turningTo.has_value();
+    last_ = answer;
+    return update;
+}
+
+RotatorPress RotatorStory::press(std::optional<int> bearing) {
+    if (!last_)
+        return {std::nullopt, "rotator not answering yet"};
+    if (!last_->status.answering)
+        return {std::nullopt, last_->status.text};
+    if (turning_) {
+        turning_ = false;
+        return {RotatorCommand{RotatorCommand::Kind::Stop, 0}, "stopping the antenna"};
+    }
+    if (!bearing)
+        return {std::nullopt, "no bearing to turn the antenna to: type the station's square"};
+    const std::optional<double> azimuth = TargetAzimuth(*bearing, last_->range, last_->heading);
+    if (!azimuth)
+        return {std::nullopt, OutOfRangeText(*bearing, last_->range)};
+    turning_ = true;
+    return {RotatorCommand{RotatorCommand::Kind::TurnTo, *azimuth},
+            "turning the antenna to " + BearingText(*bearing)};
+}
+
+RotatorPress PressWithoutRotator() {
+    return {std::nullopt, "no rotator: name one with --rot-model and --rot-file"};
+}
+
+} // namespace tessarin
