@@ -9,6 +9,7 @@
 #include "program_title.h"
 #include "radio_follower.h"
 #include "recovery_offer.h"
+#include "rotator_follower.h"
 #include "safe_replace.h"
 #include "station_hints.h"
 #include "widget_text.h"
@@ -57,8 +58,9 @@ void LetPageReachTheScreen(QWidget& page) {
 } // namespace
 
 Program::Program(const QString& programTitle, const std::optional<RigOptions>& radio,
-                 KnownStationSources knownStations)
+                 KnownStationSources knownStations, const std::optional<RotatorOptions>& rotator)
     : programTitle_(programTitle), radio_(radio ? std::make_unique<RadioNews>(*radio) : nullptr),
+      rotator_(rotator ? std::make_unique<RotatorNews>(*rotator) : nullptr),
       knownStationSources_(std::move(knownStations)) {
     QObject::connect(&setupPage_, &SetupPage::beginPressed, [this] {
         RunHandler(programTitle_, [this] {
@@ -87,6 +89,8 @@ void Program::buildEntryPage() {
         AttachRadio(*page, *radio_);
     if (knownStations_)
         page->useKnownStations(knownStations_, refusedKnownStations_);
+    if (rotator_)
+        AttachRotator(*page, *rotator_);
     QObject::connect(page.get(), &EntryPage::left, [this] {
         setupPage_.showPage();
         entryPage_->hide();
@@ -148,7 +152,8 @@ int RunProgram(int argc, char* argv[]) {
     Program program(WidgetText(ProgramTitle(argc > 0 ? argv[0] : "")),
                     RadioFromCommandLine(argc, argv),
                     {KnownStationsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
-                     KnownStationFilesFromCommandLine(argc, argv)});
+                     KnownStationFilesFromCommandLine(argc, argv)},
+                    RotatorFromCommandLine(argc, argv));
     program.start();
     const int status = QApplication::exec();
     KeepDescriptorsForReports({});

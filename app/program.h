@@ -20,16 +20,19 @@ namespace tessarin {
 
 class EntryPage;
 class RadioNews;
+class RotatorNews;
 
 class Program {
 public:
-    // With a radio, FREQ and RPT follow it; without one the program is as it always was. The
-    // radio is read from here on, before the entry page exists.
+    // With a radio, FREQ and RPT follow it; with a rotator, the entry page's turn key drives it
+    // and its heading shows; without them the program is as it always was. Both are driven from
+    // here on, before the entry page exists.
     // Known stations are read from `knownStations` on a thread of their own once the set-up page
     // is on the screen; with no file named and no folder, nothing is read.
     explicit Program(const QString& programTitle,
                      const std::optional<RigOptions>& radio = std::nullopt,
-                     KnownStationSources knownStations = {});
+                     KnownStationSources knownStations = {},
+                     const std::optional<RotatorOptions>& rotator = std::nullopt);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
     // As the program ends normally: the recovery copy of a log still open goes.
@@ -58,7 +61,9 @@ private:
     SetupPage setupPage_;
     // Null without a radio.
     std::unique_ptr<RadioNews> radio_;
-    // Null until first needed; goes first, before the radio it follows.
+    // Null without a rotator.
+    std::unique_ptr<RotatorNews> rotator_;
+    // Null until first needed; goes first, before the radio and the rotator it follows.
     std::unique_ptr<EntryPage> entryPage_;
     KnownStationSources knownStationSources_;
     std::shared_ptr<const KnownStations> knownStations_;

@@ -37,7 +37,7 @@ RotatorPress RotatorStory::press(std::optional<int> bearing) {
         return {RotatorCommand{RotatorCommand::Kind::Stop, 0}, "stopping the antenna"};
     }
     if (!bearing)
-        return {std::nullopt, "no bearing to turn the antenna to: type the station's square"};
+        return {std::nullopt, "no bearing: type the station's square"};
     const std::optional<double> azimuth = TargetAzimuth(*bearing, last_->range, last_->heading);
     if (!azimuth)
         return {std::nullopt, OutOfRangeText(*bearing, last_->range)};
@@ -47,7 +47,7 @@ RotatorPress RotatorStory::press(std::optional<int> bearing) {
 }
 
 RotatorPress PressWithoutRotator() {
-    return {std::nullopt, "no rotator: name one with --rot-model and --rot-file"};
+    return {std::nullopt, "no rotator: start Tessarin with --rot-model"};
 }
 
 } // namespace tessarin

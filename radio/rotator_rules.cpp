@@ -59,8 +59,8 @@ std::string HeadingText(double heading, std::optional<double> turningTo) {
 }
 
 std::string OutOfRangeText(int bearing, AzimuthRange range) {
-    return "bearing " + Degrees(bearing) + " is outside the rotator's range (" +
-           Degrees(std::round(range.min)) + " to " + Degrees(std::round(range.max)) + ")";
+    return Degrees(bearing) + " is outside the rotator's range, " + Degrees(std::round(range.min)) +
+           " to " + Degrees(std::round(range.max));
 }
 
 } // namespace tessarin

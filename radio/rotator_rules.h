@@ -38,8 +38,8 @@ std::string BearingText(int bearing);
 // "antenna 127°"; while turning, "antenna 127°, turning to 200°".
 std::string HeadingText(double heading, std::optional<double> turningTo);
 
-// Why the rotator cannot point along `bearing`: "bearing 200° is outside the rotator's range
-// (0° to 180°)".
+// Why the rotator cannot point along `bearing`: "200° is outside the rotator's range, 0° to
+// 180°" (short enough for the distance-and-bearing line).
 std::string OutOfRangeText(int bearing, AzimuthRange range);
 
 } // namespace tessarin

@@ -28,11 +28,12 @@ public:
     // program; otherwise it is built here, still hidden, where the program builds it at BEGIN.
     EntryPage& entry = started().entryPage();
 
-    // With a radio, read from start-up on as the program reads one named on its command line.
-    // Known stations from `known`, read as start-up reads them.
+    // With a radio (and a rotator), driven from start-up on as the program drives one named on
+    // its command line; known stations from `known`, read as start-up reads them.
     explicit ProgramPages(const std::optional<RigOptions>& radio = std::nullopt,
-                          KnownStationSources known = {})
-        : program(kTitle, radio, std::move(known)) {}
+                          KnownStationSources known = {},
+                          const std::optional<RotatorOptions>& rotator = std::nullopt)
+        : program(kTitle, radio, std::move(known), rotator) {}
     ProgramPages(const ProgramPages&) = delete;
     ProgramPages& operator=(const ProgramPages&) = delete;
 

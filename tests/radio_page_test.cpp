@@ -3,107 +3,28 @@
 // each test starts on the loopback, the page reading it through Hamlib's network driver
 // (model 2) as the program does with --rig-model 2, and the dial turned through a second
 // rigctl client as another program on the station would.
+#include "hamlib_daemon.h"
+#include "heartbeat.h"
 #include "page_test_fixture.h"
 #include "radio_follower.h"
 #include "slow_radio.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTimer>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 
 namespace {
 
 using namespace tessarin::testing;
 
-// Hamlib's simulated radio behind rigctld, as a radio on another computer of the station; its
-// port is free now and rigctld gets it a moment later.
-class SimulatedRadio {
+// Hamlib's simulated radio behind rigctld, the dial and the mode knob turned by a second client.
+class SimulatedRadio : public HamlibDaemon {
 public:
-    SimulatedRadio() : port_(FreeLoopbackPort()) {}
-    ~SimulatedRadio() { stop(); }
+    SimulatedRadio() : HamlibDaemon("rigctld", "rigctl", {"-m", "1"}, {"f"}) {}
 
-    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
-
-    bool start() {
-        rigctld_.start(QStringLiteral("rigctld"),
-                       {"-m", "1", "-T", "127.0.0.1", "-t", QString::number(port_)});
-        if (!rigctld_.waitForStarted())
-            return false;
-        // Listening once a client gets an answer.
-        for (int tries = 0; tries < 50; ++tries) {
-            if (control({"f"}))
-                return true;
-            QTest::qWait(100);
-        }
-        return false;
-    }
-    void stop() {
-        if (rigctld_.state() == QProcess::NotRunning)
-            return;
-        ::kill(static_cast<pid_t>(rigctld_.processId()), SIGCONT);
-        rigctld_.kill();
-        rigctld_.waitForFinished();
-    }
-    void pause() { ::kill(static_cast<pid_t>(rigctld_.processId()), SIGSTOP); }
-    void resume() { ::kill(static_cast<pid_t>(rigctld_.processId()), SIGCONT); }
-
-    // Turns the dial or the mode knob, as a second client of rigctld.
-    bool control(const QStringList& command) const {
-        QProcess rigctl;
-        rigctl.start(QStringLiteral("rigctl"), QStringList{"-m", "2", "-r", address()} + command);
-        return rigctl.waitForFinished(5000) && rigctl.exitStatus() == QProcess::NormalExit &&
-               rigctl.exitCode() == 0;
-    }
     bool tune(qint64 hertz) const { return control({"F", QString::number(hertz)}); }
     bool setMode(const QString& mode) const { return control({"M", mode, "0"}); }
-
-private:
-    int port_;
-    QProcess rigctld_;
-};
-
-// Nanoseconds this thread has waited, runnable, for a processor: on a machine shared with
-// other work, time the page was not held up by its own code.
-qint64 RunQueueWaitNs() {
-    QFile stats(QStringLiteral("/proc/thread-self/schedstat"));
-    if (!stats.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = stats.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() : 0;
-}
-
-// The longest time the event loop went without running a 5 ms timer, less the time the system
-// gave the processor to other programs: how long the page itself could not have answered a key.
-class Heartbeat {
-public:
-    Heartbeat() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { beat(); });
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.start(5);
-        lastWaitNs_ = RunQueueWaitNs();
-        sinceLast_.start();
-    }
-    qint64 longestBlockMs() const { return longestBlockNs_ / 1000000; }
-    qint64 longestGapMs() const { return longestGapNs_ / 1000000; }
-
-private:
-    void beat() {
-        const qint64 gapNs = sinceLast_.nsecsElapsed();
-        sinceLast_.restart();
-        const qint64 waitNs = RunQueueWaitNs();
-        longestGapNs_ = std::max(longestGapNs_, gapNs);
-        longestBlockNs_ = std::max(longestBlockNs_, gapNs - (waitNs - lastWaitNs_));
-        lastWaitNs_ = waitNs;
-    }
-
-    QTimer timer_;
-    QElapsedTimer sinceLast_;
-    qint64 lastWaitNs_ = 0;
-    qint64 longestGapNs_ = 0;
-    qint64 longestBlockNs_ = 0;
 };
 
 constexpr int kFollowMs = 1000;

@@ -167,8 +167,7 @@ private Q_SLOTS:
         expectPress(200, {std::nullopt, "rotator not answering yet"});
         expectHeard(Standing(0, halfWest), {"antenna 0°", kAnswering});
         expectHeard(Standing(0, halfWest), {});
-        expectPress(std::nullopt,
-                    {std::nullopt, "no bearing to turn the antenna to: type the station's square"});
+        expectPress(std::nullopt, {std::nullopt, "no bearing: type the station's square"});
         expectPress(200, {TurnTo(-160), "turning the antenna to 200°"});
         // Asked and not yet heard: the key stops it already.
         expectPress(200, {kStop, "stopping the antenna"});
@@ -185,8 +184,7 @@ private Q_SLOTS:
         expectPress(20, {std::nullopt, silent.text});
         // Found again, standing where it was left; a narrow range refuses a bearing.
         expectHeard(Standing(10, {0, 180}), {"antenna 10°", kAnswering});
-        expectPress(270,
-                    {std::nullopt, "bearing 270° is outside the rotator's range (0° to 180°)"});
+        expectPress(270, {std::nullopt, "270° is outside the rotator's range, 0° to 180°"});
         QCOMPARE(QString::fromStdString(story.line()), QStringLiteral("antenna 10°"));
     }
 
@@ -194,7 +192,7 @@ private Q_SLOTS:
         const RotatorPress press = tessarin::PressWithoutRotator();
         QVERIFY(!press.command);
         QCOMPARE(QString::fromStdString(press.said),
-                 QStringLiteral("no rotator: name one with --rot-model and --rot-file"));
+                 QStringLiteral("no rotator: start Tessarin with --rot-model"));
     }
 };
 

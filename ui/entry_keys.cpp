@@ -83,15 +83,20 @@ void PressFocusedButtonsOnReturn(QWidget& page) {
 void AddShortcut(QAbstractButton* button, const QKeySequence& keys) {
     // A shortcut of the button itself would move the focus to it and click it only after a
     // delay; this one clicks at once and leaves the focus in the field being typed.
-    auto* shortcut = new QShortcut(keys, button->window());
-    shortcut->setContext(Qt::WindowShortcut);
-    // One save or one test per stroke, however long the keys are held.
-    shortcut->setAutoRepeat(false);
-    QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
-    auto* beforeFields = new ShortcutBeforeFields(keys, shortcut);
-    for (QLineEdit* field : button->window()->findChildren<QLineEdit*>())
-        field->installEventFilter(beforeFields);
+    AddWindowShortcut(*button->window(), keys, [button] { button->click(); });
     button->setToolTip(keys.toString(QKeySequence::NativeText));
+}
+
+void AddWindowShortcut(QWidget& window, const QKeySequence& keys,
+                       const std::function<void()>& action) {
+    auto* shortcut = new QShortcut(keys, &window);
+    shortcut->setContext(Qt::WindowShortcut);
+    // One action per stroke, however long the keys are held.
+    shortcut->setAutoRepeat(false);
+    QObject::connect(shortcut, &QShortcut::activated, &window, action);
+    auto* beforeFields = new ShortcutBeforeFields(keys, shortcut);
+    for (QLineEdit* field : window.findChildren<QLineEdit*>())
+        field->installEventFilter(beforeFields);
 }
 
 } // namespace tessarin

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QKeySequence>
+#include <functional>
 #include <initializer_list>
 
 class QAbstractButton;
@@ -24,5 +25,10 @@ void PressFocusedButtonsOnReturn(QWidget& page);
 // platform binds them to there); its tooltip names them. The caption
 // stays as it is (no mnemonic), and the focus stays where it was.
 void AddShortcut(QAbstractButton* button, const QKeySequence& keys);
+
+// The keys run `action` from anywhere in the window, its line edits included; the focus stays
+// where it was.
+void AddWindowShortcut(QWidget& window, const QKeySequence& keys,
+                       const std::function<void()>& action);
 
 } // namespace tessarin

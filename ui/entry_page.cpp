@@ -2,6 +2,7 @@
 #include "entry_page.h"
 
 #include "accessible_text.h"
+#include "announcement.h"
 #include "contact_list.h"
 #include "entry_keys.h"
 #include "error_report.h"
@@ -85,6 +86,8 @@ EntryPage::EntryPage(LogSession& session, const QString& programTitle, QWidget* 
     AddShortcut(ui_->Button3, QKeySequence(Qt::CTRL | Qt::Key_D));
     AddShortcut(ui_->Button4, QKeySequence(Qt::CTRL | Qt::Key_S));
     AddShortcut(ui_->Button5, QKeySequence(Qt::CTRL | Qt::Key_E));
+    AddWindowShortcut(*this, QKeySequence(Qt::CTRL | Qt::Key_R), [this] { turnAntenna(); });
+    antennaNews_ = new Announcement(this);
     DescribeEntryFields(*this);
     ui_->ListBox2->setAccessibleName(QStringLiteral("contacts logged"));
     station_ = new StationField(*ui_->Edit4, [this](const QString& station) {
@@ -128,6 +131,19 @@ void EntryPage::useKnownStations(std::shared_ptr<const KnownStations> known,
 
 const BearingLine& EntryPage::bearingLine() const {
     return ui_->DistanceAndBearing->line();
+}
+
+BearingLineLabel& EntryPage::antennaLine() {
+    return *ui_->DistanceAndBearing;
+}
+
+void EntryPage::turnAntenna() {
+    const std::optional<DistanceAndBearing>& toStation = bearingLine().toStation;
+    const std::string said =
+        antenna_.press(toStation ? std::optional<int>(toStation->degrees) : std::nullopt);
+    ui_->DistanceAndBearing->showAntenna(said);
+    // The program's own texts are UTF-8 whatever the locale, for the degree sign.
+    antennaNews_->announce(QString::fromStdString(said));
 }
 
 void EntryPage::run(const std::function<void()>& handler) {

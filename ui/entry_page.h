@@ -4,6 +4,7 @@
 // reads the typed row, hands each action over and paints the view that comes back.
 #pragma once
 
+#include "antenna_turn.h"
 #include "entry_row.h"
 
 #include <QString>
@@ -20,6 +21,8 @@ class EntryPage;
 namespace tessarin {
 
 class MapWindow;
+class Announcement;
+class BearingLineLabel;
 class StationField;
 class StationHintsRow;
 class KnownStations;
@@ -47,6 +50,11 @@ public:
     // FREQ and RPT, for what fills them in besides the operator.
     QLineEdit& frequencyField();
     QLineEdit& reportField();
+    // The turn key drives this rotator, whose heading shows on the distance-and-bearing line.
+    void followRotator(RotatorStory* rotator, AntennaTurn::Sender send) {
+        antenna_.followRotator(rotator, std::move(send));
+    }
+    BearingLineLabel& antennaLine();
 
     // The known stations read at start-up: STATION and SQUARE show what is known of the row from
     // now on, and files refused are told on the page.
@@ -73,6 +81,9 @@ public Q_SLOTS:
     // Ctrl+M: the map of the log's contacts in its own window, made the first time it is asked
     // for, following the log from then on.
     void showMap();
+    // Ctrl+R: the antenna turned to the bearing on the distance-and-bearing line (the typed or
+    // the known locator), or a turn under way stopped; the focus stays where it is.
+    void turnAntenna();
 
 Q_SIGNALS:
     void left();
@@ -109,6 +120,9 @@ private:
     StationHintsRow* stationHints_ = nullptr;
     // The map's window, a child of the page once made; none until the operator asks for it.
     MapWindow* map_ = nullptr;
+    AntennaTurn antenna_;
+    // The page's child.
+    Announcement* antennaNews_ = nullptr;
 };
 
 } // namespace tessarin

@@ -3,6 +3,7 @@
 
 #include "accessible_text.h"
 #include "announcement.h"
+#include "antenna_turn.h"
 #include "widget_text.h"
 
 #include <QFocusEvent>
@@ -48,7 +49,19 @@ BearingLineLabel::BearingLineLabel(QWidget* parent) : QLabel(parent) {
 
 void BearingLineLabel::showLine(const BearingLine& line) {
     line_ = line;
-    showText(*this, shown(line.text));
+    showBoth();
+}
+
+void BearingLineLabel::showAntenna(const std::string& antenna) {
+    antenna_ = antenna;
+    showBoth();
+}
+
+void BearingLineLabel::showBoth() {
+    const QString text = shown(BearingLineText(line_, antenna_));
+    showText(*this, text);
+    // A text too long for the line is read whole from its tooltip.
+    setToolTip(text);
 }
 
 StationHintsRow::StationHintsRow(QLineEdit& station, QLineEdit& square, QLabel& knownLocator,

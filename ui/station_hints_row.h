@@ -26,11 +26,17 @@ public:
     explicit BearingLineLabel(QWidget* parent = nullptr);
 
     void showLine(const BearingLine& line);
+    // The antenna's part of the line: the rotator's heading, or what the turn key said; it stays
+    // while the station's part changes.
+    void showAntenna(const std::string& antenna);
     // As last shown, for what else points the antenna or draws the station.
     const BearingLine& line() const { return line_; }
 
 private:
+    void showBoth();
+
     BearingLine line_;
+    std::string antenna_;
 };
 
 class StationHintsRow : public QObject {

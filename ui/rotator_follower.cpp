@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rotator_follower.h"
+
+#include "announcement.h"
+#include "entry_page.h"
+#include "station_hints_row.h"
+
+namespace tessarin {
+
+RotatorFollower::RotatorFollower(BearingLineLabel& line, QObject* parent)
+    : QObject(parent), line_(line), announcement_(new Announcement(line.parentWidget())) {}
+
+void RotatorFollower::show(const RotatorUpdate& update) {
+    if (update.line)
+        line_.showAntenna(*update.line);
+    if (update.status)
+        announcement_->announce(QString::fromStdString(update.status->text));
+}
+
+RotatorNews::RotatorNews(const RotatorOptions& rotator, QObject* parent)
+    : QObject(parent),
+      // Queued to this object's thread; answers still queued when it goes are dropped with it.
+      driver_(std::make_unique<RotatorDriver>(rotator, [this](const RotatorAnswer& answer) {
+          QMetaObject::invokeMethod(
+              this, [this, answer] { heard(answer); }, Qt::QueuedConnection);
+      })) {}
+
+RotatorNews::~RotatorNews() = default;
+
+void RotatorNews::heard(const RotatorAnswer& answer) {
+    const RotatorUpdate update = story_.hear(answer);
+    if (follower_)
+        follower_->show(update);
+}
+
+void RotatorNews::tell(RotatorFollower& follower) {
+    follower.show({story_.line(), std::nullopt});
+    follower_ = &follower;
+}
+
+void AttachRotator(EntryPage& page, RotatorNews& news) {
+    auto* follower = new RotatorFollower(page.antennaLine(), &page);
+    page.followRotator(&news.story(),
+                       [&news](const RotatorCommand& command) { news.send(command); });
+    news.tell(*follower);
+}
+
+} // namespace tessarin
