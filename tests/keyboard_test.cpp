@@ -323,6 +323,29 @@ private Q_SLOTS:
         QCOMPARE(pages_->session.isSaved(), key == Qt::Key_S);
     }
 
+    // The turn key from any field, even one that holds no text: the distance-and-bearing line
+    // answers (here that there is no rotator), the cursor and the text stay, no dialog opens.
+    void turnKeyWorksFromAnyField_data() {
+        QTest::addColumn<QString>("field");
+        for (const char* field : {"Edit17", "Edit3", "Edit4", "Edit7", "Edit8", "Edit1", "Edit12"})
+            QTest::addRow("Ctrl+R in %s", field) << field;
+    }
+    void turnKeyWorksFromAnyField() {
+        QFETCH(QString, field);
+        QVERIFY(pages_->begin());
+        pages_->click(pages_->entry, "RadioButton2");
+        ENTER(*pages_, {"144300", "YT0B", {}, "001", "KN04GL", {}, "151226", "1403"});
+        pages_->typeInto(pages_->edit("Edit4"), QStringLiteral("YU4ZZ"));
+        QLineEdit* target = pages_->edit(qPrintable(field));
+        focus(target);
+        press(Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(child<QLabel>(pages_->entry, "DistanceAndBearing")->text().section('\n', 1),
+                 QStringLiteral("no rotator: start Tessarin with --rot-model"));
+        QCOMPARE(focused(), target);
+        QCOMPARE(pages_->text("Edit4"), QStringLiteral("YU4ZZ"));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
     void shortcutsAreShownInTooltipsAndCaptionsStay() {
         QAbstractButton* dupTest = pages_->button(pages_->entry, "Button3");
         QAbstractButton* finished = pages_->button(pages_->entry, "Button4");

@@ -140,6 +140,15 @@ private Q_SLOTS:
         QCOMPARE(tessarin::RetryPause(0), milliseconds(500));
     }
 
+    // The dial is read quickly while it moves and less often once it has been still a while.
+    void readPaceFollowsTheDial() {
+        using std::chrono::milliseconds;
+        QCOMPARE(tessarin::ReadPause(milliseconds(0)), milliseconds(40));
+        QCOMPARE(tessarin::ReadPause(milliseconds(1499)), milliseconds(40));
+        QCOMPARE(tessarin::ReadPause(milliseconds(1500)), milliseconds(100));
+        QCOMPARE(tessarin::ReadPause(std::chrono::hours(5)), milliseconds(100));
+    }
+
     // A radio on a missing port or a port of a group the operator is not in is named with the
     // reason, so the operator knows what to do; a network address is left to Hamlib.
     void deviceProblems() {
