@@ -2,15 +2,16 @@
 // How soon FREQ shows a turn of the dial, and what reading a still radio costs. Hamlib's
 // simulated radio runs behind a rigctld on the loopback; the entry page follows it as the
 // program does with --rig-model 2. The dial is turned through a connection of this program's
-// own to rigctld, and each turn is timed from the request to rigctld to FREQ holding its text. Two ways of turning: steps 60 ms apart, as a dial
-// turned across a band, and single steps a second and a half to two and a half apart, the
-// dial still in between. Then, with the dial still for ten seconds, the processor time of
-// the radio's thread and of the pages' thread.
+// own to rigctld, and each turn is timed from the request to rigctld to FREQ holding its text. Two
+// ways of turning: steps 60 ms apart, as a dial turned across a band, and single steps a second and
+// a half to two and a half apart, the dial still in between. Then, with the dial still for ten
+// seconds, the processor time of the radio's thread and of the pages' thread.
 //
 //   bench_radio_latency [steps while turning] [single steps]    (default 300 and 40)
 #include "entry_page.h"
 #include "log_session.h"
 #include "radio_follower.h"
+#include "slow_radio.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -39,20 +40,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int FreePort() {
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(probe);
-    return port;
-}
 
 // How long each tune took rigctld to answer.
 std::vector<double> tuneMs;
@@ -165,7 +152,7 @@ int main(int argc, char** argv) {
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
         return 1;
 
-    const int port = FreePort();
+    const int port = tessarin::testing::FreeLoopbackPort();
     QProcess rigctld;
     rigctld.start(QStringLiteral("rigctld"),
                   {"-m", "1", "-T", "127.0.0.1", "-t", QString::number(port)});

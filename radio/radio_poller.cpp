@@ -36,8 +36,7 @@ using OpenRig = std::unique_ptr<RIG, RigCloser>;
 
 // "radio not answering", with Hamlib's reason for the code where it gives one.
 std::string NotAnswering(const HamlibFunctions& hamlib, int code) {
-    const std::string reason = HamlibReason(hamlib.errorText(code));
-    return reason.empty() ? std::string(kNotAnswering) : std::string(kNotAnswering) + ": " + reason;
+    return NotAnsweringText(kNotAnswering, hamlib.errorText(code));
 }
 
 // The open rig, or what to tell the operator.

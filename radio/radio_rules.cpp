@@ -53,6 +53,11 @@ std::string HamlibReason(const char* rigerrorText) {
     return start == std::string_view::npos ? std::string() : std::string(rest.substr(start));
 }
 
+std::string NotAnsweringText(std::string_view notAnswering, const char* rigerrorText) {
+    const std::string reason = HamlibReason(rigerrorText);
+    return reason.empty() ? std::string(notAnswering) : std::string(notAnswering) + ": " + reason;
+}
+
 std::chrono::milliseconds RetryPause(int failuresInARow) {
     const int doublings = std::clamp(failuresInARow - 1, 0, 8);
     return std::min(kFirstRetryPause * (1 << doublings), kLongestRetryPause);

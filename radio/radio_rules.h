@@ -28,6 +28,9 @@ std::optional<std::string> FrequencyText(double hertz);
 // Hamlib puts a trace of its own recent messages before it. Empty when there is none.
 std::string HamlibReason(const char* rigerrorText);
 
+// `notAnswering` ("radio not answering"), with Hamlib's reason after ": " where it gives one.
+std::string NotAnsweringText(std::string_view notAnswering, const char* rigerrorText);
+
 // The pause before the next try after this many failures in a row (1 and up): it grows from
 // half a second and stays at four seconds, so a radio switched back on is found soon without
 // a busy retry loop.

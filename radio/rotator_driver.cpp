@@ -44,8 +44,7 @@ struct RotCloser {
 using OpenRot = std::unique_ptr<ROT, RotCloser>;
 
 std::string NotAnswering(const HamlibFunctions& rigs, int code) {
-    const std::string reason = HamlibReason(rigs.errorText(code));
-    return reason.empty() ? std::string(kNotAnswering) : std::string(kNotAnswering) + ": " + reason;
+    return NotAnsweringText(kNotAnswering, rigs.errorText(code));
 }
 
 std::optional<double> Number(const std::optional<std::string>& text) {
