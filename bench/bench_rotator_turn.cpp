@@ -10,6 +10,7 @@
 #include "log_session.h"
 #include "rotator_follower.h"
 #include "slow_radio.h"
+#include "station_hints_row.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,8 +69,9 @@ int main(int argc, char** argv) {
         header.values[tessarin::EntrantHeader::kGridSquareSent] = "KN12PQ";
         page.startLog(header);
         page.show();
-        QLabel& line = page.antennaLine();
-        for (int waited = 0; line.text() != QStringLiteral("antenna 0°") && waited < 50; ++waited)
+        const QLabel& line = page.antennaLine();
+        auto antenna = [&line] { return line.text().section('\n', 1); };
+        for (int waited = 0; antenna() != QStringLiteral("antenna 0°") && waited < 50; ++waited)
             RunEventsFor(100);
         page.findChild<QLineEdit*>(QStringLiteral("Edit7"))->setText(QStringLiteral("KN23AA"));
         const double pagesBefore = ThreadCpuMs();
@@ -79,11 +81,11 @@ int main(int argc, char** argv) {
         {
             tessarin::testing::Heartbeat heartbeat;
             page.turnAntenna();
-            const QString said = line.text();
-            while (line.text() != QStringLiteral("antenna 59°") && turning.elapsed() < 30000)
+            const QString said = antenna();
+            while (antenna() != QStringLiteral("antenna 59°") && turning.elapsed() < 30000)
                 RunEventsFor(20);
             std::printf("turn key said '%s'; ended at '%s' after %.1f s\n", qPrintable(said),
-                        qPrintable(line.text()), turning.elapsed() / 1e3);
+                        qPrintable(antenna()), turning.elapsed() / 1e3);
             std::printf("pages' thread held up at most %.2f ms while the antenna turned "
                         "(longest gap between two 5 ms ticks, other programs' turns included: "
                         "%lld ms)\n",
@@ -95,7 +97,7 @@ int main(int argc, char** argv) {
         std::printf("processor while turning: pages' thread %.2f ms a second (the 5 ms timer "
                     "included), the rest (the rotator's thread) %.2f ms a second\n",
                     pages / seconds, (all - pages) / seconds);
-        if (line.text() != QStringLiteral("antenna 59°"))
+        if (antenna() != QStringLiteral("antenna 59°"))
             status = 1;
     }
     rotctld.kill();
