@@ -18,7 +18,10 @@ RotatorUpdate RotatorStory::hear(const RotatorAnswer& answer) {
     if (!last_ || last_->status != answer.status)
         update.status = answer.status;
     std::string line = LineOf(answer);
-    if (line != line_) {
+    if (answersForWord_ > 0 && !update.status && line == lineBeforeWord_) {
+        --answersForWord_;
+    } else if (line != line_) {
+        answersForWord_ = 0;
         line_ = line;
         update.line = std::move(line);
     }
@@ -29,21 +32,29 @@ RotatorUpdate RotatorStory::hear(const RotatorAnswer& answer) {
 
 RotatorPress RotatorStory::press(std::optional<int> bearing) {
     if (!last_)
-        return {std::nullopt, "rotator not answering yet"};
+        return said({std::nullopt, "rotator not answering yet"});
     if (!last_->status.answering)
-        return {std::nullopt, last_->status.text};
+        return said({std::nullopt, last_->status.text});
     if (turning_) {
         turning_ = false;
-        return {RotatorCommand{RotatorCommand::Kind::Stop, 0}, "stopping the antenna"};
+        return said({RotatorCommand{RotatorCommand::Kind::Stop, 0}, "stopping the antenna"});
     }
     if (!bearing)
-        return {std::nullopt, "no bearing: type the station's square"};
+        return said({std::nullopt, "no bearing: type the station's square"});
     const std::optional<double> azimuth = TargetAzimuth(*bearing, last_->range, last_->heading);
     if (!azimuth)
-        return {std::nullopt, OutOfRangeText(*bearing, last_->range)};
+        return said({std::nullopt, OutOfRangeText(*bearing, last_->range)});
     turning_ = true;
-    return {RotatorCommand{RotatorCommand::Kind::TurnTo, *azimuth},
-            "turning the antenna to " + BearingText(*bearing)};
+    return said({RotatorCommand{RotatorCommand::Kind::TurnTo, *azimuth},
+                 "turning the antenna to " + BearingText(*bearing)});
+}
+
+RotatorPress RotatorStory::said(RotatorPress press) {
+    if (answersForWord_ == 0)
+        lineBeforeWord_ = line_;
+    line_ = press.said;
+    answersForWord_ = 2;
+    return press;
 }
 
 RotatorPress PressWithoutRotator() {

@@ -53,18 +53,25 @@ class RotatorStory {
 public:
     // The news in this answer: a line unlike the last ("antenna 127°", "antenna 127°, turning
     // to 200°", or the status while the rotator does not answer), a status unlike the last.
+    // What the turn key said stays on the line for the next two answers (two to four seconds
+    // of a standing antenna) unless they bring news.
     RotatorUpdate hear(const RotatorAnswer& answer);
     // The turn key with the bearing of the distance-and-bearing line, if there is one: a
     // turn under way (or just asked for) is stopped; otherwise the antenna is turned to the
-    // bearing if the rotator answers and its range holds it.
+    // bearing if the rotator answers and its range holds it. What it says is the line now.
     RotatorPress press(std::optional<int> bearing);
     // The line as heard so far, for a page that starts showing the rotator now; empty before
     // the first answer.
     std::string line() const { return line_; }
 
 private:
+    RotatorPress said(RotatorPress press);
+
     std::optional<RotatorAnswer> last_;
     std::string line_;
+    // While the key's word is on the line: the line before it, and answers it stays for.
+    std::string lineBeforeWord_;
+    int answersForWord_ = 0;
     // A turn asked for and not yet heard to have ended.
     bool turning_ = false;
 };

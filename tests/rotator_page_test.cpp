@@ -119,7 +119,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(antenna().text().endsWith(", turning to 140°"), kTurnMs);
         pressTurnKey();
         QCOMPARE(antenna().text(), QStringLiteral("stopping the antenna"));
-        QTRY_VERIFY_WITH_TIMEOUT(!antenna().text().contains("turning"), kNoticeMs);
+        const QRegularExpression standing(QStringLiteral("^antenna [0-9]+°$"));
+        QTRY_VERIFY_WITH_TIMEOUT(standing.match(antenna().text()).hasMatch(), kNoticeMs);
         const std::optional<double> stopped = rotator_->azimuth();
         QVERIFY(stopped && *stopped < 130);
         QTest::qWait(1500);

@@ -168,6 +168,10 @@ private Q_SLOTS:
         expectHeard(Standing(0, halfWest), {"antenna 0°", kAnswering});
         expectHeard(Standing(0, halfWest), {});
         expectPress(std::nullopt, {std::nullopt, "no bearing: type the station's square"});
+        // The key's word stays for two answers of a standing antenna, then the heading is back.
+        expectHeard(Standing(0, halfWest), {});
+        expectHeard(Standing(0, halfWest), {});
+        expectHeard(Standing(0, halfWest), {"antenna 0°", {}});
         expectPress(200, {TurnTo(-160), "turning the antenna to 200°"});
         // Asked and not yet heard: the key stops it already.
         expectPress(200, {kStop, "stopping the antenna"});
@@ -185,7 +189,10 @@ private Q_SLOTS:
         // Found again, standing where it was left; a narrow range refuses a bearing.
         expectHeard(Standing(10, {0, 180}), {"antenna 10°", kAnswering});
         expectPress(270, {std::nullopt, "270° is outside the rotator's range, 0° to 180°"});
-        QCOMPARE(QString::fromStdString(story.line()), QStringLiteral("antenna 10°"));
+        // A page built now shows the word; news (the antenna turned by another program) ends it.
+        QCOMPARE(QString::fromStdString(story.line()),
+                 QStringLiteral("270° is outside the rotator's range, 0° to 180°"));
+        expectHeard(Standing(30, {0, 180}), {"antenna 30°", {}});
     }
 
     void pressWithoutRotator() {
