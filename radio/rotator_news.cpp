@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rotator_news.h"
 
+#include <cmath>
+
 namespace tessarin {
 
 namespace {
@@ -55,6 +57,12 @@ RotatorPress RotatorStory::said(RotatorPress press) {
     line_ = press.said;
     answersForWord_ = 2;
     return press;
+}
+
+std::optional<double> RotatorStory::heading() const {
+    if (!last_ || !last_->status.answering || !last_->heading)
+        return std::nullopt;
+    return std::fmod(std::fmod(*last_->heading, 360.0) + 360.0, 360.0);
 }
 
 RotatorPress PressWithoutRotator() {

@@ -63,6 +63,9 @@ public:
     // The line as heard so far, for a page that starts showing the rotator now; empty before
     // the first answer.
     std::string line() const { return line_; }
+    // The antenna's direction as a bearing (0 up to 360) while the rotator answers, for what
+    // draws it; none while it does not.
+    std::optional<double> heading() const;
 
 private:
     RotatorPress said(RotatorPress press);

@@ -5,6 +5,7 @@
 // heading read back through a second rotctl client.
 #include "hamlib_daemon.h"
 #include "heartbeat.h"
+#include "map_window.h"
 #include "page_test_fixture.h"
 
 #include <QLabel>
@@ -112,6 +113,15 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(antenna().text(), QStringLiteral("antenna 22°"), kTurnMs);
         expectAzimuthNear(22);
         QVERIFY(square()->hasFocus());
+        // The map, opened now, draws the antenna's beam that way, and follows it from then on.
+        QTest::keyClick(square(), Qt::Key_M, Qt::ControlModifier);
+        auto* map = pages_->entry.findChild<tessarin::MapWindow*>();
+        QVERIFY(map);
+        QVERIFY(map->content().antennaHeading());
+        QVERIFY(std::fabs(*map->content().antennaHeading() - 22) <= 2);
+        map->close();
+        pages_->entry.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&pages_->entry));
 
         pages_->typeInto(square(), kSouthEast);
         pressTurnKey();
@@ -125,6 +135,7 @@ private Q_SLOTS:
         QVERIFY(stopped && *stopped < 130);
         QTest::qWait(1500);
         expectAzimuthNear(*stopped);
+        QVERIFY(std::fabs(*map->content().antennaHeading() - *stopped) <= 2);
         QCOMPARE(antenna().text(),
                  QStringLiteral("antenna %1°").arg(static_cast<int>(std::lround(*stopped))));
     }

@@ -137,6 +137,14 @@ BearingLineLabel& EntryPage::antennaLine() {
     return *ui_->DistanceAndBearing;
 }
 
+void EntryPage::showAntennaHeading(std::optional<double> degrees) {
+    if (degrees == antennaHeading_)
+        return;
+    antennaHeading_ = degrees;
+    if (map_)
+        map_->setAntennaHeading(degrees);
+}
+
 void EntryPage::turnAntenna() {
     const std::optional<DistanceAndBearing>& toStation = bearingLine().toStation;
     const std::string said =
@@ -367,6 +375,7 @@ void EntryPage::showMap() {
         connect(ui_->Edit7, &QLineEdit::textChanged, map_,
                 [this](const QString& square) { map_->setTypedLocator(CoreText(square)); });
         map_->setTypedLocator(CoreText(ui_->Edit7->text()));
+        map_->setAntennaHeading(antennaHeading_);
     }
     followInMap();
     map_->show();

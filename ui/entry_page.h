@@ -55,6 +55,9 @@ public:
         antenna_.followRotator(rotator, std::move(send));
     }
     BearingLineLabel& antennaLine();
+    // The antenna's direction as the rotator gives it (none while it does not answer), for the
+    // map's beam.
+    void showAntennaHeading(std::optional<double> degrees);
 
     // The known stations read at start-up: STATION and SQUARE show what is known of the row from
     // now on, and files refused are told on the page.
@@ -123,6 +126,7 @@ private:
     AntennaTurn antenna_;
     // The page's child.
     Announcement* antennaNews_ = nullptr;
+    std::optional<double> antennaHeading_;
 };
 
 } // namespace tessarin

@@ -7,10 +7,15 @@
 
 namespace tessarin {
 
-RotatorFollower::RotatorFollower(BearingLineLabel& line, QObject* parent)
-    : QObject(parent), line_(line), announcement_(new Announcement(line.parentWidget())) {}
+RotatorFollower::RotatorFollower(BearingLineLabel& line,
+                                 std::function<void(std::optional<double>)> heading,
+                                 QObject* parent)
+    : QObject(parent), line_(line), heading_(std::move(heading)),
+      announcement_(new Announcement(line.parentWidget())) {}
 
-void RotatorFollower::show(const RotatorUpdate& update) {
+void RotatorFollower::show(const RotatorUpdate& update, std::optional<double> heading) {
+    if (heading_)
+        heading_(heading);
     if (update.line)
         line_.showAntenna(*update.line);
     if (update.status)
@@ -30,16 +35,18 @@ RotatorNews::~RotatorNews() = default;
 void RotatorNews::heard(const RotatorAnswer& answer) {
     const RotatorUpdate update = story_.hear(answer);
     if (follower_)
-        follower_->show(update);
+        follower_->show(update, story_.heading());
 }
 
 void RotatorNews::tell(RotatorFollower& follower) {
-    follower.show({story_.line(), std::nullopt});
+    follower.show({story_.line(), std::nullopt}, story_.heading());
     follower_ = &follower;
 }
 
 void AttachRotator(EntryPage& page, RotatorNews& news) {
-    auto* follower = new RotatorFollower(page.antennaLine(), &page);
+    auto* follower = new RotatorFollower(
+        page.antennaLine(),
+        [&page](std::optional<double> heading) { page.showAntennaHeading(heading); }, &page);
     page.followRotator(&news.story(),
                        [&news](const RotatorCommand& command) { news.send(command); });
     news.tell(*follower);

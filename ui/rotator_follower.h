@@ -11,7 +11,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace tessarin {
 
@@ -22,13 +24,17 @@ class EntryPage;
 class RotatorFollower : public QObject {
     Q_OBJECT
 public:
-    explicit RotatorFollower(BearingLineLabel& line, QObject* parent = nullptr);
+    // `heading` hears the antenna's direction after each answer (the map draws it).
+    RotatorFollower(BearingLineLabel& line, std::function<void(std::optional<double>)> heading,
+                    QObject* parent = nullptr);
 
-    // News from the rotator (RotatorStory decides what is news), on the line's thread.
-    void show(const RotatorUpdate& update);
+    // News from the rotator (RotatorStory decides what is news), on the line's thread, and the
+    // antenna's direction as the story has it now.
+    void show(const RotatorUpdate& update, std::optional<double> heading);
 
 private:
     BearingLineLabel& line_;
+    std::function<void(std::optional<double>)> heading_;
     Announcement* announcement_;
 };
 
