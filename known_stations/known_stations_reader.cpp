@@ -78,12 +78,7 @@ std::uint32_t ediDateOf(std::string_view text) {
 
 class Reading {
 public:
-    // Room for one entry a line, so the entries of a long list take no more than they need.
-    Reading(KnownStationsKind kind, std::string_view text) {
-        result_.kind = kind;
-        result_.entries.reserve(
-            static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    }
+    explicit Reading(KnownStationsKind kind) { result_.kind = kind; }
 
     void take(std::size_t line, std::string_view call, std::string_view locator,
               std::uint32_t date) {
@@ -101,7 +96,12 @@ public:
             result_.firstSkippedLine = line;
     }
 
-    KnownStationsReading done() { return std::move(result_); }
+    // Room for the entries read, however many lines held none: a room reserved for one entry a
+    // line made a file of empty or comment lines ask for some 70 times its size at once.
+    KnownStationsReading done() {
+        result_.entries.shrink_to_fit();
+        return std::move(result_);
+    }
 
 private:
     KnownStationsReading result_;
@@ -155,7 +155,7 @@ bool isConLog(std::string_view text) {
 }
 
 KnownStationsReading readEdi(std::string_view text) {
-    Reading reading(KnownStationsKind::Edi, text);
+    Reading reading(KnownStationsKind::Edi);
     bool inRecords = false;
     ForEachLine(text, [&](std::size_t number, std::string_view line) {
         line = WithoutOuterSpaces(line);
@@ -179,7 +179,7 @@ KnownStationsReading readEdi(std::string_view text) {
 // Contact k stands on its line and ends its station field with its serial, as the program
 // writes it; a line that does not is skipped rather than guessed at.
 KnownStationsReading readConLog(std::string_view text) {
-    Reading reading(KnownStationsKind::ConLog, text);
+    Reading reading(KnownStationsKind::ConLog);
     const std::size_t firstContactLine = LineOfContact(0);
     ForEachLine(text, [&](std::size_t number, std::string_view line) {
         if (number < firstContactLine || line.empty())
@@ -203,7 +203,7 @@ KnownStationsReading readConLog(std::string_view text) {
 }
 
 KnownStationsReading readPlainList(std::string_view text) {
-    Reading reading(KnownStationsKind::PlainList, text);
+    Reading reading(KnownStationsKind::PlainList);
     ForEachLine(text, [&](std::size_t number, std::string_view line) {
         line = line.substr(0, line.find('#'));
         const std::vector<std::string_view> fields = fieldsOf(line, " \t;,", true);

@@ -2,6 +2,7 @@
 #include "known_stations_sources.h"
 
 #include <algorithm>
+#include <new>
 #include <system_error>
 
 namespace tessarin {
@@ -33,6 +34,22 @@ std::vector<std::filesystem::path> folderFiles(const std::filesystem::path& fold
     return files;
 }
 
+// Runs on a thread of its own, where an exception would end the program: a file the memory
+// left cannot hold is refused as any other file is.
+void addFile(const std::filesystem::path& file, KnownStationsLoad& load) {
+    try {
+        const KnownStationsReading reading = ReadKnownStationsFile(file);
+        if (!reading.problem.empty()) {
+            load.refused.push_back(reading.problem);
+            return;
+        }
+        load.stations.add(reading);
+        ++load.filesRead;
+    } catch (const std::bad_alloc&) {
+        load.refused.push_back(file.string() + " is not read: there is not enough memory for it");
+    }
+}
+
 } // namespace
 
 std::filesystem::path KnownStationsFolder(const char* xdgDataHome, const char* home) {
@@ -59,13 +76,7 @@ KnownStationsLoad LoadKnownStations(const KnownStationSources& sources, std::sto
     for (const std::filesystem::path& file : files) {
         if (stop.stop_requested())
             break;
-        const KnownStationsReading reading = ReadKnownStationsFile(file);
-        if (!reading.problem.empty()) {
-            load.refused.push_back(reading.problem);
-            continue;
-        }
-        load.stations.add(reading);
-        ++load.filesRead;
+        addFile(file, load);
     }
     return load;
 }

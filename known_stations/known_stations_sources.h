@@ -36,8 +36,8 @@ std::filesystem::path KnownStationsFolder(const char* xdgDataHome, const char* h
 bool HasKnownStations(const KnownStationSources& sources);
 
 // Reads the folder's files (plain files by name, hidden ones and backups ending in '~' left out)
-// and then the named ones; where they disagree the later wins. Stops between two files once
-// `stop` is asked for.
+// and then the named ones; where they disagree the later wins. A file the memory left cannot
+// hold is refused as others are. Stops between two files once `stop` is asked for.
 KnownStationsLoad LoadKnownStations(const KnownStationSources& sources, std::stop_token stop = {});
 
 } // namespace tessarin

@@ -79,6 +79,7 @@ private slots:
     void filesRefusedWithOneReason_data();
     void filesRefusedWithOneReason();
     void fileFarLargerThanAnyListIsRefusedUnread();
+    void roomForEntriesFollowsTheEntriesNotTheLines();
     void distanceAndBearingAgainstIndependentValues_data();
     void distanceAndBearingAgainstIndependentValues();
     void distanceAndBearingLine();
@@ -247,6 +248,22 @@ void KnownStationsTest::fileFarLargerThanAnyListIsRefusedUnread() {
     // /dev/zero never ends: it is refused as a device, unread.
     QCOMPARE(q(ReadKnownStationsFile("/dev/zero").problem),
              QString("/dev/zero is a device, not a list of known stations"));
+}
+
+// A list of a few stations among a million empty or comment lines takes room for its stations
+// only: one entry's room a line (72 bytes against the line's one) made a 32 MiB file of empty
+// lines ask for 2.4 GB at once, and a machine that could not give it ended the program.
+void KnownStationsTest::roomForEntriesFollowsTheEntriesNotTheLines() {
+    for (const std::string& filler : {std::string("\n"), std::string("# comment\n")}) {
+        std::string text = "YU1ABC KN04IQ\n";
+        for (int i = 0; i < 1000000; ++i)
+            text += filler;
+        text += "LZ2XYZ KN22HB\n";
+        const KnownStationsReading reading = ReadKnownStationsText(text);
+        QCOMPARE(int(reading.entries.size()), 2);
+        QVERIFY2(reading.entries.capacity() <= 16,
+                 qPrintable(QString::number(reading.entries.capacity())));
+    }
 }
 
 // Reference values computed with a different method: the centres decoded separately, the
