@@ -35,7 +35,7 @@ std::string sizeText(std::size_t bytes) {
 } // namespace
 
 std::string ReadPlainFile(const std::filesystem::path& path, std::size_t limit,
-                          std::string_view kind) {
+                          std::string_view kind, std::stop_token stop) {
     const std::string name = path.string();
     // Without O_NONBLOCK, opening a named pipe would wait for a writer that may never come.
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -56,6 +56,9 @@ std::string ReadPlainFile(const std::filesystem::path& path, std::size_t limit,
     text.reserve(static_cast<std::size_t>(status.st_size) + 1);
     char buffer[64 * 1024];
     while (text.size() <= limit) {
+        if (stop.stop_requested())
+            refuse(PlainFileProblem::Stopped,
+                   name + " was not read to its end: the reading was stopped");
         const std::size_t wanted = std::min(sizeof buffer, limit + 1 - text.size());
         const ssize_t got = ::read(file.get(), buffer, wanted);
         if (got < 0 && errno == EINTR)

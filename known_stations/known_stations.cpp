@@ -23,10 +23,13 @@ bool laterIsNewer(std::uint32_t laterDate, std::uint32_t earlierDate) {
 
 } // namespace
 
-void KnownStations::add(const KnownStationsReading& reading) {
+void KnownStations::add(const KnownStationsReading& reading, std::stop_token stop) {
     stations_.reserve(stations_.size() + reading.entries.size());
-    for (const KnownStationEntry& entry : reading.entries)
+    for (const KnownStationEntry& entry : reading.entries) {
+        if (stop.stop_requested())
+            return;
         add(entry);
+    }
 }
 
 void KnownStations::add(const KnownStationEntry& entry) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,8 +24,9 @@ struct KnownLocator {
 class KnownStations {
 public:
     // Adds a reading after those added before: where entries disagree, the newer date wins, and
-    // where either has no date (or the dates are equal), the entry read later.
-    void add(const KnownStationsReading& reading);
+    // where either has no date (or the dates are equal), the entry read later. Ends early once
+    // `stop` is asked for, with part of the reading added.
+    void add(const KnownStationsReading& reading, std::stop_token stop = {});
 
     // The call in any letter case.
     std::optional<KnownLocator> find(std::string_view call) const;

@@ -78,7 +78,12 @@ std::uint32_t ediDateOf(std::string_view text) {
 
 class Reading {
 public:
-    explicit Reading(KnownStationsKind kind) { result_.kind = kind; }
+    Reading(KnownStationsKind kind, std::stop_token stop) : stop_(std::move(stop)) {
+        result_.kind = kind;
+    }
+
+    // The lines left are passed over once the reading is asked to stop.
+    bool stopped() const { return stop_.stop_requested(); }
 
     void take(std::size_t line, std::string_view call, std::string_view locator,
               std::uint32_t date) {
@@ -104,6 +109,7 @@ public:
     }
 
 private:
+    std::stop_token stop_;
     KnownStationsReading result_;
 };
 
@@ -154,10 +160,12 @@ bool isConLog(std::string_view text) {
            fieldsOf(lines[kConLogHeaderLines + 1], "\t", false).size() == kConLogFields;
 }
 
-KnownStationsReading readEdi(std::string_view text) {
-    Reading reading(KnownStationsKind::Edi);
+KnownStationsReading readEdi(std::string_view text, std::stop_token stop) {
+    Reading reading(KnownStationsKind::Edi, std::move(stop));
     bool inRecords = false;
     ForEachLine(text, [&](std::size_t number, std::string_view line) {
+        if (reading.stopped())
+            return;
         line = WithoutOuterSpaces(line);
         if (line.starts_with('[')) {
             inRecords = upperText(line).starts_with("[QSORECORDS");
@@ -178,11 +186,11 @@ KnownStationsReading readEdi(std::string_view text) {
 
 // Contact k stands on its line and ends its station field with its serial, as the program
 // writes it; a line that does not is skipped rather than guessed at.
-KnownStationsReading readConLog(std::string_view text) {
-    Reading reading(KnownStationsKind::ConLog);
+KnownStationsReading readConLog(std::string_view text, std::stop_token stop) {
+    Reading reading(KnownStationsKind::ConLog, std::move(stop));
     const std::size_t firstContactLine = LineOfContact(0);
     ForEachLine(text, [&](std::size_t number, std::string_view line) {
-        if (number < firstContactLine || line.empty())
+        if (reading.stopped() || number < firstContactLine || line.empty())
             return;
         const std::vector<std::string_view> fields = fieldsOf(line, "\t", false);
         const std::string serial = SerialText(number - firstContactLine + 1);
@@ -202,9 +210,11 @@ KnownStationsReading readConLog(std::string_view text) {
     return reading.done();
 }
 
-KnownStationsReading readPlainList(std::string_view text) {
-    Reading reading(KnownStationsKind::PlainList);
+KnownStationsReading readPlainList(std::string_view text, std::stop_token stop) {
+    Reading reading(KnownStationsKind::PlainList, std::move(stop));
     ForEachLine(text, [&](std::size_t number, std::string_view line) {
+        if (reading.stopped())
+            return;
         line = line.substr(0, line.find('#'));
         const std::vector<std::string_view> fields = fieldsOf(line, " \t;,", true);
         if (fields.empty())
@@ -236,15 +246,20 @@ bool IsStationCall(std::string_view text) {
     return letter && digit && text.front() != '/' && text.back() != '/';
 }
 
-KnownStationsReading ReadKnownStationsText(std::string_view text) {
+KnownStationsReading ReadKnownStationsText(std::string_view text, std::stop_token stop) {
     if (looksBinary(text)) {
         KnownStationsReading refused;
         refused.problem = "not a list of known stations: it holds binary data, not text";
         return refused;
     }
-    KnownStationsReading reading = isEdi(text)      ? readEdi(text)
-                                   : isConLog(text) ? readConLog(text)
-                                                    : readPlainList(text);
+    KnownStationsReading reading = isEdi(text)      ? readEdi(text, stop)
+                                   : isConLog(text) ? readConLog(text, stop)
+                                                    : readPlainList(text, stop);
+    if (stop.stop_requested()) {
+        KnownStationsReading stopped;
+        stopped.problem = "not read to its end: the reading was stopped";
+        return stopped;
+    }
     if (reading.entries.empty() && reading.skippedLines > 0) {
         reading.problem = reading.skippedLines == 1
                               ? "not a list of known stations: its line holds no call and locator"
@@ -255,16 +270,17 @@ KnownStationsReading ReadKnownStationsText(std::string_view text) {
     return reading;
 }
 
-KnownStationsReading ReadKnownStationsFile(const std::filesystem::path& path) {
+KnownStationsReading ReadKnownStationsFile(const std::filesystem::path& path,
+                                           std::stop_token stop) {
     std::string text;
     try {
-        text = ReadPlainFile(path, kKnownStationsFileLimit, "list of known stations");
+        text = ReadPlainFile(path, kKnownStationsFileLimit, "list of known stations", stop);
     } catch (const PlainFileError& error) {
         KnownStationsReading refused;
         refused.problem = error.what();
         return refused;
     }
-    KnownStationsReading reading = ReadKnownStationsText(text);
+    KnownStationsReading reading = ReadKnownStationsText(text, std::move(stop));
     if (!reading.problem.empty())
         reading.problem = path.string() + " is " + reading.problem;
     return reading;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,12 +35,15 @@ struct KnownStationsReading {
 // named by mistake is refused before it fills the memory.
 inline constexpr std::size_t kKnownStationsFileLimit = 32 * 1024 * 1024;
 
-// Recognises the kind and reads the stations of a file's content.
-KnownStationsReading ReadKnownStationsText(std::string_view text);
+// Recognises the kind and reads the stations of a file's content. Once `stop` is asked for, the
+// lines left are passed over and the reading gives no stations, only a problem.
+KnownStationsReading ReadKnownStationsText(std::string_view text, std::stop_token stop = {});
 
 // Reads at most kKnownStationsFileLimit bytes of the file, which must be a plain file (as a log
-// file given to the export); the problem names the file.
-KnownStationsReading ReadKnownStationsFile(const std::filesystem::path& path);
+// file given to the export); the problem names the file. `stop` ends the reading of the file, and
+// of its lines, at the next piece, so a program that ends is not held by a large or slow file.
+KnownStationsReading ReadKnownStationsFile(const std::filesystem::path& path,
+                                           std::stop_token stop = {});
 
 // A call as a contest log holds one: 3 to 15 letters, digits and '/', with a letter and a digit.
 bool IsStationCall(std::string_view text);

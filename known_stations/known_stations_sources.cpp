@@ -18,14 +18,16 @@ bool isFolderFile(const std::filesystem::directory_entry& entry) {
 
 // The folder's files by name; a folder that cannot be listed is told as a file would be.
 std::vector<std::filesystem::path> folderFiles(const std::filesystem::path& folder,
-                                               std::vector<std::string>& refused) {
+                                               std::vector<std::string>& refused,
+                                               const std::stop_token& stop) {
     std::vector<std::filesystem::path> files;
     std::error_code absent;
     if (folder.empty() || !std::filesystem::exists(folder, absent))
         return files;
     std::error_code failed;
     std::filesystem::directory_iterator listing(folder, failed);
-    for (; !failed && listing != std::filesystem::directory_iterator(); listing.increment(failed))
+    for (; !failed && !stop.stop_requested() && listing != std::filesystem::directory_iterator();
+         listing.increment(failed))
         if (isFolderFile(*listing))
             files.push_back(listing->path());
     if (failed)
@@ -36,14 +38,14 @@ std::vector<std::filesystem::path> folderFiles(const std::filesystem::path& fold
 
 // Runs on a thread of its own, where an exception would end the program: a file the memory
 // left cannot hold is refused as any other file is.
-void addFile(const std::filesystem::path& file, KnownStationsLoad& load) {
+void addFile(const std::filesystem::path& file, KnownStationsLoad& load, std::stop_token stop) {
     try {
-        const KnownStationsReading reading = ReadKnownStationsFile(file);
+        const KnownStationsReading reading = ReadKnownStationsFile(file, stop);
         if (!reading.problem.empty()) {
             load.refused.push_back(reading.problem);
             return;
         }
-        load.stations.add(reading);
+        load.stations.add(reading, stop);
         ++load.filesRead;
     } catch (const std::bad_alloc&) {
         load.refused.push_back(file.string() + " is not read: there is not enough memory for it");
@@ -71,12 +73,12 @@ bool HasKnownStations(const KnownStationSources& sources) {
 
 KnownStationsLoad LoadKnownStations(const KnownStationSources& sources, std::stop_token stop) {
     KnownStationsLoad load;
-    std::vector<std::filesystem::path> files = folderFiles(sources.folder, load.refused);
+    std::vector<std::filesystem::path> files = folderFiles(sources.folder, load.refused, stop);
     files.insert(files.end(), sources.files.begin(), sources.files.end());
     for (const std::filesystem::path& file : files) {
         if (stop.stop_requested())
             break;
-        addFile(file, load);
+        addFile(file, load, stop);
     }
     return load;
 }

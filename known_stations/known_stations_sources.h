@@ -37,7 +37,8 @@ bool HasKnownStations(const KnownStationSources& sources);
 
 // Reads the folder's files (plain files by name, hidden ones and backups ending in '~' left out)
 // and then the named ones; where they disagree the later wins. A file the memory left cannot
-// hold is refused as others are. Stops between two files once `stop` is asked for.
+// hold is refused as others are. Once `stop` is asked for, it ends within the file it reads,
+// at its next piece or line, with what it has.
 KnownStationsLoad LoadKnownStations(const KnownStationSources& sources, std::stop_token stop = {});
 
 } // namespace tessarin

@@ -80,6 +80,7 @@ private slots:
     void filesRefusedWithOneReason();
     void fileFarLargerThanAnyListIsRefusedUnread();
     void roomForEntriesFollowsTheEntriesNotTheLines();
+    void aReadingAskedToStopEndsWithinTheFile();
     void distanceAndBearingAgainstIndependentValues_data();
     void distanceAndBearingAgainstIndependentValues();
     void distanceAndBearingLine();
@@ -264,6 +265,29 @@ void KnownStationsTest::roomForEntriesFollowsTheEntriesNotTheLines() {
         QVERIFY2(reading.entries.capacity() <= 16,
                  qPrintable(QString::number(reading.entries.capacity())));
     }
+}
+
+// The program that ends while a file is read asks the reading to stop: it ends at the next
+// piece of the file, line or entry, not at the file's end (a file on a share answering one piece
+// in half a second held the closing window 32 s), and what it read is not offered.
+void KnownStationsTest::aReadingAskedToStopEndsWithinTheFile() {
+    QTemporaryDir dir;
+    std::string text;
+    for (int i = 0; i < 10000; ++i)
+        text += "YU" + std::to_string(i) + "A KN04IQ\n";
+    const fs::path path = writeFile(dir, "list.txt", text);
+    std::stop_source stopping;
+    stopping.request_stop();
+    const KnownStationsReading file = ReadKnownStationsFile(path, stopping.get_token());
+    QCOMPARE(q(file.problem),
+             q(path.string()) + " was not read to its end: the reading was stopped");
+    QVERIFY(file.entries.empty());
+    const KnownStationsReading lines = ReadKnownStationsText(text, stopping.get_token());
+    QCOMPARE(q(lines.problem), QString("not read to its end: the reading was stopped"));
+    QVERIFY(lines.entries.empty());
+    KnownStations known;
+    known.add(ReadKnownStationsText(text), stopping.get_token());
+    QCOMPARE(int(known.size()), 0);
 }
 
 // Reference values computed with a different method: the centres decoded separately, the
