@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "station_hints.h"
 
+#include "contest_export.h"
 #include "locator.h"
 
 namespace tessarin {
@@ -31,11 +32,12 @@ bool sameSquare(std::string_view typed, std::string_view known) {
 
 } // namespace
 
+// Both squares are read as the score line and the files read them (FieldTextOf: blanks around
+// dropped, accents too), so the line measures the distance the score counts.
 BearingLine BearingLineFor(std::string_view ownSquare, std::string_view square) {
-    square = withoutOuterBlanks(square);
-    ownSquare = withoutOuterBlanks(ownSquare);
-    return {DistanceAndBearingBetween(ownSquare, square),
-            DistanceAndBearingText(ownSquare, square)};
+    const std::string own = FieldTextOf(ownSquare).text;
+    const std::string station = FieldTextOf(square).text;
+    return {DistanceAndBearingBetween(own, station), DistanceAndBearingText(own, station)};
 }
 
 std::optional<KnownLocator> StationHints::known(std::string_view station) const {

@@ -100,6 +100,16 @@ private Q_SLOTS:
                                        << "KN05FJ, also KN05FK"
                                        << "KN05FJ  no distance or bearing: the grid square on the "
                                           "set-up page is not a locator";
+        // The squares are read as the score line and the files read them: an accent dropped,
+        // so the line claims the distance the score counts (as from KN04FO, to KN05FO).
+        QTest::newRow("own square with an accent") << ""
+                                                   << "KN05FJ"
+                                                   << "KN04F\u00D6"
+                                                   << ""
+                                                   << "KN05FJ  88 km  0\u00B0";
+        QTest::newRow("SQUARE with an accent") << ""
+                                               << "kn05f\u00F6" << own << ""
+                                               << "KN05FO  97 km  0\u00B0";
         QTest::newRow("own square no locator") << ""
                                                << "KN05FJ"
                                                << "Sofia"
