@@ -3,31 +3,15 @@
 
 #include "contest_export.h"
 #include "locator.h"
+#include "text_pieces.h"
 
 namespace tessarin {
 
 namespace {
 
-std::string_view withoutOuterBlanks(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
+// Read as the line reads it, in capitals as the directory holds it.
 bool sameSquare(std::string_view typed, std::string_view known) {
-    typed = withoutOuterBlanks(typed);
-    if (typed.size() != known.size())
-        return false;
-    for (std::size_t i = 0; i < typed.size(); ++i) {
-        const char c = typed[i];
-        const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-        if (upper != known[i])
-            return false;
-    }
-    return true;
+    return LocatorText(FieldTextOf(typed).text) == known;
 }
 
 } // namespace
@@ -41,7 +25,7 @@ BearingLine BearingLineFor(std::string_view ownSquare, std::string_view square) 
 }
 
 std::optional<KnownLocator> StationHints::known(std::string_view station) const {
-    station = withoutOuterBlanks(station);
+    station = WithoutOuterSpaces(station);
     if (!known_ || station.empty())
         return std::nullopt;
     return known_->find(station);
@@ -53,7 +37,7 @@ StationHintsView StationHints::whileTyping(std::string_view station, std::string
     view.line = BearingLineFor(ownSquare, square);
     if (const std::optional<KnownLocator> found = known(station)) {
         const bool differs =
-            !withoutOuterBlanks(square).empty() && !sameSquare(square, found->locator);
+            !WithoutOuterSpaces(square).empty() && !sameSquare(square, found->locator);
         view.knownLocator = (differs ? "known as " : "") + KnownLocatorText(*found);
     }
     return view;
@@ -62,7 +46,7 @@ StationHintsView StationHints::whileTyping(std::string_view station, std::string
 StationHintsView StationHints::stationLeft(std::string_view station, std::string_view square,
                                            std::string_view ownSquare) const {
     const std::optional<KnownLocator> found =
-        withoutOuterBlanks(square).empty() ? known(station) : std::nullopt;
+        WithoutOuterSpaces(square).empty() ? known(station) : std::nullopt;
     if (!found)
         return whileTyping(station, square, ownSquare);
     StationHintsView view = whileTyping(station, found->locator, ownSquare);
