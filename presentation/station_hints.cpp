@@ -3,7 +3,10 @@
 
 #include "contest_export.h"
 #include "locator.h"
+#include "log_score.h"
 #include "text_pieces.h"
+
+#include <algorithm>
 
 namespace tessarin {
 
@@ -54,12 +57,21 @@ StationHintsView StationHints::stationLeft(std::string_view station, std::string
     return view;
 }
 
+// The first few reasons, each as a terminal or a label can show it, and how many more: a folder
+// of thousands of files of another kind must not make a line, a tooltip and a screen reader's
+// news of megabytes, and a line break in a file's name must not break the line.
 std::string RefusedKnownStationsText(const std::vector<std::string>& refused) {
+    constexpr std::size_t kReasonsTold = 3;
     if (refused.empty())
         return {};
     std::string text = "Known stations: ";
-    for (std::size_t i = 0; i < refused.size(); ++i)
-        text += (i == 0 ? "" : "; ") + refused[i];
+    const std::size_t told = std::min(refused.size(), kReasonsTold);
+    for (std::size_t i = 0; i < told; ++i)
+        text += (i == 0 ? "" : "; ") + PrintableText(refused[i]);
+    const std::size_t more = refused.size() - told;
+    if (more > 0)
+        text += "; and " + GroupedNumber(static_cast<long long>(more)) +
+                (more == 1 ? " more file refused" : " more files refused");
     return text;
 }
 

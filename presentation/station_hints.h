@@ -57,8 +57,8 @@ private:
 
 BearingLine BearingLineFor(std::string_view ownSquare, std::string_view square);
 
-// What the entry page tells of files of known stations that were refused, one line; empty when
-// none was.
+// What the entry page tells of files of known stations that were refused, one line: the first
+// three reasons and how many more were refused; empty when none was.
 std::string RefusedKnownStationsText(const std::vector<std::string>& refused);
 
 } // namespace tessarin

@@ -186,6 +186,20 @@ private Q_SLOTS:
                                              "binary data, not text"})),
                  QString("Known stations: a.txt cannot be read: No such file or directory; b.bin "
                          "is not a list of known stations: it holds binary data, not text"));
+        // A folder of 10,000 files of another kind named every one: 800 KB on one line, in its
+        // tooltip and to a screen reader. A line break or an escape in a file's name broke the
+        // line in two and reached the screen.
+        std::vector<std::string> many;
+        for (int i = 0; i < 10000; ++i)
+            many.push_back("f" + std::to_string(i) + " cannot be read: Permission denied");
+        many[1] = "a\nb\x1B[31m.txt cannot be read: Permission denied";
+        QCOMPARE(
+            q(RefusedKnownStationsText(many)),
+            QString("Known stations: f0 cannot be read: Permission denied; a?b?[31m.txt cannot "
+                    "be read: Permission denied; f2 cannot be read: Permission denied; and "
+                    "9,997 more files refused"));
+        many.resize(4);
+        QVERIFY(q(RefusedKnownStationsText(many)).endsWith("; and 1 more file refused"));
     }
 
     void folderFollowsXdgDataHome_data() {
