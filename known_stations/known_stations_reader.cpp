@@ -37,12 +37,14 @@ bool isLetter(char c) {
     return upper(c) >= 'A' && upper(c) <= 'Z';
 }
 
-// The line's fields between the separators; `merge` takes a run of separators as one.
+// The line's first `wanted` fields between the separators; `merge` takes a run of separators as
+// one. No more are taken than a reader looks at: a line of 32 MiB of ';' made 33 million fields,
+// half a gigabyte of them.
 std::vector<std::string_view> fieldsOf(std::string_view line, std::string_view separators,
-                                       bool merge) {
+                                       bool merge, std::size_t wanted) {
     std::vector<std::string_view> fields;
     std::size_t start = 0;
-    for (std::size_t i = 0; i <= line.size(); ++i) {
+    for (std::size_t i = 0; i <= line.size() && fields.size() < wanted; ++i) {
         if (i == line.size() || separators.find(line[i]) != std::string_view::npos) {
             if (!merge || i > start)
                 fields.push_back(line.substr(start, i - start));
@@ -157,7 +159,8 @@ bool isConLog(std::string_view text) {
             return false;
     }
     return lines.size() == kConLogHeaderLines + 1 ||
-           fieldsOf(lines[kConLogHeaderLines + 1], "\t", false).size() == kConLogFields;
+           fieldsOf(lines[kConLogHeaderLines + 1], "\t", false, kConLogFields + 1).size() ==
+               kConLogFields;
 }
 
 KnownStationsReading readEdi(std::string_view text, std::stop_token stop) {
@@ -173,7 +176,8 @@ KnownStationsReading readEdi(std::string_view text, std::stop_token stop) {
         }
         if (!inRecords || line.empty())
             return;
-        const std::vector<std::string_view> fields = fieldsOf(line, ";", false);
+        const std::vector<std::string_view> fields =
+            fieldsOf(line, ";", false, kEdiLocatorField + 1);
         if (fields.size() <= kEdiLocatorField) {
             reading.skip(number);
             return;
@@ -192,7 +196,7 @@ KnownStationsReading readConLog(std::string_view text, std::stop_token stop) {
     ForEachLine(text, [&](std::size_t number, std::string_view line) {
         if (reading.stopped() || number < firstContactLine || line.empty())
             return;
-        const std::vector<std::string_view> fields = fieldsOf(line, "\t", false);
+        const std::vector<std::string_view> fields = fieldsOf(line, "\t", false, kConLogFields + 1);
         const std::string serial = SerialText(number - firstContactLine + 1);
         if (fields.size() != kConLogFields || !fields[3].ends_with(serial)) {
             reading.skip(number);
@@ -216,7 +220,7 @@ KnownStationsReading readPlainList(std::string_view text, std::stop_token stop) 
         if (reading.stopped())
             return;
         line = line.substr(0, line.find('#'));
-        const std::vector<std::string_view> fields = fieldsOf(line, " \t;,", true);
+        const std::vector<std::string_view> fields = fieldsOf(line, " \t;,", true, 3);
         if (fields.empty())
             return;
         if (fields.size() < 2) {
