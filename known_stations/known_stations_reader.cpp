@@ -80,8 +80,14 @@ std::uint32_t ediDateOf(std::string_view text) {
 
 class Reading {
 public:
-    Reading(KnownStationsKind kind, std::stop_token stop) : stop_(std::move(stop)) {
+    // Room for one entry a line, up to a bound: a list of a few hundred thousand stations is read
+    // without growing, and a file of empty or comment lines asks for no more than the bound.
+    Reading(KnownStationsKind kind, std::string_view text, std::stop_token stop)
+        : stop_(std::move(stop)) {
+        constexpr std::size_t kEntriesReserved = 256 * 1024;
         result_.kind = kind;
+        const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        result_.entries.reserve(std::min(lines + 1, kEntriesReserved));
     }
 
     // The lines left are passed over once the reading is asked to stop.
@@ -104,9 +110,10 @@ public:
     }
 
     // Room for the entries read, however many lines held none: a room reserved for one entry a
-    // line made a file of empty or comment lines ask for some 70 times its size at once.
+    // line without a bound made a file of empty lines ask for some 70 times its size at once.
     KnownStationsReading done() {
-        result_.entries.shrink_to_fit();
+        if (result_.entries.capacity() / 2 > result_.entries.size())
+            result_.entries.shrink_to_fit();
         return std::move(result_);
     }
 
@@ -164,7 +171,7 @@ bool isConLog(std::string_view text) {
 }
 
 KnownStationsReading readEdi(std::string_view text, std::stop_token stop) {
-    Reading reading(KnownStationsKind::Edi, std::move(stop));
+    Reading reading(KnownStationsKind::Edi, text, std::move(stop));
     bool inRecords = false;
     ForEachLine(text, [&](std::size_t number, std::string_view line) {
         if (reading.stopped())
@@ -191,7 +198,7 @@ KnownStationsReading readEdi(std::string_view text, std::stop_token stop) {
 // Contact k stands on its line and ends its station field with its serial, as the program
 // writes it; a line that does not is skipped rather than guessed at.
 KnownStationsReading readConLog(std::string_view text, std::stop_token stop) {
-    Reading reading(KnownStationsKind::ConLog, std::move(stop));
+    Reading reading(KnownStationsKind::ConLog, text, std::move(stop));
     const std::size_t firstContactLine = LineOfContact(0);
     ForEachLine(text, [&](std::size_t number, std::string_view line) {
         if (reading.stopped() || number < firstContactLine || line.empty())
@@ -215,7 +222,7 @@ KnownStationsReading readConLog(std::string_view text, std::stop_token stop) {
 }
 
 KnownStationsReading readPlainList(std::string_view text, std::stop_token stop) {
-    Reading reading(KnownStationsKind::PlainList, std::move(stop));
+    Reading reading(KnownStationsKind::PlainList, text, std::move(stop));
     ForEachLine(text, [&](std::size_t number, std::string_view line) {
         if (reading.stopped())
             return;
