@@ -153,6 +153,9 @@ bool isEdi(std::string_view text) {
 }
 
 // conlog.txt: the header's eight lines, an empty line, then contact lines of seven TAB fields.
+// A TAB pasted into a header value or into the first contact's NOTES leaves the file the
+// program's log, told by the first contact's station field ending in its serial; without that,
+// a header with a TAB is a TAB-separated list's, not a log's.
 bool isConLog(std::string_view text) {
     std::vector<std::string_view> lines;
     ForEachLine(text, [&](std::size_t, std::string_view line) {
@@ -161,13 +164,16 @@ bool isConLog(std::string_view text) {
     });
     if (lines.size() < kConLogHeaderLines + 1 || !lines[kConLogHeaderLines].empty())
         return false;
-    for (std::size_t i = 0; i < kConLogHeaderLines; ++i) {
-        if (lines[i].find('\t') != std::string_view::npos)
-            return false;
-    }
-    return lines.size() == kConLogHeaderLines + 1 ||
-           fieldsOf(lines[kConLogHeaderLines + 1], "\t", false, kConLogFields + 1).size() ==
-               kConLogFields;
+    const bool headerWithoutTabs =
+        std::none_of(lines.begin(), lines.begin() + kConLogHeaderLines,
+                     [](std::string_view line) { return line.find('\t') != line.npos; });
+    if (lines.size() == kConLogHeaderLines + 1)
+        return headerWithoutTabs;
+    const std::vector<std::string_view> first =
+        fieldsOf(lines[kConLogHeaderLines + 1], "\t", false, kConLogFields + 1);
+    if (headerWithoutTabs && first.size() == kConLogFields)
+        return true;
+    return first.size() >= kConLogFields && first[3].ends_with(SerialText(1));
 }
 
 KnownStationsReading readEdi(std::string_view text, std::stop_token stop) {

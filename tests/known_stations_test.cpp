@@ -102,6 +102,14 @@ void KnownStationsTest::eachKindIsReadFromItsContent_data() {
              "d\tt\tf\tYU1ABC  59002\tr\tKN04IQ\t\n"
              "d\tt\tf\tLZ3QQ   59002\tr\tKN22HB\t\n")
         << int(KnownStationsKind::ConLog) << "LZ3QQ=KN22HB" << 1 << 10;
+    // A TAB pasted into a field stays in the file: the header's, or the first contact's NOTES,
+    // made the program's own log unknown ("none of its lines holds a call and a locator"); a
+    // contact line with a TAB is skipped, as the log's own reader cannot place it either.
+    QTest::newRow("conlog.txt, a TAB in the header and in the first contact's NOTES")
+        << q("May\tContest\nLZ1JH\nS\nN\nA\nE\nD\nKN12PQ\n\n"
+             "d\tt\tf\tYU1ABC  59001\tr\tKN04IQ\tfrom\tsheet\n"
+             "d\tt\tf\tLZ3QQ   59002\tr\tKN22HB\t\n")
+        << int(KnownStationsKind::ConLog) << "LZ3QQ=KN22HB" << 1 << 10;
     QTest::newRow("plain list") << "YU1ABC KN04IQ\nLZ2XYZ/P;KN22HB\n"
                                 << int(KnownStationsKind::PlainList)
                                 << "YU1ABC=KN04IQ LZ2XYZ/P=KN22HB" << 0 << 0;
