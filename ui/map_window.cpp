@@ -2,7 +2,6 @@
 #include "map_window.h"
 
 #include "error_report.h"
-#include "file_write_error.h"
 #include "map_picture.h"
 #include "shorelines.h"
 
