@@ -152,6 +152,30 @@ QString KmText(double km) {
     return QString::number(km, 'f', km < 10 ? 1 : 0) + QStringLiteral(" km");
 }
 
+QString CaptionText(const MapContent& content) {
+    if (!content.projection())
+        return QStringLiteral("The map needs your grid square on the set-up page");
+    QString caption = QString::fromStdString(LocatorText(content.ownLocator())) +
+                      QStringLiteral(" · %1 on the map · %2 squares")
+                          .arg(content.dots().size())
+                          .arg(content.workedSquares().size());
+    if (content.farthest())
+        caption += QStringLiteral(" · farthest ") +
+                   QString::fromStdString(content.dots()[*content.farthest()].station) + " " +
+                   KmText(std::floor(content.farthestKm()));
+    return caption;
+}
+
+QFont CaptionFont(QFont font) {
+    font.setPixelSize(13);
+    return font;
+}
+
+QRectF CaptionBox(const QFont& font, const QString& caption) {
+    const QFontMetricsF metrics(font);
+    return QRectF(8, 8, metrics.horizontalAdvance(caption) + 12, metrics.height() + 6);
+}
+
 } // namespace
 
 void MapPainter::setShorelines(std::shared_ptr<const GeoLines> coasts,
@@ -197,16 +221,18 @@ void MapPainter::paint(QPainter& painter, const MapContent& content, const MapVi
     QFont font = painter.font();
     font.setPixelSize(11);
     painter.setFont(font);
+    const QString caption = CaptionText(content);
+    const QRectF captionBox = CaptionBox(CaptionFont(font), caption);
     if (content.projection()) {
         prepare(content, view);
         paintShorelines(painter, view);
         paintWorked(painter, content, view);
         paintGrid(painter, view);
-        paintRingsAndBearings(painter, view);
+        paintRingsAndBearings(painter, view, captionBox);
         paintBeamAndTypedLine(painter, content, view);
         paintDots(painter, content, view);
     }
-    paintCaption(painter, content);
+    paintCaption(painter, caption, captionBox);
     painter.restore();
 }
 
@@ -262,7 +288,8 @@ void MapPainter::paintWorked(QPainter& painter, const MapContent& content, const
     }
 }
 
-void MapPainter::paintRingsAndBearings(QPainter& painter, const MapView& view) const {
+void MapPainter::paintRingsAndBearings(QPainter& painter, const MapView& view,
+                                       const QRectF& captionBox) const {
     const QPointF centre = Pixel(view, {});
     const double reach = std::min(view.visibleRadiusKm(), kWholeGlobeKm);
     // Rings a round step apart across the picture's shorter half.
@@ -276,10 +303,18 @@ void MapPainter::paintRingsAndBearings(QPainter& painter, const MapView& view) c
         painter.drawLine(centre, end);
     }
     painter.setPen(QPen(kRing, 1));
+    const QFontMetricsF metrics(painter.font());
+    const QRectF picture(0, 0, view.width(), view.height());
     for (double km = step; km <= reach; km += step) {
         const double radius = km / view.kmPerPixel();
         painter.drawEllipse(centre, radius, radius);
-        painter.drawText(QPointF(centre.x() + 3, centre.y() - radius - 3), KmText(km));
+        // A ring's km at its top, left out where the caption or the picture's edge would cut
+        // it: the other rings give the step.
+        const QString text = KmText(km);
+        const QRectF ink(centre.x() + 3, centre.y() - radius - 3 - metrics.ascent(),
+                         metrics.horizontalAdvance(text), metrics.height());
+        if (picture.contains(ink) && !ink.intersects(captionBox))
+            painter.drawText(QPointF(ink.left(), ink.top() + metrics.ascent()), text);
     }
     // The bearings' degrees just inside the outermost ring the picture shows whole, or its
     // edge.
@@ -350,25 +385,8 @@ void MapPainter::paintDots(QPainter& painter, const MapContent& content, const M
     }
 }
 
-void MapPainter::paintCaption(QPainter& painter, const MapContent& content) const {
-    QString caption;
-    if (!content.projection()) {
-        caption = QStringLiteral("The map needs your grid square on the set-up page");
-    } else {
-        caption = QString::fromStdString(LocatorText(content.ownLocator())) +
-                  QStringLiteral(" · %1 on the map · %2 squares")
-                      .arg(content.dots().size())
-                      .arg(content.workedSquares().size());
-        if (content.farthest())
-            caption += QStringLiteral(" · farthest ") +
-                       QString::fromStdString(content.dots()[*content.farthest()].station) + " " +
-                       KmText(std::floor(content.farthestKm()));
-    }
-    QFont font = painter.font();
-    font.setPixelSize(13);
-    painter.setFont(font);
-    const QFontMetricsF metrics(font);
-    const QRectF box(8, 8, metrics.horizontalAdvance(caption) + 12, metrics.height() + 6);
+void MapPainter::paintCaption(QPainter& painter, const QString& caption, const QRectF& box) const {
+    painter.setFont(CaptionFont(painter.font()));
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255, 220));
     painter.drawRect(box);

@@ -52,11 +52,12 @@ private:
     void paintShorelines(QPainter& painter, const MapView& view) const;
     void paintGrid(QPainter& painter, const MapView& view);
     void paintWorked(QPainter& painter, const MapContent& content, const MapView& view);
-    void paintRingsAndBearings(QPainter& painter, const MapView& view) const;
+    void paintRingsAndBearings(QPainter& painter, const MapView& view,
+                               const QRectF& captionBox) const;
     void paintBeamAndTypedLine(QPainter& painter, const MapContent& content,
                                const MapView& view) const;
     void paintDots(QPainter& painter, const MapContent& content, const MapView& view);
-    void paintCaption(QPainter& painter, const MapContent& content) const;
+    void paintCaption(QPainter& painter, const QString& caption, const QRectF& box) const;
 
     std::shared_ptr<const GeoLines> coasts_;
     std::shared_ptr<const GeoLines> borders_;

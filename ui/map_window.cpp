@@ -137,6 +137,7 @@ MapWindow::MapWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     saveHeight_ = SideBox(1200, QStringLiteral("height of the saved map"), this);
     auto* save = new QPushButton(QStringLiteral("Save map…"), this);
     save->setObjectName(QStringLiteral("SaveMap"));
+    save->setToolTip(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText));
     connect(save, &QPushButton::clicked, this, &MapWindow::saveMap);
     connect(canvas_, &MapCanvas::pointedAt, this,
             [this](const QString& text) { pointed_->setText(text); });
