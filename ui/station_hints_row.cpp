@@ -24,6 +24,9 @@ void prepareLine(QLabel& label, const QString& name) {
     label.setTextFormat(Qt::PlainText);
     label.setWordWrap(false);
     label.setFocusPolicy(Qt::NoFocus);
+    // From the top, so that the distance-and-bearing line, which has room for the antenna's
+    // row below it, stands level with the known locator below STATION.
+    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void showText(QLabel& label, const QString& text) {
