@@ -63,7 +63,7 @@ scaled() {
 shoot() {
     sleep 0.5
     import -window "$1" "$shots/$2"
-    echo "saved docs/screenshots/$2"
+    echo "saved $shots/$2"
 }
 
 # Known stations from an earlier contest, in the folder the program reads them from.
@@ -134,4 +134,4 @@ program_pid=""
 tools/edi-to-conlog.sh tests/fixtures/contest-logs/LZ1JH_144.edi >"$workdir/conlog.txt"
 (cd "$workdir" && "$build/export/tessarin-export" map --output "$shots/map.png" \
     --size 1000x760 >/dev/null)
-echo "saved docs/screenshots/map.png"
+echo "saved $shots/map.png"
