@@ -41,14 +41,18 @@ ExportPlan PlanExport(PreparedLog prepared, ContestFormat format, const ProgramS
     return plan;
 }
 
+PreparedLog PrepareOpenLog(const OpenLog& log, const TimeReading& reading) {
+    return PrepareExport(log.header(),
+                         LoggedContactsOf(log.contacts().contacts(), reading, ContactPlace));
+}
+
 ExportPlan PlanExport(const OpenLog& log, ContestFormat format, const TimeReading& reading,
                       const ProgramStamp& program, const EdiStation& station) {
     const std::vector<Contact>& contacts = log.contacts().contacts();
     // Checked before the contacts are read: their problems would only hide this one.
     if (format == ContestFormat::Edi && contacts.empty())
         return PlanExport(PreparedLog{}, format, program);
-    PreparedLog prepared =
-        PrepareExport(log.header(), LoggedContactsOf(contacts, reading, ContactPlace));
+    PreparedLog prepared = PrepareOpenLog(log, reading);
     prepared.ediStation = station;
     return PlanExport(std::move(prepared), format, program);
 }

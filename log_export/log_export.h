@@ -33,6 +33,9 @@ std::string ContactPlace(std::size_t index);
 // The files of a prepared log. Throws ExportError for what cannot be exported (a log without
 // contacts for EDI, a contact the format cannot carry).
 ExportPlan PlanExport(PreparedLog prepared, ContestFormat format, const ProgramStamp& program);
+// The open log after the shared rules, its contacts named by ContactPlace, for any format.
+// Throws ExportError for a stamp that cannot be read.
+PreparedLog PrepareOpenLog(const OpenLog& log, const TimeReading& reading);
 // The same for the open log, its contacts named by ContactPlace; also throws ExportError for a
 // stamp that cannot be read, a frequency on no band or an EDI file without a valid own locator.
 ExportPlan PlanExport(const OpenLog& log, ContestFormat format, const TimeReading& reading,

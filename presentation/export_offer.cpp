@@ -148,15 +148,15 @@ ExportProposal ExportOffer::propose(const ExportChoice& choice) {
     period.ends = periodEnd(choice.periodTo, "to", proposal.problems);
     const EdiStation station =
         proposal.asksStation ? stationOf(choice.station, proposal.problems) : EdiStation{};
-    const LogCheck check =
-        CheckLog(session_.log().header(), session_.log().contacts().contacts(), period, reading);
-    for (const LogProblem& problem : check.problems)
-        proposal.problems.push_back(ProblemLine(problem));
+    const std::vector<std::string>& checkLines = this->checkLines(choice, period, reading);
+    proposal.problems.insert(proposal.problems.end(), checkLines.begin(), checkLines.end());
     problems_ = proposal.problems.size();
     plan_.reset();
     unplanned_.clear();
     try {
-        plan_ = PlanExport(session_.log(), format, reading, stamp_, station);
+        PreparedLog log = prepared(reading);
+        log.ediStation = station;
+        plan_ = PlanExport(std::move(log), format, stamp_);
     } catch (const ExportError& error) {
         unplanned_ = problemText(error.place(), error.why());
         const std::string call = session_.log().header().values[EntrantHeader::kCallSignSent];
@@ -174,6 +174,33 @@ ExportProposal ExportOffer::propose(const ExportChoice& choice) {
     proposal.claim = claimOf(plan_->prepared);
     proposal.writable = true;
     return proposal;
+}
+
+const std::vector<std::string>& ExportOffer::checkLines(const ExportChoice& choice,
+                                                        const ContestPeriod& period,
+                                                        const TimeReading& reading) {
+    const std::size_t contacts = session_.log().contacts().contacts().size();
+    std::optional<Checked>& kept = checked_[reading.typedAsUtc ? 1 : 0];
+    if (!kept || kept->from != choice.periodFrom || kept->to != choice.periodTo ||
+        kept->contacts != contacts) {
+        const LogCheck check = CheckLog(session_.log().header(),
+                                        session_.log().contacts().contacts(), period, reading);
+        Checked fresh{choice.periodFrom, choice.periodTo, contacts, {}};
+        for (const LogProblem& problem : check.problems)
+            fresh.lines.push_back(ProblemLine(problem));
+        kept = std::move(fresh);
+    }
+    return kept->lines;
+}
+
+const PreparedLog& ExportOffer::prepared(const TimeReading& reading) {
+    const std::size_t contacts = session_.log().contacts().contacts().size();
+    std::optional<Prepared>& kept = prepared_[reading.typedAsUtc ? 1 : 0];
+    if (!kept || kept->contacts != contacts) {
+        kept.reset();
+        kept = Prepared{contacts, PrepareOpenLog(session_.log(), reading)};
+    }
+    return kept->log;
 }
 
 ExportOutcome ExportOffer::write(const ExportChoice& choice, ExistingFile existing) {

@@ -40,12 +40,30 @@ public:
     ExportOutcome write(const ExportChoice& choice, ExistingFile existing = ExistingFile::Keep);
 
 private:
+    // The check's lines for the period typed and the log prepared, for each way of reading the
+    // times, kept while the log stays as it was: a change of the file,
+    // the format or a station detail rechecks nothing, and the log is prepared once each way.
+    struct Checked {
+        std::string from, to;
+        std::size_t contacts = 0;
+        std::vector<std::string> lines;
+    };
+    struct Prepared {
+        std::size_t contacts = 0;
+        PreparedLog log;
+    };
+    const std::vector<std::string>&
+    checkLines(const ExportChoice& choice, const ContestPeriod& period, const TimeReading& reading);
+    const PreparedLog& prepared(const TimeReading& reading);
+
     LogSession& session_;
     TimeReading localTimes_;
     ProgramStamp stamp_;
     std::optional<ExportPlan> plan_;
-    std::size_t problems_ = 0; // found by the check of the plan last proposed
-    std::string unplanned_;    // why the last choice cannot be exported
+    std::size_t problems_ = 0;            // found by the check of the plan last proposed
+    std::string unplanned_;               // why the last choice cannot be exported
+    std::optional<Checked> checked_[2];   // local stamps, typed UTC times
+    std::optional<Prepared> prepared_[2]; // local stamps, typed UTC times
 };
 
 // "Written: …" for each file, the claimed points, and each warning.
