@@ -4,6 +4,7 @@
 #include "command_options.h"
 #include "conlog_reader.h"
 #include "plain_file.h"
+#include "times_option.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -122,36 +123,31 @@ std::optional<CheckRequest> ReadCheckCommandLine(int argc, const char* const* ar
         }
     }
     CheckRequest request;
-    std::vector<std::string> words;
-    bool optionsEnded = false;
-    for (int index = 1; index < argc; ++index) {
-        const std::string_view argument = argv[index];
-        if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
-            words.emplace_back(argument);
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (IsOptionNamed(argument, "--times")) {
-            const std::optional<std::string> value = OptionValue(argc, argv, index, "--times");
-            if (!value)
-                return usageError(err, "option '--times' needs 'local' or 'utc'", status);
-            if (*value != "local" && *value != "utc")
-                return usageError(err, "'--times " + *value + "': say 'local' or 'utc'", status);
-            request.timesAsUtc = *value == "utc";
-        } else if (IsOptionNamed(argument, "--from") || IsOptionNamed(argument, "--to")) {
+    // A usage error said: the reading ends.
+    const auto refuse = [&](const std::string& message) {
+        usageError(err, message, status);
+        return false;
+    };
+    const auto readOption = [&](std::string_view argument, int& index) {
+        if (IsOptionNamed(argument, "--times"))
+            return ReadTimesOption(argc, argv, index, request.timesAsUtc, refuse);
+        if (IsOptionNamed(argument, "--from") || IsOptionNamed(argument, "--to")) {
             const std::string name = argument.starts_with("--from") ? "--from" : "--to";
             const std::optional<std::string> value = OptionValue(argc, argv, index, name);
             const std::optional<UtcMinute> minute = value ? ReadPeriodEnd(*value) : std::nullopt;
             if (!minute)
-                return usageError(err,
-                                  "'" + name + (value ? " " + *value : std::string()) +
-                                      "': give the date and time in UTC as YYYY-MM-DDTHH:MM, "
-                                      "for example 2016-05-07T14:00",
-                                  status);
+                return refuse("'" + name + (value ? " " + *value : std::string()) +
+                              "': give the date and time in UTC as YYYY-MM-DDTHH:MM, "
+                              "for example 2016-05-07T14:00");
             (name == "--from" ? request.period.begins : request.period.ends) = *minute;
-        } else {
-            return usageError(err, "unrecognized option '" + std::string(argument) + "'", status);
+            return true;
         }
-    }
+        return refuse("unrecognized option '" + std::string(argument) + "'");
+    };
+    const std::optional<std::vector<std::string>> read = CommandWords(argc, argv, readOption);
+    if (!read)
+        return std::nullopt;
+    const std::vector<std::string>& words = *read;
     if (words.empty() || words.front() != "check")
         return usageError(err, "this is the check: its first word is 'check'", status);
     if (words.size() > 2)

@@ -7,6 +7,7 @@
 #include "log_score.h"
 #include "plain_file.h"
 #include "program_info.h"
+#include "times_option.h"
 
 #include <cerrno>
 #include <cstring>
@@ -132,39 +133,40 @@ std::optional<ExportRequest> ReadExportCommandLine(int argc, const char* const* 
         }
     }
     ExportRequest request;
-    std::vector<std::string> words;
-    bool optionsEnded = false;
-    for (int index = 1; index < argc; ++index) {
-        const std::string_view argument = argv[index];
-        if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
-            words.emplace_back(argument);
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (IsOptionNamed(argument, "--times")) {
-            const std::optional<std::string> value = OptionValue(argc, argv, index, "--times");
-            if (!value)
-                return usageError(err, "option '--times' needs 'local' or 'utc'", status);
-            if (*value != "local" && *value != "utc")
-                return usageError(err, "'--times " + *value + "': say 'local' or 'utc'", status);
-            request.timesAsUtc = *value == "utc";
-        } else if (IsOptionNamed(argument, "--output")) {
+    // A usage error said: the reading ends.
+    const auto refuse = [&](const std::string& message) {
+        usageError(err, message, status);
+        return false;
+    };
+    const auto readOption = [&](std::string_view argument, int& index) {
+        if (IsOptionNamed(argument, "--times"))
+            return ReadTimesOption(argc, argv, index, request.timesAsUtc, refuse);
+        if (IsOptionNamed(argument, "--output")) {
             const std::optional<std::string> value = OptionValue(argc, argv, index, "--output");
             if (!value || value->empty())
-                return usageError(err, "option '--output' needs a file name", status);
+                return refuse("option '--output' needs a file name");
             request.output = *value;
-        } else if (argument == "--replace") {
+            return true;
+        }
+        if (argument == "--replace") {
             request.replace = true;
-        } else if (const EdiStationDetail* detail = stationDetailOption(argument)) {
+            return true;
+        }
+        if (const EdiStationDetail* detail = stationDetailOption(argument)) {
             const std::string option = "--" + std::string(detail->name);
             const std::optional<std::string> value = OptionValue(argc, argv, index, option);
             const std::optional<std::string> text = value ? EdiStationText(*value) : value;
             if (!text)
-                return usageError(err, stationDetailRefusal(option, value), status);
+                return refuse(stationDetailRefusal(option, value));
             request.station.*detail->value = *text;
-        } else {
-            return usageError(err, "unrecognized option '" + std::string(argument) + "'", status);
+            return true;
         }
-    }
+        return refuse("unrecognized option '" + std::string(argument) + "'");
+    };
+    const std::optional<std::vector<std::string>> read = CommandWords(argc, argv, readOption);
+    if (!read)
+        return std::nullopt;
+    const std::vector<std::string>& words = *read;
     if (words.empty())
         return usageError(err, "say which file to write: edi, adif or cabrillo", status);
     const std::optional<ContestFormat> format = formatNamed(words[0]);

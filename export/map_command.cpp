@@ -65,41 +65,41 @@ int UsageError(std::ostream& err, const std::string& message) {
 std::optional<MapRequest> ReadRequest(int argc, char* argv[], std::ostream& out, std::ostream& err,
                                       int& status) {
     MapRequest request;
-    std::vector<std::string> words;
-    bool optionsEnded = false;
-    for (int index = 1; index < argc; ++index) {
-        const std::string_view argument = argv[index];
-        if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
-            words.emplace_back(argument);
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (argument == "--help") {
+    const auto readOption = [&](std::string_view argument, int& index) {
+        if (argument == "--help") {
             out << kUsage << "\n" << kHelp;
             status = 0;
-            return std::nullopt;
-        } else if (IsOptionNamed(argument, "--output")) {
+            return false;
+        }
+        if (IsOptionNamed(argument, "--output")) {
             const std::optional<std::string> value = OptionValue(argc, argv, index, "--output");
             if (!value || value->empty() || !PictureKindOf(*value)) {
                 status = UsageError(err, "'--output" + (value ? " " + *value : std::string()) +
                                              "': name a .png or .svg file");
-                return std::nullopt;
+                return false;
             }
             request.output = *value;
-        } else if (IsOptionNamed(argument, "--size")) {
+            return true;
+        }
+        if (IsOptionNamed(argument, "--size")) {
             const std::optional<std::string> value = OptionValue(argc, argv, index, "--size");
             const std::optional<QSize> size = value ? ReadPictureSize(*value) : std::nullopt;
             if (!size) {
                 status = UsageError(err, "'--size" + (value ? " " + *value : std::string()) +
                                              "': give WIDTHxHEIGHT in pixels, 16 to 10000 each, "
                                              "for example 1600x1200");
-                return std::nullopt;
+                return false;
             }
             request.size = *size;
-        } else {
-            status = UsageError(err, "unrecognized option '" + std::string(argument) + "'");
-            return std::nullopt;
+            return true;
         }
-    }
+        status = UsageError(err, "unrecognized option '" + std::string(argument) + "'");
+        return false;
+    };
+    const std::optional<std::vector<std::string>> read = CommandWords(argc, argv, readOption);
+    if (!read)
+        return std::nullopt;
+    const std::vector<std::string>& words = *read;
     // The first word is "map" (main() only comes here then).
     if (words.size() > 2) {
         status = UsageError(err, "one log at a time: '" + words[2] + "' is one too many");

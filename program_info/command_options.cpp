@@ -26,4 +26,20 @@ std::optional<std::string> OptionValue(int argc, const char* const* argv, int& i
     return std::string(argv[++index]);
 }
 
+std::optional<std::vector<std::string>> CommandWords(int argc, const char* const* argv,
+                                                     const OptionReader& readOption) {
+    std::vector<std::string> words;
+    bool optionsEnded = false;
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view argument = argv[index];
+        if (optionsEnded || argument == "-" || !argument.starts_with("-"))
+            words.emplace_back(argument);
+        else if (argument == "--")
+            optionsEnded = true;
+        else if (!readOption(argument, index))
+            return std::nullopt;
+    }
+    return words;
+}
+
 } // namespace tessarin
