@@ -98,18 +98,13 @@ bool FirstWordIs(int argc, const char* const* argv, std::string_view word) {
         if (std::string_view(argv[index]) == "--version")
             return false;
     }
-    for (int index = 1; index < argc; ++index) {
-        const std::string_view argument = argv[index];
-        if (argument == "--")
-            return index + 1 < argc && std::string_view(argv[index + 1]) == word;
-        if (argument != "-" && argument.starts_with("-")) {
-            if (takesValue(argument))
+    const std::optional<std::vector<std::string>> words =
+        CommandWords(argc, argv, [](std::string_view option, int& index) {
+            if (takesValue(option))
                 ++index;
-            continue;
-        }
-        return argument == word;
-    }
-    return false;
+            return true;
+        });
+    return !words->empty() && words->front() == word;
 }
 
 std::optional<CheckRequest> ReadCheckCommandLine(int argc, const char* const* argv,
