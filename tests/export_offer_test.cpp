@@ -103,6 +103,19 @@ private Q_SLOTS:
         QCOMPARE(fs::exists("LZ1JH_144MHz.edi"), false);
     }
 
+    // What the offer keeps between proposals is made again once the log has changed.
+    void aContactLoggedSinceIsProposedToo() {
+        begin(false);
+        ExportOffer offer(*session_, TimeReading{}, kStampedAt);
+        QVERIFY(offer.propose(offer.firstChoice()).otherFiles.empty());
+        TypedRow row = Row("LZ6Z", "59002", "KN13OL");
+        row.frequency = "432.2";
+        session_->enter(row, stampedAt(kStampedAt + 60));
+        const ExportProposal edi = offer.propose(offer.firstChoice());
+        QCOMPARE(edi.otherFiles, std::string("One file per band, in this file's folder: "
+                                             "LZ1JH_144MHz.edi, LZ1JH_432MHz.edi"));
+    }
+
     // The check of the export: the period offered from the header's date and the hours of the
     // first and last contact, the problems listed for the dialog (none for a clean log), the
     // count of those left after writing, the period typed remembered for the next export.
