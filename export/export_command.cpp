@@ -49,7 +49,9 @@ constexpr std::string_view kHelp =
     "             (see 'tessarin-export map --help')\n"
     "\n"
     "LOG is conlog.txt in the current folder unless given. The files are written\n"
-    "beside it, named from the call sign (a \"/\" becomes \"_\").\n"
+    "beside it, named from the call sign (each character but letters, digits and\n"
+    "\"-\" becomes \"_\"); the log itself and its recovery copies are never written\n"
+    "over.\n"
     "\n"
     "Options:\n"
     "  --times local  the log's dates and times are the program's clock stamps:\n"
@@ -75,8 +77,9 @@ constexpr std::string_view kHelp =
     "  --help         show this help and exit\n"
     "  --version      show the version and licence and exit\n"
     "\n"
-    "Exit status: 0 when the file was written, 1 when the log cannot be read or a\n"
-    "contact cannot be exported (nothing is written), 2 for a usage error.\n";
+    "Exit status: 0 when the file was written, 1 when the log cannot be read, a\n"
+    "contact cannot be exported, or a file is there already without --replace or\n"
+    "would be the log or a recovery copy (nothing is written), 2 for a usage error.\n";
 
 std::optional<ExportRequest> usageError(std::ostream& err, const std::string& message,
                                         int& status) {
