@@ -6,6 +6,7 @@
 #include "export_dialog.h"
 #include "export_offer.h"
 #include "log_session.h"
+#include "page_bench.h"
 #include "system_time.h"
 
 #include <QAbstractEventDispatcher>
@@ -33,12 +34,6 @@ constexpr std::int64_t kContestBegins = 1462629600; // 2016-05-07 14:00 UTC
 constexpr std::size_t kContacts = 10000;
 
 enum Times { TypedUtc, LocalStamps };
-
-void RunUntilIdle() {
-    QCoreApplication::sendPostedEvents();
-    while (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
-        QCoreApplication::sendPostedEvents();
-}
 
 std::string twoDigits(std::int64_t value) {
     std::string text = value < 10 ? "0" : "";
@@ -205,10 +200,5 @@ BENCHMARK(BM_DialogFormatChange)
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunPageBenchmarks(argc, argv, BenchFolder::Kept);
 }

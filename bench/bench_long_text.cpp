@@ -4,6 +4,7 @@
 // loop, at 1,000 to 1,000,000 characters. The field length limit is chosen from these figures.
 #include "entry_page.h"
 #include "log_session.h"
+#include "page_bench.h"
 #include "setup_page.h"
 
 #include <QAbstractEventDispatcher>
@@ -15,12 +16,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-void RunUntilIdle() {
-    QCoreApplication::sendPostedEvents();
-    while (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
-        QCoreApplication::sendPostedEvents();
-}
 
 QString longText(benchmark::State& state) {
     // Words, as a pasted note would have: the shaping of a line breaks it at spaces.

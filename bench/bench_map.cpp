@@ -5,6 +5,7 @@
 #include "map_content.h"
 #include "map_painter.h"
 #include "map_window.h"
+#include "page_bench.h"
 #include "shorelines.h"
 
 #include <QAbstractEventDispatcher>
@@ -19,12 +20,6 @@
 #include <vector>
 
 namespace {
-
-void RunUntilIdle() {
-    QCoreApplication::sendPostedEvents();
-    while (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
-        QCoreApplication::sendPostedEvents();
-}
 
 // Contacts in squares up to about 1,500 km around JN93GT, the same on every run: a big VHF
 // contest's spread, many contacts sharing a six-character locator as in a real log.
@@ -111,10 +106,5 @@ BENCHMARK(BM_OpenMapWindow)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillis
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunPageBenchmarks(argc, argv, BenchFolder::Kept);
 }

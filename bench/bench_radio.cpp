@@ -5,6 +5,7 @@
 // not measured.
 #include "entry_page.h"
 #include "log_session.h"
+#include "page_bench.h"
 #include "radio_follower.h"
 
 #include <QAbstractEventDispatcher>
@@ -16,12 +17,6 @@
 #include <string>
 
 namespace {
-
-void RunUntilIdle() {
-    QCoreApplication::sendPostedEvents();
-    while (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
-        QCoreApplication::sendPostedEvents();
-}
 
 struct Page {
     tessarin::LogSession session;
@@ -78,14 +73,5 @@ BENCHMARK(BM_SameReading)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    // BEGIN writes the log's recovery copy into the working directory.
-    QTemporaryDir folder;
-    if (!folder.isValid() || !QDir::setCurrent(folder.path()))
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunPageBenchmarks(argc, argv, BenchFolder::Temporary);
 }

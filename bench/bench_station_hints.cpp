@@ -8,6 +8,7 @@
 #include "known_stations.h"
 #include "known_stations_reader.h"
 #include "log_session.h"
+#include "page_bench.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -22,12 +23,6 @@
 using namespace tessarin;
 
 namespace {
-
-void RunUntilIdle() {
-    QCoreApplication::sendPostedEvents();
-    while (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
-        QCoreApplication::sendPostedEvents();
-}
 
 struct Page {
     LogSession session;
@@ -104,14 +99,5 @@ BENCHMARK(BM_KeyInSquare)
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    // BEGIN starts the recovery copy in the working directory.
-    QTemporaryDir folder;
-    if (!folder.isValid() || !QDir::setCurrent(folder.path()))
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunPageBenchmarks(argc, argv, BenchFolder::Temporary);
 }

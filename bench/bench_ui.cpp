@@ -5,6 +5,7 @@
 // 10,000-contact log through the page.
 #include "entry_page.h"
 #include "log_session.h"
+#include "page_bench.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -22,12 +23,6 @@ namespace {
 
 // Runs the event loop until it has nothing left to do, as it does between two contacts: one
 // pass can leave work that the first pass posts (a repaint after a layout, a flush).
-void RunUntilIdle() {
-    QCoreApplication::sendPostedEvents();
-    while (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
-        QCoreApplication::sendPostedEvents();
-}
-
 // The entry page alone over its session: the set-up page plays no part here.
 struct Program {
     tessarin::LogSession session;
@@ -151,14 +146,6 @@ BENCHMARK(BM_ExportThroughPage)->Arg(10000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    // The recovery copy is written to the working directory: put it on a disk, not in memory.
-    QTemporaryDir onDisk(QStringLiteral("/var/tmp/bench_ui-XXXXXX"));
-    if (!onDisk.isValid() || !QDir::setCurrent(onDisk.path()))
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunPageBenchmarks(argc, argv, BenchFolder::Temporary,
+                             QStringLiteral("/var/tmp/bench_ui-XXXXXX"));
 }
