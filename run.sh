@@ -6,4 +6,4 @@ cd "$(dirname "$0")"
 source tools/ensure-packages.sh
 cmake -S . -B build -DTESSARIN_BUILD_TESTS=OFF -DTESSARIN_BUILD_BENCH=OFF >/dev/null
 cmake --build build --target tessarin -j"$(nproc)"
-exec ./build/app/tessarin "$@"
+exec ./build/bin/tessarin "$@"

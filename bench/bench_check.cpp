@@ -3,13 +3,13 @@
 // both from the file's text: reading the log back, the instants in UTC (typed UTC times, or
 // clock stamps through a real time zone), then the problems and their lines, or the shared
 // rules and the EDI text. The check also runs on a log where every contact has four faults.
-#include "civil_time.h"
-#include "conlog_reader.h"
-#include "contest_export.h"
-#include "contest_files.h"
-#include "log_check.h"
-#include "log_file_format.h"
-#include "system_time.h"
+#include "conlog/conlog_reader.h"
+#include "conlog/log_file_format.h"
+#include "formats/civil_time.h"
+#include "formats/contest_files.h"
+#include "formats/prepared_log.h"
+#include "local_time/system_time.h"
+#include "log_check/log_check.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ENTER CONTACT and DUP TEST at 10, 1,000 and 10,000 contacts in the open log.
-#include "log_fixture.h"
+#include "support/log_fixture.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

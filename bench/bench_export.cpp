@@ -2,14 +2,14 @@
 // Exporting a saved conlog.txt of 10,000 contacts to EDI, ADIF and Cabrillo: reading the log
 // back, stamping, the shared rules and the file's text, then the same with the safe replace
 // onto a real disk; and the running score's cost of one contact at 1,000 and 100,000.
-#include "civil_time.h"
-#include "claimed_score.h"
-#include "conlog_reader.h"
-#include "contest_export.h"
-#include "contest_files.h"
-#include "file_write_error.h"
-#include "log_file_format.h"
-#include "safe_replace.h"
+#include "conlog/conlog_reader.h"
+#include "conlog/log_file_format.h"
+#include "durable_files/file_write_error.h"
+#include "durable_files/safe_replace.h"
+#include "formats/civil_time.h"
+#include "formats/claimed_score.h"
+#include "formats/contest_files.h"
+#include "formats/prepared_log.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

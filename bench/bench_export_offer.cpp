@@ -3,11 +3,11 @@
 // check and the plan of the choice, worded) for each format, with real-time stamps read
 // through a real time zone and with typed UTC times, and the whole dialog's reaction to a
 // change of format (the proposal shown and painted), offscreen.
-#include "export_dialog.h"
-#include "export_offer.h"
-#include "log_session.h"
+#include "local_time/system_time.h"
 #include "page_bench.h"
-#include "system_time.h"
+#include "presentation/export_offer.h"
+#include "session/log_session.h"
+#include "ui/export_dialog.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

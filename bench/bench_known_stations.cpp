@@ -4,8 +4,8 @@
 // with 1,000 and with 200,000 stations known. Memory is the heap in use (glibc's mallinfo2):
 // at its peak while reading, and what the directory keeps.
 #include "known_station_lists.h"
-#include "known_stations.h"
-#include "known_stations_reader.h"
+#include "known_stations/known_stations.h"
+#include "known_stations/known_stations_reader.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saving "conlog.txt" with 10, 1,000 and 10,000 contacts: building the text alone, and the whole
 // save (temporary file, write, fsync, rename) into a temporary directory.
-#include "log_file_format.h"
-#include "safe_replace.h"
+#include "conlog/log_file_format.h"
+#include "durable_files/safe_replace.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

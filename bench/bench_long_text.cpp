@@ -2,10 +2,10 @@
 // Long text in a field, on the real pages: one key stroke in a field that holds a long text, and
 // ENTER CONTACT with a long text in the row, each with the repaint that follows in the event
 // loop, at 1,000 to 1,000,000 characters. The field length limit is chosen from these figures.
-#include "entry_page.h"
-#include "log_session.h"
 #include "page_bench.h"
-#include "setup_page.h"
+#include "session/log_session.h"
+#include "ui/entry_page.h"
+#include "ui/setup_page.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

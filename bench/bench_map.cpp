@@ -2,11 +2,11 @@
 // The map at contest scale: one redraw of the whole picture with 1,000 and 10,000 contacts
 // (with and without the coastlines), and opening the map's window over a 10,000-contact log
 // until its first paint and its coastlines are in, with the heap it keeps.
-#include "map_content.h"
-#include "map_painter.h"
-#include "map_window.h"
+#include "map/map_content.h"
+#include "map_drawing/map_painter.h"
 #include "page_bench.h"
-#include "shorelines.h"
+#include "shorelines/shorelines.h"
+#include "ui/map_window.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

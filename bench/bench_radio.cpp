@@ -3,10 +3,10 @@
 // thread as the program hands it (a queued call), its news decided, FREQ and RPT written and the
 // event loop run until idle, repaint included. The reading itself, on the poller's thread, is
 // not measured.
-#include "entry_page.h"
-#include "log_session.h"
 #include "page_bench.h"
-#include "radio_follower.h"
+#include "session/log_session.h"
+#include "ui/entry_page.h"
+#include "ui/radio_follower.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

@@ -8,10 +8,10 @@
 // seconds, the processor time of the radio's thread and of the pages' thread.
 //
 //   bench_radio_latency [steps while turning] [single steps]    (default 300 and 40)
-#include "entry_page.h"
-#include "log_session.h"
-#include "radio_follower.h"
-#include "slow_radio.h"
+#include "session/log_session.h"
+#include "support/slow_radio.h"
+#include "ui/entry_page.h"
+#include "ui/radio_follower.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

@@ -4,7 +4,7 @@
 // start-up, and looking for copies in a folder of 5,000 other files. The folder is made under
 // $TESSARIN_BENCH_DIR, else /var/tmp; its file system type is printed with the results, since on
 // tmpfs the flush costs nothing.
-#include "recovery_copy.h"
+#include "recovery/recovery_copy.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

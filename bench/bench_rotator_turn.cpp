@@ -5,12 +5,12 @@
 // While it turns, the longest time the pages' event loop went without running a 5 ms timer,
 // less the time the system gave the processor to other programs; and the processor time of
 // the pages' thread and of the rotator's thread.
-#include "entry_page.h"
-#include "heartbeat.h"
-#include "log_session.h"
-#include "rotator_follower.h"
-#include "slow_radio.h"
-#include "station_hints_row.h"
+#include "session/log_session.h"
+#include "support/heartbeat.h"
+#include "support/slow_radio.h"
+#include "ui/entry_page.h"
+#include "ui/rotator_follower.h"
+#include "ui/station_hints_row.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,12 +3,12 @@
 // on the pages' thread, with everything the event loop does after it: the lookup, the hint or
 // the distance-and-bearing line written, and the repaint. Each round is two keys: the one that
 // completes a known call (or a locator) and Backspace, so the hint (or the line) comes and goes.
-#include "entry_page.h"
 #include "known_station_lists.h"
-#include "known_stations.h"
-#include "known_stations_reader.h"
-#include "log_session.h"
+#include "known_stations/known_stations.h"
+#include "known_stations/known_stations_reader.h"
 #include "page_bench.h"
+#include "session/log_session.h"
+#include "ui/entry_page.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

@@ -3,9 +3,9 @@
 // does after each contact (the list's and the fields' repaint, the score line) and the contact
 // flushed into the recovery copy on a real disk, at 10 to 100,000 contacts; and EXPORT of a
 // 10,000-contact log through the page.
-#include "entry_page.h"
-#include "log_session.h"
 #include "page_bench.h"
+#include "session/log_session.h"
+#include "ui/entry_page.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

@@ -50,7 +50,7 @@ sleep 4
 
 # Qt speaks to the accessibility bus only when asked, or when a screen reader says it runs.
 (cd "$workdir" && exec env -u QT_QPA_PLATFORM QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    LANG=en_GB.UTF-8 "$build/app/tessarin") &
+    LANG=en_GB.UTF-8 "$build/bin/tessarin") &
 pids+=($!)
 sleep 2
 

@@ -72,7 +72,7 @@ printf '%s\n' '# heard in earlier contests' 'S51ZO JN75OS 20250503' 'S51ZO JN76P
     >"$workdir/data/tessarin/known-stations/earlier.txt"
 # The log file lands in the working directory; keep it out of the work tree.
 (cd "$workdir" && exec env -u QT_QPA_PLATFORM LANG=en_GB.UTF-8 QT_SCALE_FACTOR="$scale" \
-    XDG_DATA_HOME="$workdir/data" "$build/app/tessarin") &
+    XDG_DATA_HOME="$workdir/data" "$build/bin/tessarin") &
 program_pid=$!
 
 setup="$(window 'Tessarin V2.1')"
@@ -132,6 +132,6 @@ program_pid=""
 # The map of a whole real log as tessarin-export map draws it (Save map… saves the same): the
 # EDI log of LZ1JH in the tests' fixtures, turned into the conlog.txt its paper log gives.
 tools/edi-to-conlog.sh tests/fixtures/contest-logs/LZ1JH_144.edi >"$workdir/conlog.txt"
-(cd "$workdir" && "$build/export/tessarin-export" map --output "$shots/map.png" \
+(cd "$workdir" && "$build/bin/tessarin-export" map --output "$shots/map.png" \
     --size 1000x760 >/dev/null)
 echo "saved $shots/map.png"

@@ -26,7 +26,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTESSARIN_BUILD_TESTS=OFF \
     -DTESSARIN_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" \
     --target tessarin startup_floor startup_launch startup_first_paint_probe >/dev/null
-program="${TESSARIN_STARTUP_PROGRAM:-$build/app/tessarin}"
+program="${TESSARIN_STARTUP_PROGRAM:-$build/bin/tessarin}"
 read -r -a program_args <<<"${TESSARIN_STARTUP_ARGS:-}"
 floor="$build/bench/startup/startup_floor"
 launch="$build/bench/startup/startup_launch"

@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "conlog/conlog_reader.h"
+
+#include "core/text_pieces.h"
+
+#include <vector>
+
+namespace tessarin {
+
+namespace {
+
+constexpr std::size_t kHeaderLines = EntrantHeader::kValueCount;
+constexpr std::size_t kStationWidth = 8;
+constexpr std::size_t kContactFields = 7;
+
+// Bytes of the character at the start of the text: a well-formed UTF-8 sequence, or one byte
+// that is not part of one, as the station key counts characters.
+std::size_t characterBytes(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead < 0xC2 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (lead >= 0x80 && (lead < 0xC2 || lead > 0xF4 || text.size() < length))
+        return 1;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            return 1;
+    }
+    return length;
+}
+
+// The byte offset after the first `characters` characters; npos when the text is shorter.
+std::size_t offsetAfterCharacters(std::string_view text, std::size_t characters) {
+    std::size_t offset = 0;
+    for (std::size_t i = 0; i < characters; ++i) {
+        if (offset >= text.size())
+            return std::string_view::npos;
+        offset += characterBytes(text.substr(offset));
+    }
+    return offset;
+}
+
+bool isRst(std::string_view report) {
+    if (report.size() != 2 && report.size() != 3)
+        return false;
+    for (const char c : report) {
+        if (c < '1' || c > '9')
+            return false;
+    }
+    return report[0] <= '5';
+}
+
+std::string withoutTrailingSpaces(std::string_view text) {
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+std::vector<std::string_view> linesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    ForEachLine(text, [&lines](std::size_t, std::string_view line) { lines.push_back(line); });
+    return lines;
+}
+
+std::vector<std::string_view> fieldsOf(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        if (i == line.size() || line[i] == '\t') {
+            fields.push_back(line.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return fields;
+}
+
+Contact contactOf(std::string_view line, std::size_t index) {
+    const std::size_t lineNumber = LineOfContact(index);
+    const std::vector<std::string_view> fields = fieldsOf(line);
+    if (fields.size() != kContactFields)
+        throw LogReadError(lineNumber, {},
+                           std::to_string(fields.size()) +
+                               " fields separated by TAB instead of 7; a TAB typed into a field "
+                               "cannot be placed");
+    Contact contact;
+    contact.date = fields[0];
+    contact.time = fields[1];
+    contact.frequency = fields[2];
+    contact.serial = SerialText(index + 1);
+    std::string_view stationField = fields[3];
+    if (!stationField.ends_with(contact.serial))
+        throw LogReadError(lineNumber, "STATION",
+                           QuotedValue(stationField) + " does not end in " + contact.serial +
+                               ", the serial number of contact " + std::to_string(index + 1) +
+                               "; a contact line is missing, added or out of order");
+    stationField.remove_suffix(contact.serial.size());
+    StationAndReport split = SplitStationAndReport(stationField);
+    if (!split.problem.empty())
+        throw LogReadError(lineNumber, "STATION", split.problem);
+    contact.station = std::move(split.station);
+    contact.report = std::move(split.report);
+    contact.received = fields[4];
+    contact.square = fields[5];
+    contact.notes = fields[6];
+    return contact;
+}
+
+} // namespace
+
+LogReadError::LogReadError(std::size_t line, std::string field, const std::string& why)
+    : std::runtime_error("line " + std::to_string(line) + (field.empty() ? "" : ", " + field) +
+                         ": " + why),
+      line_(line), field_(std::move(field)) {}
+
+std::size_t LineOfContact(std::size_t index) {
+    return kHeaderLines + 2 + index;
+}
+
+StationAndReport SplitStationAndReport(std::string_view field) {
+    StationAndReport result;
+    const std::size_t eighth = offsetAfterCharacters(field, kStationWidth);
+    if (eighth == std::string_view::npos) {
+        result.problem =
+            QuotedValue(field) + " is shorter than the eight characters of a padded station";
+        return result;
+    }
+    // A station of up to seven characters is padded, so its eighth character is a space.
+    if (field[eighth - 1] == ' ') {
+        result.station = withoutTrailingSpaces(field.substr(0, eighth));
+        result.report = field.substr(eighth);
+        return result;
+    }
+    // A station of eight characters or more runs straight into the report: only a real RST
+    // of two or three digits (or no report at all after exactly eight) marks where it ends.
+    std::vector<StationAndReport> readings;
+    const std::string_view first = field.substr(eighth);
+    if (first.empty() || isRst(first))
+        readings.push_back({std::string(field.substr(0, eighth)), std::string(first), {}});
+    for (std::size_t offset = eighth; offset < field.size();) {
+        offset += characterBytes(field.substr(offset));
+        const std::string_view report = field.substr(offset);
+        const std::string station = withoutTrailingSpaces(field.substr(0, offset));
+        if (isRst(report) && station.find(' ') == std::string::npos)
+            readings.push_back({station, std::string(report), {}});
+    }
+    if (readings.size() == 1)
+        return readings.front();
+    if (readings.empty()) {
+        result.problem = "the station " + QuotedValue(field) +
+                         " of eight characters or more is not followed by a report of two or "
+                         "three digits, so where it ends cannot be told";
+    } else {
+        result.problem = QuotedValue(field) + " can be read as station " + readings[0].station +
+                         " with report " + readings[0].report + " or as station " +
+                         readings[1].station + " with report " + readings[1].report;
+    }
+    return result;
+}
+
+ReadBackLog ReadLogFileText(std::string_view text) {
+    const std::vector<std::string_view> lines = linesOf(text);
+    if (lines.size() < kHeaderLines)
+        throw LogReadError(lines.size() + 1, {},
+                           "the file ends within the eight header lines; it is not a log file "
+                           "of the program");
+    ReadBackLog log;
+    for (std::size_t i = 0; i < kHeaderLines; ++i)
+        log.header.values[i] = lines[i];
+    if (lines.size() > kHeaderLines && !lines[kHeaderLines].empty())
+        throw LogReadError(kHeaderLines + 1, {},
+                           "should be empty after the eight header lines, but holds " +
+                               QuotedValue(lines[kHeaderLines]));
+    // The contacts run up to the first empty line; only empty lines may follow it.
+    std::size_t end = kHeaderLines + 1;
+    while (end < lines.size() && !lines[end].empty())
+        ++end;
+    for (std::size_t i = end; i < lines.size(); ++i) {
+        if (!lines[i].empty())
+            throw LogReadError(i + 1, {},
+                               "a contact after the empty line that closes the contacts");
+    }
+    log.contacts.reserve(end - kHeaderLines - 1);
+    for (std::size_t i = kHeaderLines + 1; i < end; ++i)
+        log.contacts.push_back(contactOf(lines[i], log.contacts.size()));
+    return log;
+}
+
+} // namespace tessarin

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The claimed score of a VHF contest log, kept as running totals: adding a contact costs the
+// same however long the log is.
+#pragma once
+
+#include "formats/locator.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace tessarin {
+
+// What one contact scores.
+struct ContactScore {
+    bool locatorValid = false; // the square received is a locator
+    double km = 0;             // 0 unless the locator and the own locator are valid
+    long points = 0;           // whole km + 1; 0 without both locators
+    bool newSquare = false;    // first contact in its four-character square
+};
+
+struct ScoredContact {
+    std::string call;
+    std::string locator; // in capitals when valid, as given otherwise
+    ContactScore score;
+};
+
+class ClaimedScore {
+public:
+    // Distances count from the centre of the own locator; with no valid own locator every
+    // contact scores 0 points (squares are still counted).
+    explicit ClaimedScore(std::string_view ownLocator);
+
+    bool hasOwnLocator() const { return own_.has_value(); }
+
+    // Scores one contact and adds it to the totals.
+    ContactScore add(std::string_view call, std::string_view locator);
+
+    std::size_t contacts() const { return contacts_; }
+    long long points() const { return points_; }
+    std::size_t squares() const { return squares_.size(); }
+    // Contacts whose square received is not a locator: they score 0.
+    std::size_t unscored() const { return unscored_; }
+    // The farthest contact (the first of equals); none before a contact scored. Its distance
+    // is claimed, as in EDI's CODXC, as its points: the whole kilometres plus one.
+    const std::optional<ScoredContact>& best() const { return best_; }
+    const std::optional<ScoredContact>& last() const { return last_; }
+
+private:
+    std::optional<GeoPoint> own_;
+    std::size_t contacts_ = 0;
+    long long points_ = 0;
+    std::size_t unscored_ = 0;
+    std::unordered_set<std::string> squares_;
+    std::optional<ScoredContact> best_;
+    std::optional<ScoredContact> last_;
+};
+
+} // namespace tessarin

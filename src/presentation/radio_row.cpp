@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "presentation/radio_row.h"
+
+#include <utility>
+
+namespace tessarin {
+
+RadioRow::RadioRow(std::string frequencyDescription)
+    : frequencyDescription_(std::move(frequencyDescription)) {}
+
+void RadioRow::showStatus(RadioRowView& view, const RadioStatus& status) const {
+    view.status = status.text;
+    view.frequencyDescription = frequencyDescription_ + ", " + status.text;
+}
+
+RadioRowView RadioRow::hear(const RadioUpdate& news, std::string_view reportHeld) {
+    RadioRowView view;
+    if (news.status)
+        showStatus(view, *news.status);
+    if (news.frequency && !frequencyTyping_)
+        view.frequency = *news.frequency;
+    // Only the report on offer follows the mode; one the operator typed stays.
+    if (news.report && !reportTyped_ && reportHeld == news.report->replaced)
+        view.report = std::string(news.report->offered);
+    return view;
+}
+
+RadioRowView RadioRow::rowReady(const RadioUpdate& radioNow) {
+    reportTyped_ = false;
+    frequencyTyping_ = false;
+    RadioRowView view;
+    if (radioNow.report)
+        view.report = std::string(radioNow.report->offered);
+    if (radioNow.frequency)
+        view.frequency = *radioNow.frequency;
+    return view;
+}
+
+} // namespace tessarin

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The entry row following the radio, without a widget: given the radio's news (RadioStory decides
+// what is news), what the row holds and what the operator has typed, it returns what to write
+// into FREQ and RPT and what FREQ's tooltip and a screen reader are told. The page applies it.
+#pragma once
+
+#include "radio/radio_news.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tessarin {
+
+struct RadioRowView {
+    // FREQ takes this text.
+    std::optional<std::string> frequency;
+    // RPT takes this text.
+    std::optional<std::string> report;
+    // FREQ's tooltip, announced as it changes: "radio answering", "radio not answering: …".
+    std::optional<std::string> status;
+    // FREQ's description for a screen reader, with the status: "frequency, radio answering".
+    std::optional<std::string> frequencyDescription;
+
+    bool operator==(const RadioRowView&) const = default;
+};
+
+// What of the row the radio writes, and when. FREQ takes the radio's frequency unless the
+// operator is typing there: typed since the row was made ready or since last leaving FREQ, and
+// not yet left for another field. RPT takes the report for the radio's mode while it still holds
+// the report offered before and the operator has not typed in it since the row was made ready. A
+// row made ready for the next contact takes the radio's again, over whatever the operator typed.
+class RadioRow {
+public:
+    // FREQ's description without the radio's status ("frequency").
+    explicit RadioRow(std::string frequencyDescription);
+
+    // The operator typed in FREQ or RPT (the other fields are not the radio's).
+    void typedFrequency() { frequencyTyping_ = true; }
+    void typedReport() { reportTyped_ = true; }
+    // The operator left FREQ for another field or button of the page; leaving the window, or
+    // opening a menu, is no leaving.
+    void leftFrequency() { frequencyTyping_ = false; }
+
+    // News from the radio; `reportHeld` is what RPT holds now.
+    RadioRowView hear(const RadioUpdate& news, std::string_view reportHeld);
+    // The row is ready for the next contact (a log opened, a contact entered): the radio as it is
+    // now (RadioStory::forNextContact).
+    RadioRowView rowReady(const RadioUpdate& radioNow);
+
+private:
+    void showStatus(RadioRowView& view, const RadioStatus& status) const;
+
+    std::string frequencyDescription_;
+    bool frequencyTyping_ = false;
+    bool reportTyped_ = false;
+};
+
+} // namespace tessarin

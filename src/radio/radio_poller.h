@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reads the radio's frequency and mode through Hamlib on a thread of its own, so that a radio
+// that answers slowly or not at all never holds up the caller, not even when the poller goes
+// at the program's end. The frequency is read every 40 ms while the dial moves and every
+// 100 ms while it is still, the mode every 300 ms (ReadPause, radio_rules.h). A radio that does not
+// answer is closed and tried again with a growing pause. The listener hears every try; which of it
+// is news is the RadioStory's to decide (radio_news.h).
+#pragma once
+
+#include "radio/hamlib_thread.h"
+#include "radio/radio_news.h"
+#include "radio/rig_options.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tessarin {
+
+class RadioPoller {
+public:
+    // Called on the poller's thread after each try; it must hand the answer over, not show it.
+    // Never called once the poller is gone.
+    using Listener = std::function<void(const RadioAnswer&)>;
+
+    RadioPoller(RigOptions options, Listener listener);
+    // Stops reading the radio, waiting a moment for a read under way so that the radio is
+    // closed in order. A radio that holds Hamlib longer (one that answers a byte at a time can
+    // hold it for minutes) is left to the thread, which ends once Hamlib lets go, without a
+    // word to the listener: the end of the program never waits for the radio.
+    ~RadioPoller();
+    RadioPoller(const RadioPoller&) = delete;
+    RadioPoller& operator=(const RadioPoller&) = delete;
+
+private:
+    // What the poller and its thread share; the thread keeps it for as long as it runs.
+    struct Shared;
+
+    std::shared_ptr<Shared> shared_;
+    HamlibThread thread_;
+};
+
+// What stands in the way of a serial device the radio (or `deviceOf`, "rotator") should be on,
+// in an operator's words; nothing when the device is there and may be used, or is not a path
+// (host:port).
+std::optional<std::string> DeviceProblem(const std::string& device,
+                                         std::string_view deviceOf = "radio");
+
+} // namespace tessarin

@@ -1,0 +1,2 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+tessarin_add_test(log_check_test SOURCES log_check_test.cpp LIBS log_check local_time)

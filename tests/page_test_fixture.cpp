@@ -1,3 +1,0 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
-// The page tests' fixture, compiled with its moc once for every test program that uses it.
-#include "page_test_fixture.h"

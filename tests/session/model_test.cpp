@@ -1,0 +1,527 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Randomized model test: seeded sequences of operator actions drive the log session and the
+// log file, and after every step the result is checked against a small model kept here, built
+// from the rules directly rather than from the code under test. A failing sequence is shrunk to
+// the shortest one that still fails, and printed with its seed.
+#include "conlog/log_file_format.h"
+#include "durable_files/safe_replace.h"
+#include "session/log_session.h"
+#include "support/file_fixtures.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+using namespace tessarin;
+using tessarin::testing::LoweredLimit;
+using tessarin::testing::WorkingDirectory;
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Action {
+    Begin,
+    ChooseRealTime,
+    ChooseRetrospective,
+    EnterContact,
+    DupTest,
+    Save,
+    SaveFailing,
+    LeaveYes,
+    LeaveNo,
+};
+
+using Row = TypedRow;
+
+struct Step {
+    Action action = Action::Begin;
+    Row row;                         // typed before EnterContact or DupTest
+    std::vector<std::string> header; // typed before Begin
+};
+
+std::string ActionName(Action action) {
+    switch (action) {
+    case Action::Begin:
+        return "BEGIN";
+    case Action::ChooseRealTime:
+        return "Real Time Entry";
+    case Action::ChooseRetrospective:
+        return "Retrospective Entry";
+    case Action::EnterContact:
+        return "ENTER CONTACT";
+    case Action::DupTest:
+        return "DUP TEST";
+    case Action::Save:
+        return "FINISHED";
+    case Action::SaveFailing:
+        return "FINISHED (write fails)";
+    case Action::LeaveYes:
+        return "EXIT, Yes";
+    case Action::LeaveNo:
+        return "EXIT, No";
+    }
+    return "?";
+}
+
+std::string Shown(const std::string& text) {
+    std::string shown = "\"";
+    for (const unsigned char c : text.substr(0, 24)) {
+        if (c == '\t')
+            shown += "\\t";
+        else if (c < 32 || c >= 127)
+            shown += "\\x" + QByteArray(1, static_cast<char>(c)).toHex().toStdString();
+        else
+            shown += static_cast<char>(c);
+    }
+    return shown + (text.size() > 24 ? "...(" + std::to_string(text.size()) + " bytes)\"" : "\"");
+}
+
+std::string Describe(const Step& step) {
+    std::string text = ActionName(step.action);
+    if (step.action == Action::EnterContact || step.action == Action::DupTest)
+        text += " station=" + Shown(step.row.station) + " date=" + Shown(step.row.date) +
+                " time=" + Shown(step.row.time) + " notes=" + Shown(step.row.notes);
+    return text;
+}
+
+// ---- Random operator input ----------------------------------------------------------------
+
+class Generator {
+public:
+    explicit Generator(std::uint64_t seed) : random_(seed) {}
+
+    std::vector<Step> sequence(std::size_t length) {
+        std::vector<Step> steps{beginStep()};
+        hugeFieldUsed_ = false;
+        while (steps.size() < length)
+            steps.push_back(step());
+        return steps;
+    }
+
+private:
+    std::size_t pick(std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random_);
+    }
+    bool chance(int percent) { return pick(100) < static_cast<std::size_t>(percent); }
+
+    std::string field() {
+        static const std::vector<std::string> plain{
+            "",       "59",        "599",  "144.300", "JN94US", "0042",   "tnx",
+            "KN04GL", "  spaced ", "a\tb", "end\t",   "ÖZ1ÄB",  "Жук 73", "€"};
+        if (!hugeFieldUsed_ && pick(1000) == 0) {
+            hugeFieldUsed_ = true;
+            return std::string(1 << 20, 'x');
+        }
+        return plain[pick(plain.size())];
+    }
+
+    std::string station() {
+        static const std::vector<std::string> calls{
+            "E71W",   "LZ1JH",   "YO2LZA",     "9A3ST",  "S51A",  "DL1ABC/P", "",
+            "yo2lza", "E71W   ", "YO2LZA/MM1", "lz1jh ", "ÖZ1ÄB", "S5\t1A",   "YU7ACO  "};
+        if (chance(5))
+            return field();
+        return calls[pick(calls.size())];
+    }
+
+    Row row() {
+        return Row{.date = field(),
+                   .time = field(),
+                   .frequency = field(),
+                   .station = station(),
+                   .report = field(),
+                   .received = field(),
+                   .square = field(),
+                   .notes = field()};
+    }
+
+    Step beginStep() {
+        Step begin{Action::Begin, {}, {}};
+        for (std::size_t i = 0; i < EntrantHeader::kValueCount; ++i)
+            begin.header.push_back(field());
+        return begin;
+    }
+
+    Step step() {
+        static const std::vector<std::pair<Action, int>> weights{{Action::Begin, 3},
+                                                                 {Action::ChooseRealTime, 4},
+                                                                 {Action::ChooseRetrospective, 4},
+                                                                 {Action::EnterContact, 45},
+                                                                 {Action::DupTest, 10},
+                                                                 {Action::Save, 12},
+                                                                 {Action::SaveFailing, 8},
+                                                                 {Action::LeaveYes, 6},
+                                                                 {Action::LeaveNo, 8}};
+        std::size_t roll = pick(100);
+        for (const auto& [action, weight] : weights) {
+            if (roll < static_cast<std::size_t>(weight)) {
+                if (action == Action::Begin)
+                    return beginStep();
+                return Step{action, row(), {}};
+            }
+            roll -= static_cast<std::size_t>(weight);
+        }
+        return Step{Action::EnterContact, row(), {}};
+    }
+
+    std::mt19937_64 random_;
+    bool hugeFieldUsed_ = false;
+};
+
+// ---- The model ---------------------------------------------------------------------------
+
+struct Model {
+    bool onEntryPage = false;
+    bool realTime = true;
+    bool modeButtonsShown = true;
+    bool saved = false;
+    std::vector<std::string> header;
+    std::vector<std::string> lines; // the committed contacts' file lines
+    std::set<std::string> workedKeys;
+    std::optional<std::string> file; // what conlog.txt must hold
+
+    // Padded to eight characters; the model's texts are all well-formed UTF-8, so a character
+    // is a byte that does not continue a sequence.
+    static std::string key(const std::string& station) {
+        const auto characters = static_cast<std::size_t>(std::count_if(
+            station.begin(), station.end(), [](char byte) { return (byte & 0xC0) != 0x80; }));
+        return characters >= 8 ? station : station + std::string(8 - characters, ' ');
+    }
+    static std::string serial(std::size_t number) {
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%03zu", number);
+        return digits;
+    }
+    std::string fileBytes() const {
+        std::string bytes;
+        for (const std::string& value : header)
+            bytes += value + "\r\n";
+        bytes += "\r\n";
+        for (const std::string& line : lines)
+            bytes += line + "\r\n";
+        return bytes + "\r\n";
+    }
+};
+
+const ClockReading kClock{"15.12.2026", 0, 5, ":"};
+
+// ---- Running a sequence ------------------------------------------------------------------
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class Run {
+public:
+    // The session saves in the folder it starts in, as the program does.
+    explicit Run(const fs::path& directory) : inFolder_(directory), directory_(directory) {
+        fs::remove(logPath());
+    }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+    // As the program ends: no copy is left for the next sequence.
+    ~Run() { session_.leave(); }
+
+    // The first disagreement with the model, or nothing.
+    std::optional<std::string> apply(const Step& step) {
+        // BEGIN is on the set-up page, every other action on the entry page.
+        if (model_.onEntryPage == (step.action == Action::Begin))
+            return std::nullopt;
+        switch (step.action) {
+        case Action::Begin:
+            begin(step);
+            break;
+        case Action::ChooseRealTime:
+            chooseMode(true);
+            break;
+        case Action::ChooseRetrospective:
+            chooseMode(false);
+            break;
+        case Action::EnterContact:
+            enter(step.row);
+            break;
+        case Action::DupTest:
+            dupTest(step.row);
+            break;
+        case Action::Save:
+            save();
+            break;
+        case Action::SaveFailing:
+            saveFailing();
+            break;
+        case Action::LeaveYes:
+            leave(true);
+            break;
+        case Action::LeaveNo:
+            leave(false);
+            break;
+        }
+        return error_ ? error_ : check();
+    }
+
+private:
+    fs::path logPath() const { return directory_ / "conlog.txt"; }
+
+    void fail(const std::string& what) {
+        if (!error_)
+            error_ = what;
+    }
+
+    void begin(const Step& step) {
+        EntrantHeader header;
+        for (std::size_t i = 0; i < EntrantHeader::kValueCount; ++i)
+            header.values[i] = step.header[i];
+        session_.setHeader(header);
+        session_.start();
+        model_.onEntryPage = true;
+        model_.realTime = true;
+        model_.modeButtonsShown = true;
+        model_.saved = false;
+        model_.header = step.header;
+        model_.lines.clear();
+        model_.workedKeys.clear();
+    }
+
+    void chooseMode(bool realTime) {
+        if (!model_.modeButtonsShown)
+            return; // the buttons are gone: the operator cannot click them
+        session_.chooseMode(realTime ? EntryMode::RealTime : EntryMode::Retrospective);
+        model_.realTime = realTime;
+    }
+
+    void enter(const Row& row) {
+        const EntryOutcome outcome = session_.enter(row, [] { return kClock; }).outcome;
+        model_.modeButtonsShown = false;
+        const std::string key = Model::key(row.station);
+        const bool duplicate = model_.workedKeys.contains(key);
+        if (outcome.refusedAsDuplicate != duplicate)
+            fail("ENTER CONTACT refused " + Shown(row.station) + ": " +
+                 (outcome.refusedAsDuplicate ? "yes" : "no"));
+        if (outcome.nextSerial != Model::serial(model_.lines.size() + (duplicate ? 1 : 2)))
+            fail("next serial after ENTER CONTACT is " + outcome.nextSerial);
+        if (duplicate)
+            return;
+        const std::string date = model_.realTime ? kClock.shortDate : row.date;
+        const std::string time = model_.realTime ? "00:05" : row.time;
+        model_.lines.push_back(date + "\t" + time + "\t" + row.frequency + "\t" + key + row.report +
+                               Model::serial(model_.lines.size() + 1) + "\t" + row.received + "\t" +
+                               row.square + "\t" + row.notes);
+        model_.workedKeys.insert(key);
+        model_.saved = false;
+    }
+
+    void dupTest(const Row& row) {
+        if (session_.isDuplicate(row.station) !=
+            model_.workedKeys.contains(Model::key(row.station)))
+            fail("DUP TEST disagrees on " + Shown(row.station));
+    }
+
+    void save() {
+        fileTouched_ = true;
+        try {
+            writeLogFile();
+        } catch (const FileWriteError& error) {
+            fail(std::string("save failed: ") + error.what());
+            return;
+        }
+        model_.saved = true;
+        model_.file = model_.fileBytes();
+    }
+
+    void saveFailing() {
+        fileTouched_ = true;
+        const std::string before = model_.fileBytes();
+        bool failed = false;
+        {
+            // The file system refuses to let the file grow past half its size.
+            const LoweredLimit limit(RLIMIT_FSIZE, before.size() / 2);
+            try {
+                writeLogFile();
+            } catch (const FileWriteError&) {
+                failed = true;
+            }
+        }
+        if (!failed)
+            fail("a save past the file-size limit reported success");
+    }
+
+    // The save as FINISHED does it: the log counts as saved once the file is complete.
+    void writeLogFile() { session_.save(); }
+
+    void leave(bool yes) {
+        // EXIT asks exactly while the log is unsaved.
+        if (session_.asksBeforeLeaving() == model_.saved)
+            fail(std::string("EXIT ") + (model_.saved ? "asked" : "did not ask"));
+        if (model_.saved || yes) {
+            session_.leave();
+            model_.onEntryPage = false;
+            fileTouched_ = true; // the recovery copy went
+        }
+    }
+
+    std::optional<std::string> check() {
+        const OpenLog& log = session_.log();
+        const std::vector<Contact>& contacts = log.contacts().contacts();
+        if (contacts.size() != model_.lines.size())
+            return "the log holds " + std::to_string(contacts.size()) + " contacts, expected " +
+                   std::to_string(model_.lines.size());
+        for (std::size_t n = checkedLines_; n < contacts.size(); ++n) {
+            std::string line;
+            AppendContactLine(line, contacts[n]);
+            if (line != model_.lines[n])
+                return "contact " + std::to_string(n + 1) + " is " + Shown(line) + ", expected " +
+                       Shown(model_.lines[n]);
+        }
+        checkedLines_ = contacts.size();
+        if (log.nextSerial() != Model::serial(contacts.size() + 1))
+            return "the next serial is " + log.nextSerial();
+        if (session_.isSaved() != model_.saved)
+            return std::string("the log counts as ") + (model_.saved ? "unsaved" : "saved");
+        return fileTouched_ ? checkFile() : std::nullopt;
+    }
+
+    // Only a save and EXIT change the directory, so it is read back after those alone. The
+    // recovery copy is there exactly while the log is open.
+    std::optional<std::string> checkFile() {
+        fileTouched_ = false;
+        if (ReadFile(logPath()) != model_.file)
+            return "conlog.txt does not hold what the last successful save wrote";
+        if (fs::exists(directory_ / kRecoveryCopyName) != model_.onEntryPage)
+            return std::string("the recovery copy is ") + (model_.onEntryPage ? "missing" : "left");
+        for (const auto& entry : fs::directory_iterator(directory_))
+            if (entry.path().filename() != "conlog.txt" &&
+                entry.path().filename() != kRecoveryCopyName)
+                return "left behind in the directory: " + entry.path().filename().string();
+        return std::nullopt;
+    }
+
+    WorkingDirectory inFolder_;
+    fs::path directory_;
+    LogSession session_;
+    Model model_;
+    std::size_t checkedLines_ = 0;
+    bool fileTouched_ = false;
+    std::optional<std::string> error_;
+};
+
+// Runs the steps on a fresh log; the first disagreement, with the step it followed.
+std::optional<std::string> RunSequence(const std::vector<Step>& steps, const fs::path& directory) {
+    Run run(directory);
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        if (auto error = run.apply(steps[i]))
+            return "after step " + std::to_string(i + 1) + " (" + Describe(steps[i]) +
+                   "): " + *error;
+    return std::nullopt;
+}
+
+// Drops steps, then chunks of steps, while the sequence still fails.
+template <typename Fails> std::vector<Step> Shrink(std::vector<Step> steps, const Fails& fails) {
+    for (std::size_t chunk = steps.size() / 2; chunk >= 1; chunk /= 2) {
+        bool shrunk = true;
+        while (shrunk) {
+            shrunk = false;
+            for (std::size_t start = 0; start + chunk <= steps.size(); ++start) {
+                std::vector<Step> shorter = steps;
+                shorter.erase(shorter.begin() + static_cast<std::ptrdiff_t>(start),
+                              shorter.begin() + static_cast<std::ptrdiff_t>(start + chunk));
+                if (fails(shorter)) {
+                    steps = std::move(shorter);
+                    shrunk = true;
+                    break;
+                }
+            }
+        }
+    }
+    return steps;
+}
+
+std::string Report(std::uint64_t seed, const std::vector<Step>& steps, const std::string& error) {
+    std::string text = "seed " + std::to_string(seed) + ": " + error + "\nshortest sequence:";
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        text += "\n  " + std::to_string(i + 1) + ". " + Describe(steps[i]);
+    return text;
+}
+
+fs::path ScratchBase() {
+    // Saves flush to disk; memory-backed storage keeps thousands of them quick.
+    const fs::path memory = "/dev/shm";
+    std::error_code error;
+    return fs::is_directory(memory, error) ? memory : fs::temp_directory_path();
+}
+
+std::uint64_t BaseSeed() {
+    const QByteArray fromEnvironment = qgetenv("TESSARIN_MODEL_SEED");
+    return fromEnvironment.isEmpty() ? 20261215 : fromEnvironment.toULongLong();
+}
+
+} // namespace
+
+class ModelTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { std::signal(SIGXFSZ, SIG_IGN); }
+    void randomSequencesAgreeWithTheModel();
+    void shrinkFindsTheShortestFailingSequence();
+};
+
+void ModelTest::randomSequencesAgreeWithTheModel() {
+    QTemporaryDir scratch(
+        QString::fromStdString((ScratchBase() / "tessarin-model-XXXXXX").string()));
+    QVERIFY(scratch.isValid());
+    const fs::path directory = scratch.path().toStdString();
+    const std::uint64_t baseSeed = BaseSeed();
+    constexpr std::uint64_t kSequences = 2000;
+    for (std::uint64_t n = 0; n < kSequences; ++n) {
+        const std::uint64_t seed = baseSeed + n;
+        const std::vector<Step> steps = Generator(seed).sequence(4 + seed % 40);
+        const auto error = RunSequence(steps, directory);
+        if (!error)
+            continue;
+        const auto fails = [&](const std::vector<Step>& candidate) {
+            return !candidate.empty() && RunSequence(candidate, directory).has_value();
+        };
+        const std::vector<Step> shortest = Shrink(steps, fails);
+        QFAIL(Report(seed, shortest, *RunSequence(shortest, directory)).c_str());
+    }
+}
+
+void ModelTest::shrinkFindsTheShortestFailingSequence() {
+    // A sequence "fails" when it enters a contact after a failing save: the shrinker must cut
+    // a long random sequence down to those two steps.
+    std::vector<Step> steps = Generator(7).sequence(60);
+    steps.push_back(Step{Action::SaveFailing, {}, {}});
+    steps.push_back(Step{Action::EnterContact, {}, {}});
+    const auto fails = [](const std::vector<Step>& candidate) {
+        bool failedSave = false;
+        for (const Step& step : candidate) {
+            failedSave = failedSave || step.action == Action::SaveFailing;
+            if (failedSave && step.action == Action::EnterContact)
+                return true;
+        }
+        return false;
+    };
+    const std::vector<Step> shortest = Shrink(steps, fails);
+    QCOMPARE(shortest.size(), std::size_t{2});
+    QCOMPARE(shortest[0].action, Action::SaveFailing);
+    QCOMPARE(shortest[1].action, Action::EnterContact);
+}
+
+QTEST_GUILESS_MAIN(ModelTest)
+#include "model_test.moc"

@@ -1,0 +1,370 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tessarin-export on real files in a temporary folder: its command line, the names and places
+// of the files it writes, what it refuses, and local times turned into UTC by a real time zone
+// (Europe/Sofia, UTC+2, summer time UTC+3) across a change of the clocks and across midnight.
+#ifndef Q_MOC_RUN
+#include "core/contest_data.h"
+#include "local_time/system_time.h"
+#include "tessarin_export/export_command.h"
+#endif
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+using namespace tessarin;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// conlog.txt with the header of LZ1JH/P and one contact per line: date, time, frequency,
+// station, report, received, square.
+std::string logText(const std::vector<std::vector<std::string>>& contacts,
+                    const std::string& call = "LZ1JH/P") {
+    std::string text = "May Contest\r\n" + call +
+                       "\r\nSINGLE\r\nIvan\r\nSofia\r\n\r\n07.05.16\r\n"
+                       "KN12PQ\r\n\r\n";
+    std::size_t number = 0;
+    for (const std::vector<std::string>& c : contacts) {
+        std::string station = c[3];
+        while (station.size() < 8)
+            station += ' ';
+        const std::string serial = SerialText(++number);
+        text += c[0] + "\t" + c[1] + "\t" + c[2] + "\t" + station + c[4] + serial + "\t" + c[5] +
+                "\t" + c[6] + "\t\r\n";
+    }
+    return text + "\r\n";
+}
+
+struct Run {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class ExportFolder {
+public:
+    fs::path folder() const { return fs::path(dir_.path().toStdString()); }
+    fs::path log() const { return folder() / "conlog.txt"; }
+
+    // Runs the command line in this folder's terms, with German regional settings (short
+    // date dd.MM.yy) and the time zone of Sofia.
+    Run run(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), "tessarin-export");
+        std::vector<const char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(argument.c_str());
+        std::ostringstream out;
+        std::ostringstream err;
+        Run result;
+        const std::optional<ExportRequest> request = ReadExportCommandLine(
+            static_cast<int>(argv.size()), argv.data(), out, err, result.status);
+        if (request) {
+            const TimeReading local = SystemTimeReading(QLocale(QLocale::German, QLocale::Germany),
+                                                        QTimeZone("Europe/Sofia"));
+            result.status = RunExport(*request, local, out, err);
+        }
+        result.out = out.str();
+        result.err = err.str();
+        return result;
+    }
+
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+} // namespace
+
+class ExportTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void commandLine_data();
+    void commandLine();
+    void localTimesAcrossClockChangeAndMidnight();
+    void clockChangeHoursAreReported_data();
+    void clockChangeHoursAreReported();
+    void systemTimeZoneIsTheEnvironments();
+    void typedUtcTimes();
+    void namesAndPlaces();
+    void refusals();
+    void ediStationDetails();
+};
+
+void ExportTest::commandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("help") << QStringList{"edi", "--help"} << 0 << "Usage: tessarin-export"
+                          << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "tessarin-export " TESSARIN_VERSION
+                             << "";
+    QTest::newRow("nothing") << QStringList{} << 2 << ""
+                             << "say which file to write";
+    QTest::newRow("unknown format") << QStringList{"xml"} << 2 << ""
+                                    << "unknown format 'xml'";
+    QTest::newRow("unknown option") << QStringList{"edi", "--bogus"} << 2 << ""
+                                    << "unrecognized option '--bogus'";
+    QTest::newRow("times without value") << QStringList{"edi", "--times"} << 2 << ""
+                                         << "needs 'local' or 'utc'";
+    QTest::newRow("times gmt") << QStringList{"edi", "--times=gmt"} << 2 << ""
+                               << "'--times gmt'";
+    QTest::newRow("output without value") << QStringList{"edi", "--output"} << 2 << ""
+                                          << "needs a file name";
+    QTest::newRow("two logs") << QStringList{"edi", "a.txt", "b.txt"} << 2 << ""
+                              << "'b.txt' is one too many";
+    QTest::newRow("station detail for adif") << QStringList{"adif", "--power", "100"} << 2 << ""
+                                             << "go into EDI files only";
+    QTest::newRow("station detail without value") << QStringList{"edi", "--power"} << 2 << ""
+                                                  << "option '--power' needs a value";
+    QTest::newRow("station detail beyond ASCII")
+        << QStringList{"edi", "--antenna=Yagi 2×9"} << 2 << ""
+        << "cannot carry";
+    QTest::newRow("no log file") << QStringList{"adif", "missing.txt"} << 1 << ""
+                                 << "missing.txt cannot be read: No such file";
+    // Answered at once: no endless reading, no wait for a writer.
+    QTest::newRow("a device as the log") << QStringList{"adif", "/dev/zero"} << 1 << ""
+                                         << "/dev/zero is a device, not a log file";
+    QTest::newRow("a folder as the log") << QStringList{"adif", "/"} << 1 << ""
+                                         << "/ is a folder, not a log file";
+    QTest::newRow("a pipe without a writer as the log")
+        << QStringList{"adif", "FOLDER/pipe"} << 1 << ""
+        << "/pipe is a named pipe, not a log file";
+}
+
+void ExportTest::commandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    ExportFolder folder;
+    std::vector<std::string> words;
+    ::mkfifo((folder.folder() / "pipe").c_str(), 0600);
+    for (QString argument : arguments)
+        words.push_back(argument.replace("FOLDER", QString::fromStdString(folder.folder().string()))
+                            .toStdString());
+    const Run run = folder.run(words);
+    QCOMPARE(run.status, status);
+    QVERIFY2(out.isEmpty() ? run.out.empty() : QString::fromStdString(run.out).contains(out),
+             run.out.c_str());
+    QVERIFY2(err.isEmpty() ? run.err.empty() : QString::fromStdString(run.err).contains(err),
+             run.err.c_str());
+    if (status == 2)
+        QVERIFY(QString::fromStdString(run.err).contains("Usage: tessarin-export"));
+}
+
+void ExportTest::localTimesAcrossClockChangeAndMidnight() {
+    ExportFolder folder;
+    writeFile(folder.log(),
+              logText({{"26.03.16", "23:30", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
+                       {"27.03.16", "02:59", "144.300", "LZ2HQ", "59", "59 002", "KN12KR"},
+                       // The clocks went from 03:00 to 04:00: UTC+3 from here.
+                       {"27.03.16", "04:00", "144.300", "9A4V", "59", "59 003", "JN95KI"},
+                       {"08.05.16", "00:30", "144.300", "LZ2ZY", "59", "59 004", "KN13OT"}}));
+    const Run run = folder.run(
+        {"edi", "--output", (folder.folder() / "out.edi").string(), folder.log().string()});
+    QVERIFY2(run.status == 0, run.err.c_str());
+    const std::string edi = readFile(folder.folder() / "out.edi");
+    QVERIFY2(edi.find("TDate=20160326;20160507\r\n") != std::string::npos, edi.c_str());
+    for (const char* record : {"\r\n160326;2130;LZ6Z;", "\r\n160327;0059;LZ2HQ;",
+                               "\r\n160327;0100;9A4V;", "\r\n160507;2130;LZ2ZY;"})
+        QVERIFY2(edi.find(record) != std::string::npos, record);
+}
+
+void ExportTest::clockChangeHoursAreReported_data() {
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("skipped") << "27.03.16"
+                             << "03:30"
+                             << "line 11, TIME: 03:30 on 2016-03-27 never happened";
+    QTest::newRow("repeated") << "30.10.16"
+                              << "03:30"
+                              << "line 11, TIME: 03:30 on 2016-10-30 happened twice on this "
+                                 "computer's clock (the clocks were put back), at 00:30 and at "
+                                 "01:30 UTC";
+    QTest::newRow("not the regional date") << "2016-10-30"
+                                           << "03:30"
+                                           << "line 11, DATE: '2016-10-30' is not a date in the "
+                                              "regional short date dd.MM.yy";
+}
+
+void ExportTest::clockChangeHoursAreReported() {
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    QFETCH(QString, message);
+    ExportFolder folder;
+    writeFile(folder.log(),
+              logText({{"26.03.16", "23:30", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
+                       {date.toStdString(), time.toStdString(), "144.300", "LZ2HQ", "59", "59 002",
+                        "KN12KR"}}));
+    const Run run = folder.run({"adif", folder.log().string()});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(QString::fromStdString(run.err).contains(message), run.err.c_str());
+    QVERIFY(QString::fromStdString(run.err).endsWith("nothing was written\n"));
+    QCOMPARE(folder.files(), std::vector<std::string>{"conlog.txt"});
+}
+
+void ExportTest::systemTimeZoneIsTheEnvironments() {
+    // The test runs with TZ=Europe/Sofia: the program's zone is the environment's, as the C
+    // library reads it.
+    QCOMPARE(qgetenv("TZ"), QByteArray("Europe/Sofia"));
+    const LocalInUtc noon = LocalTimeReading(QLocale::c()).toUtc({2016, 7, 1}, {12, 0});
+    QCOMPARE(noon.kind, LocalInUtc::Kind::Unique);
+    QCOMPARE(noon.earlier, (UtcMinute{{2016, 7, 1}, {9, 0}}));
+}
+
+void ExportTest::typedUtcTimes() {
+    ExportFolder folder;
+    writeFile(folder.log(),
+              logText({{"2016-03-27", "03:30", "144.300", "LZ6Z", "599", "599 001", "KN13OL"},
+                       {"27.03.2016", "0345", "144.300", "LZ2HQ", "59", "59 002", "KN12KR"}},
+                      "LZ1JH"));
+    const Run run = folder.run({"cabrillo", "--times", "utc", folder.log().string()});
+    QVERIFY2(run.status == 0, run.err.c_str());
+    const std::string cabrillo = readFile(folder.folder() / "LZ1JH.log");
+    QVERIFY(cabrillo.find("QSO: 144   CW 2016-03-27 0330 LZ1JH") != std::string::npos);
+    QVERIFY(cabrillo.find("QSO: 144   PH 2016-03-27 0345 LZ1JH") != std::string::npos);
+    QVERIFY2(run.out.find("Written: " + (folder.folder() / "LZ1JH.log").string() + "\n") == 0,
+             run.out.c_str());
+    QVERIFY2(run.out.find("Claimed score, 2m: 2 contacts, 124 points, 2 locator squares, best DX "
+                          "LZ6Z KN13OL 89 km\n") != std::string::npos,
+             run.out.c_str());
+}
+
+void ExportTest::namesAndPlaces() {
+    ExportFolder folder;
+    writeFile(folder.log(),
+              logText({{"07.05.16", "17:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
+                       {"07.05.16", "17:05", "432200", "LZ2HQ", "59", "59 002", "KN1"},
+                       {"07.05.16", "17:09", "144300", "9A4V", "59", "59 003", "JN95KI"}}));
+    const Run run = folder.run({"edi", folder.log().string()});
+    QVERIFY2(run.status == 0, run.err.c_str());
+    QCOMPARE(folder.files(),
+             (std::vector<std::string>{"LZ1JH_P_144MHz.edi", "LZ1JH_P_432MHz.edi", "conlog.txt"}));
+    // The square that is not a locator is exported with 0 points and named in a warning.
+    QVERIFY2(run.err.find("warning: " + folder.log().string() +
+                          ", line 11, SQUARE: 'KN1' is not a locator: 0 points") !=
+                 std::string::npos,
+             run.err.c_str());
+    QVERIFY(run.out.find("Claimed score, 70cm: 1 contacts, 0 points") != std::string::npos);
+    QVERIFY(run.out.find("Claimed points, all bands: 551") != std::string::npos);
+
+    // Several bands and one --output: refused before anything is written.
+    const Run one = folder.run(
+        {"edi", "--output", (folder.folder() / "x.edi").string(), folder.log().string()});
+    QCOMPARE(one.status, 1);
+    QVERIFY2(one.err.find("2 bands") != std::string::npos, one.err.c_str());
+    QVERIFY(!fs::exists(folder.folder() / "x.edi"));
+    // ADIF and Cabrillo take every band in one file.
+    QCOMPARE(folder.run({"adif", folder.log().string()}).status, 0);
+    QVERIFY(fs::exists(folder.folder() / "LZ1JH_P.adi"));
+    // Files there already are written over only with --replace; without it, none is written.
+    fs::remove(folder.folder() / "LZ1JH_P_144MHz.edi");
+    const std::string earlier = readFile(folder.folder() / "LZ1JH_P_432MHz.edi");
+    const Run again = folder.run({"edi", folder.log().string()});
+    QCOMPARE(again.status, 1);
+    QVERIFY2(again.err.find((folder.folder() / "LZ1JH_P_432MHz.edi").string() +
+                            " is there already; give --replace to write over it\n") !=
+                 std::string::npos,
+             again.err.c_str());
+    QVERIFY(!fs::exists(folder.folder() / "LZ1JH_P_144MHz.edi"));
+    QCOMPARE(folder.run({"edi", "--replace", folder.log().string()}).status, 0);
+    QVERIFY(fs::exists(folder.folder() / "LZ1JH_P_144MHz.edi"));
+    QCOMPARE(readFile(folder.folder() / "LZ1JH_P_432MHz.edi").size(), earlier.size());
+}
+
+void ExportTest::refusals() {
+    ExportFolder folder;
+    const std::string log =
+        logText({{"07.05.16", "17:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"}});
+    writeFile(folder.log(), log);
+    // The log itself is never the output.
+    Run run = folder.run({"adif", "--output", folder.log().string(), folder.log().string()});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.find("is the log itself") != std::string::npos, run.err.c_str());
+    QCOMPARE(readFile(folder.log()), log);
+    // A file that may not be written keeps its text.
+    const fs::path locked = folder.folder() / "locked.adi";
+    writeFile(locked, "old");
+    fs::permissions(locked, fs::perms::owner_read);
+    run = folder.run({"adif", "--replace", "--output", locked.string(), folder.log().string()});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.find("cannot write " + locked.string()) != std::string::npos, run.err.c_str());
+    QCOMPARE(readFile(locked), std::string("old"));
+    // A line that cannot be read back is named with its field.
+    writeFile(folder.log(), log.substr(0, log.size() - 2) +
+                                "07.05.16\t17:02\t144.3\tLZ2HQ   59009\t59 002\tKN12KR\t\r\n\r\n");
+    run = folder.run({"edi", folder.log().string()});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.find(folder.log().string() + ", line 11, STATION: 'LZ2HQ   59009' does not "
+                                                  "end in 002") != std::string::npos,
+             run.err.c_str());
+    // A contact that cannot be exported is named with its field, and nothing is written.
+    writeFile(folder.log(),
+              logText({{"07.05.16", "17:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
+                       {"07.05.16", "17:02", "100", "LZ2HQ", "59", "59 002", "KN12KR"}}));
+    run = folder.run({"cabrillo", folder.log().string()});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.find("line 11, FREQ: '100' is on no amateur band") != std::string::npos,
+             run.err.c_str());
+    QCOMPARE(folder.files(), (std::vector<std::string>{"conlog.txt", "locked.adi"}));
+    // Nor is a recovery copy, by its name or, renamed, by its first line; --replace or not.
+    writeFile(folder.log(), log);
+    for (const char* name : {"conlog-recovery.txt", "kept.adi"}) {
+        const fs::path copy = folder.folder() / name;
+        writeFile(copy, "tessarin recovery copy\t2\n");
+        run = folder.run({"adif", "--replace", "--output", copy.string(), folder.log().string()});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.find(copy.string() + " is a recovery copy") != std::string::npos,
+                 run.err.c_str());
+        QCOMPARE(readFile(copy), std::string("tessarin recovery copy\t2\n"));
+    }
+}
+
+void ExportTest::ediStationDetails() {
+    ExportFolder folder;
+    writeFile(folder.log(),
+              logText({{"07.05.16", "17:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"}}));
+    const Run run = folder.run({"edi", "--operators", "LZ2AB LZ3CD", "--power=100", "--section",
+                                "6H", "--rx-equipment", " IC-9700 ", folder.log().string()});
+    QVERIFY2(run.status == 0, run.err.c_str());
+    const std::string edi = readFile(folder.folder() / "LZ1JH_P_144MHz.edi");
+    QVERIFY2(edi.find("\r\nPSect=6H\r\n") != std::string::npos, edi.c_str());
+    QVERIFY2(edi.find("\r\nRHBBS=\r\nMOpe1=LZ2AB LZ3CD\r\nSPowe=100\r\nSRXEq=IC-9700\r\n"
+                      "CQSOs=1;1\r\n") != std::string::npos,
+             edi.c_str());
+    // Without them the header is as it always was: the category as the section.
+    QCOMPARE(folder.run({"edi", "--replace", folder.log().string()}).status, 0);
+    const std::string plain = readFile(folder.folder() / "LZ1JH_P_144MHz.edi");
+    QVERIFY(plain.find("\r\nPSect=SINGLE\r\n") != std::string::npos);
+    QVERIFY(plain.find("\r\nRHBBS=\r\nCQSOs=1;1\r\n") != std::string::npos);
+}
+
+QTEST_APPLESS_MAIN(ExportTest)
+#include "export_test.moc"

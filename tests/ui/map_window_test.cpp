@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The map's window on the real entry page: made only once Ctrl+M asks for it, a window of its
+// own beside the page that follows each contact and the SQUARE typed, a contact drawn at the
+// pixel the projection gives, pointing, the wheel, a drag, F, and what a screen reader is told.
+#include "map_drawing/map_picture.h"
+#include "support/page_test_fixture.h"
+#include "ui/map_window.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+#include <cmath>
+
+using namespace tessarin;
+using namespace tessarin::testing;
+
+namespace {
+
+const QStringList kHeader{"May Contest",       "LZ1JH",      "SINGLE", "Ivan", "Sofia",
+                          "lz1jh@example.org", "07.05.2016", "KN12PQ"};
+
+const QColor kDotColour(190, 30, 30);
+
+// Whether the dot's colour is painted within `reach` pixels of the point.
+bool dotColourNear(const QImage& image, PixelPoint at, int reach) {
+    const int x = static_cast<int>(std::lround(at.x));
+    const int y = static_cast<int>(std::lround(at.y));
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            if (!image.rect().contains(x + dx, y + dy))
+                continue;
+            const QColor pixel = image.pixelColor(x + dx, y + dy);
+            if (std::abs(pixel.red() - kDotColour.red()) <= 3 &&
+                std::abs(pixel.green() - kDotColour.green()) <= 3 &&
+                std::abs(pixel.blue() - kDotColour.blue()) <= 3)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether the netCDF library the coastlines are read with is loaded in this process.
+bool netcdfLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libnetcdf");
+}
+
+void wheel(QWidget* widget, QPointF at, int notches) {
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+class MapWindowTest : public PageTest {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theMapOpensOnCtrlMAndFollowsTheLog();
+    void aDotIsDrawnWhereTheProjectionPutsItAndNamedWhenPointedAt();
+};
+
+void MapWindowTest::theMapOpensOnCtrlMAndFollowsTheLog() {
+    ProgramPages& pages = *pages_;
+    QVERIFY(pages.begin(kHeader));
+    ENTER(pages, {"144.300", "LZ6Z", {}, "59001", "KN13OL", {}, {}, {}});
+    ENTER(pages, {"144.300", "LZ9X", {}, "59002", "KN1", {}, {}, {}});
+    // Nothing of the map exists until the operator asks for it, nor are coastlines read.
+    QVERIFY(!pages.entry.findChild<MapWindow*>());
+    QVERIFY(!netcdfLoaded());
+
+    QTest::keyClick(pages.edit("Edit4"), Qt::Key_M, Qt::ControlModifier);
+    MapWindow* map = pages.entry.findChild<MapWindow*>();
+    QVERIFY(map);
+    QVERIFY(QTest::qWaitForWindowExposed(map));
+    QVERIFY(map->isWindow() && !map->isModal());
+    QCOMPARE(map->content().dots().size(), std::size_t{1});
+    // The coastlines come from a thread of their own once the window shows.
+    QTRY_VERIFY(map->shorelinesSettled());
+    QVERIFY(netcdfLoaded());
+    QCOMPARE(map->accessibleDescription(),
+             QString("Map centred on KN12PQ. 1 contact in 1 square, 1 not a locator. North 1, "
+                     "north-east 0, east 0, south-east 0, south 0, south-west 0, west 0, "
+                     "north-west 0. Farthest LZ6Z KN13OL, 88 km at 356°."));
+
+    // The entry page goes on as before; the map follows each contact and the SQUARE typed.
+    QVERIFY(map->isActiveWindow());
+    pages.entry.activateWindow(); // the operator clicks back into the entry page
+    QVERIFY(QTest::qWaitForWindowActive(&pages.entry));
+    ENTER(pages, {"144.300", "UT5DV", {}, "59003", "KN18DO", {}, {}, {}});
+    QCOMPARE(map->content().dots().size(), std::size_t{2});
+    QVERIFY2(map->accessibleDescription().contains("Farthest UT5DV KN18DO, 662 km at 354°."),
+             qPrintable(map->accessibleDescription()));
+    pages.typeInto(pages.edit("Edit7"), "JN95ki");
+    QVERIFY(map->content().typedLocator());
+    QCOMPARE(QString::fromStdString(map->content().typedLocator()->locator), QString("JN95KI"));
+
+    // The farthest contact fits the canvas.
+    MapCanvas& canvas = map->canvas();
+    const PixelPoint far = canvas.view().toPixel(map->content().dots()[1].at);
+    QVERIFY(far.x >= 0 && far.x < canvas.width() && far.y >= 0 && far.y < canvas.height());
+
+    // The wheel zooms about the pointer, a drag moves, F fits again.
+    const double fitted = canvas.view().kmPerPixel();
+    wheel(&canvas, QPointF(100, 100), 2);
+    QVERIFY(std::abs(canvas.view().kmPerPixel() - fitted / 1.44) < 1e-9);
+    const PlanePoint before = canvas.view().middle();
+    QTest::mousePress(&canvas, Qt::LeftButton, {}, QPoint(200, 200));
+    QTest::mouseMove(&canvas, QPoint(240, 170));
+    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(240, 170));
+    QVERIFY(canvas.view().middle().east < before.east);
+    QVERIFY(canvas.view().middle().north < before.north);
+    // A farther contact leaves the operator's view as it is; F fits it in.
+    const double zoomed = canvas.view().kmPerPixel();
+    ENTER(pages, {"144.300", "G4ALE", {}, "59004", "IO91WM", {}, {}, {}});
+    QCOMPARE(canvas.view().kmPerPixel(), zoomed);
+    QTest::keyClick(&canvas, Qt::Key_F);
+    QVERIFY(canvas.view().kmPerPixel() > 2 * fitted);
+    QCOMPARE(canvas.view().middle().east, 0.0);
+
+    // Escape closes it; Ctrl+M shows the same window again, with a new log shown afresh.
+    QTest::keyClick(&canvas, Qt::Key_Escape);
+    QTRY_VERIFY(!map->isVisible());
+    QVERIFY(pages.leaveWithYes());
+    QVERIFY(pages.begin());
+    QTest::keyClick(pages.edit("Edit4"), Qt::Key_M, Qt::ControlModifier);
+    QCOMPARE(pages.entry.findChildren<MapWindow*>().size(), 1);
+    QVERIFY(map->isVisible());
+    QVERIFY(map->content().dots().empty());
+}
+
+void MapWindowTest::aDotIsDrawnWhereTheProjectionPutsItAndNamedWhenPointedAt() {
+    ProgramPages& pages = *pages_;
+    QVERIFY(pages.begin(kHeader));
+    ENTER(pages, {"144.300", "LZ6Z", {}, "59001", "KN13OL", {}, {}, {}});
+    ENTER(pages, {"144.300", "9A4V", {}, "59002", "JN95KI", {}, {}, {}});
+    // A SQUARE typed before the map opens has its bearing line at once.
+    pages.typeInto(pages.edit("Edit7"), "KN05fj");
+    QTest::keyClick(pages.edit("Edit4"), Qt::Key_M, Qt::ControlModifier);
+    MapWindow* map = pages.entry.findChild<MapWindow*>();
+    QVERIFY(map && QTest::qWaitForWindowExposed(map));
+    QVERIFY(map->content().typedLocator());
+    QCOMPARE(QString::fromStdString(map->content().typedLocator()->locator), QString("KN05FJ"));
+    MapCanvas& canvas = map->canvas();
+
+    // Where the projection says, independently of the painter: 88 km at 356° and 461 km at
+    // 312° from KN12PQ (haversine), through the canvas's view.
+    const AzimuthalProjection projection(*LocatorCentre("KN12PQ"));
+    QTRY_VERIFY(map->shorelinesSettled()); // the picture stays as it is from now on
+    const QImage picture = canvas.grab().toImage();
+    for (const char* locator : {"KN13OL", "JN95KI"}) {
+        const PixelPoint at = canvas.view().toPixel(projection.project(*LocatorCentre(locator)));
+        QVERIFY2(dotColourNear(picture, at, 2), locator);
+    }
+    // Nothing red where there is no contact.
+    QVERIFY(!dotColourNear(picture, canvas.view().toPixel(PlaneOf({90, 200})), 2));
+
+    // The antenna's heading, where a rotator tells it, is a beam that way and nowhere else.
+    map->setAntennaHeading(90);
+    const QImage beamed = canvas.grab().toImage();
+    const auto pixelAt = [&](const QImage& image, double bearing) {
+        const PixelPoint at = canvas.view().toPixel(PlaneOf({bearing, 150}));
+        return image.pixel(int(std::lround(at.x)), int(std::lround(at.y)));
+    };
+    QVERIFY(pixelAt(beamed, 90) != pixelAt(picture, 90));
+    QCOMPARE(pixelAt(beamed, 200), pixelAt(picture, 200));
+    map->setAntennaHeading(std::nullopt);
+    QCOMPARE(canvas.grab().toImage(), picture);
+
+    // Pointing at a dot names it.
+    QLabel* pointed = nullptr;
+    for (QLabel* label : map->findChildren<QLabel*>()) {
+        if (label->text().startsWith("Wheel zooms"))
+            pointed = label;
+    }
+    QVERIFY(pointed);
+    const PixelPoint dot = canvas.view().toPixel(map->content().dots()[1].at);
+    QTest::mouseMove(&canvas, QPoint(int(std::lround(dot.x)) + 3, int(std::lround(dot.y))));
+    const MapDot& named = map->content().dots()[1];
+    QTRY_COMPARE(pointed->text(), QString("9A4V JN95KI · 461 km · 312° · ") +
+                                      QString::fromStdString(named.date + " " + named.time));
+    QCOMPARE(canvas.toolTip(), pointed->text());
+
+    // What Save map… writes, PNG and SVG (the SVG module loaded beside the program).
+    QTemporaryDir saved;
+    QVERIFY(saved.isValid());
+    MapPainter painter;
+    for (const char* name : {"map.png", "map.svg"}) {
+        const std::filesystem::path path = saved.filePath(name).toStdString();
+        SaveMapPicture(painter, map->content(), QSize(320, 200), path);
+        QFile file(QString::fromStdString(path.string()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray start = file.read(64);
+        QVERIFY2(start.startsWith(name == std::string("map.png") ? "\x89PNG" : "<?xml"), name);
+    }
+}
+
+QTEST_MAIN(MapWindowTest)
+#include "map_window_test.moc"
