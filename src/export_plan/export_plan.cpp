@@ -42,8 +42,11 @@ ExportPlan PlanExport(PreparedLog prepared, ContestFormat format, const ProgramS
 }
 
 PreparedLog PrepareOpenLog(const OpenLog& log, const TimeReading& reading) {
-    return PrepareExport(log.header(),
-                         LoggedContactsOf(log.contacts().contacts(), reading, ContactPlace));
+    // Named by the serial each keeps: struck-out contacts leave gaps between them.
+    const std::vector<Contact>& contacts = log.contacts().contacts();
+    return PrepareExport(log.header(), LoggedContactsOf(contacts, reading, [&](std::size_t index) {
+                             return "contact " + contacts[index].serial;
+                         }));
 }
 
 ExportPlan PlanExport(const OpenLog& log, ContestFormat format, const TimeReading& reading,

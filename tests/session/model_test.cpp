@@ -190,6 +190,8 @@ struct Model {
     std::vector<std::string> lines; // the committed contacts' file lines
     std::set<std::string> workedKeys;
     std::optional<std::string> file; // what conlog.txt must hold
+    bool ownsFile = false;           // conlog.txt is this log's own, from its last save
+    std::size_t keptLogs = 0;        // earlier logs kept under dated names
 
     // Padded to eight characters; the model's texts are all well-formed UTF-8, so a character
     // is a byte that does not continue a sequence.
@@ -232,6 +234,8 @@ public:
     // The session saves in the folder it starts in, as the program does.
     explicit Run(const fs::path& directory) : inFolder_(directory), directory_(directory) {
         fs::remove(logPath());
+        for (const fs::path& kept : keptLogs())
+            fs::remove(kept);
     }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
@@ -296,6 +300,7 @@ private:
         model_.header = step.header;
         model_.lines.clear();
         model_.workedKeys.clear();
+        model_.ownsFile = false;
     }
 
     void chooseMode(bool realTime) {
@@ -340,8 +345,38 @@ private:
             fail(std::string("save failed: ") + error.what());
             return;
         }
+        // The first save of a log over another log's file keeps that file.
+        if (model_.file && !model_.ownsFile && holdsAnotherLog(*model_.file))
+            ++model_.keptLogs;
         model_.saved = true;
+        model_.ownsFile = true;
         model_.file = model_.fileBytes();
+    }
+
+    bool holdsAnotherLog(const std::string& file) const {
+        const std::string ours = model_.fileBytes();
+        const std::string head = ours.substr(0, ours.find("\r\n\r\n") + 4);
+        if (!file.starts_with(head))
+            return true;
+        std::set<std::string> lines(model_.lines.begin(), model_.lines.end());
+        std::istringstream earlier(file.substr(head.size()));
+        for (std::string line; std::getline(earlier, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (!line.empty() && !lines.contains(line))
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<fs::path> keptLogs() const {
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(directory_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("conlog-2") && name.ends_with(".txt"))
+                kept.push_back(entry.path());
+        }
+        return kept;
     }
 
     void saveFailing() {
@@ -404,9 +439,14 @@ private:
             return "conlog.txt does not hold what the last successful save wrote";
         if (fs::exists(directory_ / kRecoveryCopyName) != model_.onEntryPage)
             return std::string("the recovery copy is ") + (model_.onEntryPage ? "missing" : "left");
+        const std::vector<fs::path> kept = keptLogs();
+        if (kept.size() != model_.keptLogs)
+            return "earlier logs kept: " + std::to_string(kept.size()) + " where " +
+                   std::to_string(model_.keptLogs) + " were saved over";
         for (const auto& entry : fs::directory_iterator(directory_))
             if (entry.path().filename() != "conlog.txt" &&
-                entry.path().filename() != kRecoveryCopyName)
+                entry.path().filename() != kRecoveryCopyName &&
+                std::find(kept.begin(), kept.end(), entry.path()) == kept.end())
                 return "left behind in the directory: " + entry.path().filename().string();
         return std::nullopt;
     }

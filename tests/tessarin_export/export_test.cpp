@@ -319,11 +319,11 @@ void ExportTest::refusals() {
     QCOMPARE(readFile(locked), std::string("old"));
     // A line that cannot be read back is named with its field.
     writeFile(folder.log(), log.substr(0, log.size() - 2) +
-                                "07.05.16\t17:02\t144.3\tLZ2HQ   59009\t59 002\tKN12KR\t\r\n\r\n");
+                                "07.05.16\t17:02\t144.3\tLZ2HQ   59x\t59 002\tKN12KR\t\r\n\r\n");
     run = folder.run({"edi", folder.log().string()});
     QCOMPARE(run.status, 1);
-    QVERIFY2(run.err.find(folder.log().string() + ", line 11, STATION: 'LZ2HQ   59009' does not "
-                                                  "end in 002") != std::string::npos,
+    QVERIFY2(run.err.find(folder.log().string() + ", line 11, STATION: 'LZ2HQ   59x' does not "
+                                                  "end in a serial number") != std::string::npos,
              run.err.c_str());
     // A contact that cannot be exported is named with its field, and nothing is written.
     writeFile(folder.log(),
