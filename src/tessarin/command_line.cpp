@@ -19,7 +19,7 @@ constexpr std::string_view kUsage =
     "Usage: tessarin [--help | --version]\n"
     "       tessarin [--rig-model ID [--rig-file DEVICE] [--rig-speed BAUD]]\n"
     "                [--rot-model ID [--rot-file DEVICE] [--rot-speed BAUD]]\n"
-    "                [--known-stations FILE]...\n";
+    "                [--known-stations FILE]... [--open FILE]\n";
 
 constexpr std::string_view kHelp =
     "Keep the log of one contest entry and write it to the file conlog.txt.\n"
@@ -49,6 +49,8 @@ constexpr std::string_view kHelp =
     "  --rot-file DEVICE   the rotator's serial port, or host:port of rotctld\n"
     "                      (localhost:4533); Hamlib's default if left out\n"
     "  --rot-speed BAUD    the rotator's serial speed; the model's default if left out\n"
+    "  --open FILE         reopen a log saved earlier (a conlog.txt of this program)\n"
+    "                      on the entry page; FINISHED saves it back to FILE\n"
     "\n"
     "The manual page, man tessarin, lists the keys of the entry page and the files\n"
     "the program writes.\n";
@@ -75,6 +77,7 @@ struct Reading {
     std::optional<int> status;
     std::optional<RigOptions> radio;
     std::vector<std::filesystem::path> knownStationFiles;
+    std::optional<std::filesystem::path> logToOpen;
     std::optional<RotatorOptions> rotator;
     std::string out;
     std::string error;
@@ -135,6 +138,12 @@ private:
             if (value->empty() || IsOption(*value))
                 refuse("option '--known-stations' needs a file");
             reading_.knownStationFiles.emplace_back(*value);
+        } else if (const auto value = valueOf(argument, "--open")) {
+            if (value->empty() || IsOption(*value))
+                refuse("option '--open' needs a file");
+            else if (reading_.logToOpen)
+                refuse("option '--open' names one log only");
+            reading_.logToOpen = std::filesystem::path(*value);
         } else if (!takeDevice(argument, kRadio, radio_) &&
                    !takeDevice(argument, kRotator, rotator_)) {
             refuse("unrecognized option '" + std::string(argument) + "'");
@@ -216,6 +225,10 @@ std::optional<RigOptions> RadioFromCommandLine(int argc, const char* const* argv
 std::vector<std::filesystem::path> KnownStationFilesFromCommandLine(int argc,
                                                                     const char* const* argv) {
     return Reader(argc, argv).read().knownStationFiles;
+}
+
+std::optional<std::filesystem::path> LogToOpenFromCommandLine(int argc, const char* const* argv) {
+    return Reader(argc, argv).read().logToOpen;
 }
 
 std::optional<RotatorOptions> RotatorFromCommandLine(int argc, const char* const* argv) {

@@ -25,6 +25,8 @@ namespace tessarin {
 //   read later, by the window;
 // - "--rot-model ID", "--rot-file DEVICE" and "--rot-speed BAUD" name the rotator, by the same
 //   rules (a model 'rotctl -l' lists); Hamlib is loaded for --rot-model as for --rig-model;
+// - "--open FILE" (or "--open=FILE") names a saved log to reopen; a missing value or a second
+//   --open: a one-line error and the usage on `err`, 2. The file is read later, by the window;
 // - any other argument starting with "-" (Qt's own options such as "-platform" included, since
 //   no argument is handed to Qt): a one-line error and the usage on `err`, 2.
 // The first of these arguments decides. Returns std::nullopt when the window is to open: no
@@ -39,6 +41,8 @@ std::optional<RigOptions> RadioFromCommandLine(int argc, const char* const* argv
 // The files of known stations the command line names, in its order; for an accepted one.
 std::vector<std::filesystem::path> KnownStationFilesFromCommandLine(int argc,
                                                                     const char* const* argv);
+// The saved log --open names, if any; for a command line HandleCommandLine accepted.
+std::optional<std::filesystem::path> LogToOpenFromCommandLine(int argc, const char* const* argv);
 // The rotator the command line names, if any; for a command line HandleCommandLine accepted.
 std::optional<RotatorOptions> RotatorFromCommandLine(int argc, const char* const* argv);
 

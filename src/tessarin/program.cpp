@@ -9,6 +9,7 @@
 #include "tessarin/desktop_integration.h"
 #include "ui/entry_page.h"
 #include "ui/error_report.h"
+#include "ui/message_dialog.h"
 #include "ui/radio_follower.h"
 #include "ui/recovery_offer.h"
 #include "ui/rotator_follower.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -68,6 +70,33 @@ Program::Program(const QString& programTitle, const std::optional<RigOptions>& r
             setupPage_.hide();
         });
     });
+    chooseLog_ = [this]() -> std::optional<std::filesystem::path> {
+        const QString file =
+            QFileDialog::getOpenFileName(&setupPage_, QStringLiteral("Open a saved log"), QString(),
+                                         QStringLiteral("Logs (*.txt);;All files (*)"));
+        if (file.isEmpty())
+            return std::nullopt;
+        return std::filesystem::path(file.toStdString());
+    };
+    QObject::connect(&setupPage_, &SetupPage::openPressed, [this] {
+        RunHandler(programTitle_, [this] {
+            if (const std::optional<std::filesystem::path> file = chooseLog_())
+                openLog(*file);
+        });
+    });
+}
+
+bool Program::openLog(const std::filesystem::path& file) {
+    try {
+        entryPage().openLog(file);
+    } catch (const LogOpenError& error) {
+        ShowMessage(WidgetText(error.what()), programTitle_, &setupPage_);
+        return false;
+    }
+    // The opened log holds the header; the set-up page shows it for the next BEGIN.
+    setupPage_.showHeader(session_.log().header());
+    setupPage_.hide();
+    return true;
 }
 
 Program::~Program() {
@@ -120,7 +149,7 @@ void Program::useKnownStations(KnownStationsLoad& load) {
         entryPage_->useKnownStations(knownStations_, refusedKnownStations_);
 }
 
-void Program::start() {
+void Program::start(const std::optional<std::filesystem::path>& logToOpen) {
     setupPage_.showPage();
     LetPageReachTheScreen(setupPage_);
     readKnownStations();
@@ -128,8 +157,15 @@ void Program::start() {
     std::vector<FoundCopy> found = session_.takeOverLeftCopies(&leftAlone);
     std::optional<FoundCopy> left =
         OfferLeftCopies(std::move(found), &setupPage_, programTitle_, std::move(leftAlone));
-    if (!left)
+    if (!left) {
+        if (logToOpen)
+            openLog(*logToOpen);
         return;
+    }
+    if (logToOpen)
+        ShowMessage(WidgetText(logToOpen->string() +
+                               " was not opened: the log of the recovery copy is open instead."),
+                    programTitle_, &setupPage_);
     entryPage().reopenLog(std::move(*left));
     // The reopened log holds the header; the set-up page shows it for the next BEGIN.
     setupPage_.showHeader(session_.log().header());
@@ -154,7 +190,7 @@ int RunProgram(int argc, char* argv[]) {
                     {KnownStationsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
                      KnownStationFilesFromCommandLine(argc, argv)},
                     RotatorFromCommandLine(argc, argv));
-    program.start();
+    program.start(LogToOpenFromCommandLine(argc, argv));
     const int status = QApplication::exec();
     KeepDescriptorsForReports({});
     return status;

@@ -28,6 +28,9 @@ public:
     // A contact was committed: the description tells the news of it (what was logged, its
     // claimed distance when it scored, the next serial) until the next one.
     void contactLogged(const QString& news);
+    // The log changed under the field (a contact edited, struck out or restored): the mark
+    // follows what the field holds now.
+    void recheck() { checkStation(); }
 
 private:
     void checkStation();
