@@ -17,12 +17,55 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
 // Squares are read as the files take them (FieldTextOf), so the line claims what an export would.
 void LogScore::restart(const EntrantHeader& header, std::span<const Contact> contacts) {
     score_ = ClaimedScore(FieldTextOf(header.values[EntrantHeader::kGridSquareSent]).text);
-    for (const Contact& contact : contacts)
-        add(contact);
+    byDistance_.clear();
+    nextPlace_ = 0;
+    const Contact* newest = nullptr;
+    for (const Contact& contact : contacts) {
+        if (IsInSavedLog(contact.state)) {
+            count(nextPlace_, contact);
+            newest = &contact;
+        }
+        ++nextPlace_;
+    }
+    showLast(newest);
+}
+
+ContactScore LogScore::count(std::size_t place, const Contact& contact) {
+    const std::string locator = FieldTextOf(contact.square).text;
+    const ContactScore score = score_.add(contact.station, locator);
+    if (score.points > 0)
+        byDistance_.emplace(std::pair(score.km, place), score_.scoreOf(contact.station, locator));
+    return score;
+}
+
+void LogScore::showBest() {
+    score_.setBest(byDistance_.empty() ? std::nullopt
+                                       : std::optional<ScoredContact>(byDistance_.begin()->second));
 }
 
 ContactScore LogScore::add(const Contact& contact) {
-    return score_.add(contact.station, FieldTextOf(contact.square).text);
+    const ContactScore score = count(nextPlace_++, contact);
+    showBest();
+    return score;
+}
+
+void LogScore::remove(std::size_t place, const Contact& contact) {
+    const std::string locator = FieldTextOf(contact.square).text;
+    const ScoredContact scored = score_.scoreOf(contact.station, locator);
+    score_.remove(contact.station, locator);
+    byDistance_.erase(std::pair(scored.score.km, place));
+    showBest();
+}
+
+void LogScore::putBack(std::size_t place, const Contact& contact) {
+    count(place, contact);
+    showBest();
+}
+
+void LogScore::showLast(const Contact* newest) {
+    score_.setLast(newest ? std::optional<ScoredContact>(
+                                score_.scoreOf(newest->station, FieldTextOf(newest->square).text))
+                          : std::nullopt);
 }
 
 std::string GroupedNumber(long long value) {

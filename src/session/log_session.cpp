@@ -31,7 +31,7 @@ std::string LogSession::logFileName() const {
 
 // What every log that opens starts from: nothing saved by it yet, no export period.
 void LogSession::opened() {
-    score_.restart(log_.header(), log_.contacts().contacts());
+    score_.restart(log_.header(), log_.contacts().entries());
     savedFile_.reset();
     ownFile_.reset();
     openedFile_.reset();
@@ -115,7 +115,8 @@ SessionEntry LogSession::enter(const TypedRow& row, const Clock& clock) {
     return entry;
 }
 
-SessionChange LogSession::changed(ChangeOutcome outcome, std::size_t place, bool edited) {
+SessionChange LogSession::changed(const Contact& before, ChangeOutcome outcome, std::size_t place,
+                                  bool edited) {
     SessionChange change{std::move(outcome)};
     if (change.outcome.refusedAsDuplicate)
         return change;
@@ -123,7 +124,13 @@ SessionChange LogSession::changed(ChangeOutcome outcome, std::size_t place, bool
     const Contact& contact = log_.contacts().entries().at(place);
     change.copied =
         kept(edited ? copy_.recordEdit(place, contact) : copy_.recordState(place, contact));
-    score_.restart(log_.header(), log_.contacts().contacts());
+    // Only this contact's part of the score changes.
+    if (IsInSavedLog(before.state))
+        score_.remove(place, before);
+    if (IsInSavedLog(contact.state))
+        score_.putBack(place, contact);
+    const std::vector<Contact>& saved = log_.contacts().contacts();
+    score_.showLast(saved.empty() ? nullptr : &saved.back());
     return change;
 }
 
@@ -162,15 +169,18 @@ SessionChange LogSession::edit(std::size_t place, const TypedRow& row) {
                           "cannot move this contact onto it.";
         return refused;
     }
-    return changed(log_.edit(place, row), place, true);
+    const Contact unchanged = before;
+    return changed(unchanged, log_.edit(place, row), place, true);
 }
 
 SessionChange LogSession::strikeOut(std::size_t place) {
-    return changed(log_.strikeOut(place), place, false);
+    const Contact before = log_.contacts().entries().at(place);
+    return changed(before, log_.strikeOut(place), place, false);
 }
 
 SessionChange LogSession::restore(std::size_t place) {
-    return changed(log_.restore(place), place, false);
+    const Contact before = log_.contacts().entries().at(place);
+    return changed(before, log_.restore(place), place, false);
 }
 
 FileIdentity LogSession::save() {

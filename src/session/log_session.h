@@ -133,7 +133,8 @@ public:
 
 private:
     CopyWrite kept(CopyWrite write);
-    SessionChange changed(ChangeOutcome outcome, std::size_t place, bool edited);
+    SessionChange changed(const Contact& before, ChangeOutcome outcome, std::size_t place,
+                          bool edited);
     void opened();
     std::filesystem::path logFilePath();
     std::filesystem::path folderPath();

@@ -201,6 +201,37 @@ private Q_SLOTS:
         QCOMPARE(log.log().contacts().entries()[0].utcSeconds, std::optional<std::int64_t>());
     }
 
+    // The score kept up change by change is the score counted afresh from the log as it stands:
+    // totals, squares, the farthest contact (the first of equals) and the last.
+    void theScoreFollowsEveryChangeAsCountedAfresh() {
+        Corrected log({rowOf("144.3", "A1", "", "JN75ES"), rowOf("144.3", "A2", "", "KN13OL"),
+                       rowOf("144.3", "A3", "", "KN13OL"), rowOf("144.3", "A4", "", "x"),
+                       rowOf("144.3", "A5", "", "JN86DT"), rowOf("144.3", "A6", "", "IO91")});
+        const auto agrees = [&](const char* after) {
+            LogScore fresh;
+            fresh.restart(kHeader, log.log().contacts().entries());
+            const ClaimedScore& kept = log.session->score();
+            const std::string want = ScoreLineText(fresh.score());
+            QVERIFY2(ScoreLineText(kept) == want,
+                     (std::string(after) + ": " + ScoreLineText(kept) + " / " + want).c_str());
+            QCOMPARE(kept.best().has_value(), fresh.score().best().has_value());
+            if (kept.best())
+                QCOMPARE(kept.best()->call, fresh.score().best()->call);
+        };
+        log.row->strikeOutOrRestore(1); // the farthest of two equals: the other is farthest now
+        agrees("striking out the farthest");
+        log.edit(2, "SQUARE", "JN75ES");
+        agrees("an edit of the square");
+        log.row->strikeOutOrRestore(1);
+        agrees("a restore");
+        log.row->strikeOutOrRestore(5);
+        agrees("striking out the newest");
+        log.edit(3, "SQUARE", "KN05RK");
+        agrees("a square that was no locator made one");
+        log.edit(0, "SQUARE", "");
+        agrees("a locator taken away");
+    }
+
     // The duplicate rule holds for an edit: a station logged in another contact is refused, and
     // nothing changes, on the disk or in the log; the contact's own station, in another case of
     // spacing, and the old call worked again afterwards are fine.
