@@ -3,15 +3,20 @@
 // own beside the page that follows each contact and the SQUARE typed, a contact drawn at the
 // pixel the projection gives, pointing, the wheel, a drag, F, and what a screen reader is told.
 #include "map_drawing/map_picture.h"
+#include "shorelines/shorelines.h"
 #include "support/page_test_fixture.h"
 #include "ui/map_window.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -55,6 +60,30 @@ void wheel(QWidget* widget, QPointF at, int notches) {
     QApplication::sendEvent(widget, &event);
 }
 
+// Presses Save map… and answers its file dialog with `path`, as the operator types a name.
+bool saveThroughTheWindow(MapWindow& map, const QString& path) {
+    bool answered = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept(); // as Save does, its own checks included
+        answered = true;
+    });
+    poll.start();
+    QTimer::singleShot(5000, &poll, [&] {
+        poll.stop();
+        if (QWidget* open = QApplication::activeModalWidget())
+            open->close();
+    });
+    QTest::mouseClick(map.findChild<QPushButton*>("SaveMap"), Qt::LeftButton);
+    return answered;
+}
+
 } // namespace
 
 class MapWindowTest : public PageTest {
@@ -63,6 +92,7 @@ class MapWindowTest : public PageTest {
 private Q_SLOTS:
     void theMapOpensOnCtrlMAndFollowsTheLog();
     void aDotIsDrawnWhereTheProjectionPutsItAndNamedWhenPointedAt();
+    void saveMapDrawsTheCoastlinesTheWindowShows();
 };
 
 void MapWindowTest::theMapOpensOnCtrlMAndFollowsTheLog() {
@@ -198,6 +228,37 @@ void MapWindowTest::aDotIsDrawnWhereTheProjectionPutsItAndNamedWhenPointedAt() {
         const QByteArray start = file.read(64);
         QVERIFY2(start.startsWith(name == std::string("map.png") ? "\x89PNG" : "<?xml"), name);
     }
+}
+
+// The saved picture is the window's map at the size chosen, coastlines and borders included, as
+// tessarin-export map draws them.
+void MapWindowTest::saveMapDrawsTheCoastlinesTheWindowShows() {
+    ProgramPages& pages = *pages_;
+    QVERIFY(pages.begin(kHeader));
+    ENTER(pages, {"144.300", "G4ALE", {}, "59001", "IO91WM", {}, {}, {}});
+    QTest::keyClick(pages.edit("Edit4"), Qt::Key_M, Qt::ControlModifier);
+    MapWindow* map = pages.entry.findChild<MapWindow*>();
+    QVERIFY(map && QTest::qWaitForWindowExposed(map));
+    QTRY_VERIFY(map->shorelinesSettled());
+    for (QSpinBox* side : map->findChildren<QSpinBox*>())
+        side->setValue(side->accessibleName().startsWith("width") ? 400 : 300);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("saved.png");
+    QVERIFY(saveThroughTheWindow(*map, path));
+    const QImage saved(path);
+    QCOMPARE(saved.size(), QSize(400, 300));
+
+    Shorelines shorelines = ReadShorelines();
+    QVERIFY2(shorelines.problem.empty(), shorelines.problem.c_str());
+    MapPainter withCoasts;
+    withCoasts.setShorelines(std::make_shared<const GeoLines>(std::move(shorelines.coasts)),
+                             std::make_shared<const GeoLines>(std::move(shorelines.borders)));
+    MapPainter without;
+    const QImage expected = MapImage(withCoasts, map->content(), saved.size());
+    QVERIFY(expected != MapImage(without, map->content(), saved.size())); // coasts on this map
+    QCOMPARE(saved.convertToFormat(expected.format()), expected);
 }
 
 QTEST_MAIN(MapWindowTest)
