@@ -21,12 +21,14 @@
 #include "ui/station_field.h"
 #include "ui/station_hints_row.h"
 #include "ui/widget_text.h"
+#include "ui/window_beside.h"
 #include "ui_entry_page.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QMessageBox>
+#include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 
@@ -368,8 +370,11 @@ bool EntryPage::askNoByDefault(const QString& caption, const QString& question) 
 }
 
 void EntryPage::showMap() {
-    if (!map_) {
+    const bool first = !map_;
+    if (first) {
         map_ = new MapWindow(this);
+        // The operator goes on typing on the page; the map is looked at, or clicked into.
+        map_->setAttribute(Qt::WA_ShowWithoutActivating);
         // SQUARE, typed or filled from the known stations: what the distance-and-bearing line
         // measures to, the map draws the bearing line of.
         connect(ui_->Edit7, &QLineEdit::textChanged, map_,
@@ -378,9 +383,16 @@ void EntryPage::showMap() {
         map_->setAntennaHeading(antennaHeading_);
     }
     followInMap();
+    // Beside the page the first time; where the operator puts it afterwards.
+    if (first)
+        PlaceBesidePage(*map_, *this, ui_->ListBox2->mapTo(this, QPoint(0, 0)).y());
+    QPointer<QWidget> typing = focusWidget();
     map_->show();
     map_->raise();
-    map_->activateWindow();
+    // Some window systems activate every window shown; the page keeps the keyboard.
+    activateWindow();
+    if (typing)
+        typing->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void EntryPage::followInMap() {

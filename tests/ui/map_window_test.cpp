@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,10 +68,13 @@ bool saveThroughTheWindow(MapWindow& map, const QString& path) {
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
+        // Answered once it is up, as the operator sees it.
+        if (!dialog || !dialog->isVisible() || !dialog->isActiveWindow())
             return;
         poll.stop();
-        dialog->selectFile(path);
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        typeText(name, path);
         static_cast<QDialog*>(dialog)->accept(); // as Save does, its own checks included
         answered = true;
     });
@@ -93,6 +97,7 @@ private Q_SLOTS:
     void theMapOpensOnCtrlMAndFollowsTheLog();
     void aDotIsDrawnWhereTheProjectionPutsItAndNamedWhenPointedAt();
     void saveMapDrawsTheCoastlinesTheWindowShows();
+    void theMapOpensBesideThePageAndLeavesItTheKeyboard();
 };
 
 void MapWindowTest::theMapOpensOnCtrlMAndFollowsTheLog() {
@@ -119,9 +124,6 @@ void MapWindowTest::theMapOpensOnCtrlMAndFollowsTheLog() {
                      "north-west 0. Farthest LZ6Z KN13OL, 88 km at 356°."));
 
     // The entry page goes on as before; the map follows each contact and the SQUARE typed.
-    QVERIFY(map->isActiveWindow());
-    pages.entry.activateWindow(); // the operator clicks back into the entry page
-    QVERIFY(QTest::qWaitForWindowActive(&pages.entry));
     ENTER(pages, {"144.300", "UT5DV", {}, "59003", "KN18DO", {}, {}, {}});
     QCOMPARE(map->content().dots().size(), std::size_t{2});
     QVERIFY2(map->accessibleDescription().contains("Farthest UT5DV KN18DO, 662 km at 354°."),
@@ -136,6 +138,13 @@ void MapWindowTest::theMapOpensOnCtrlMAndFollowsTheLog() {
     QVERIFY(far.x >= 0 && far.x < canvas.width() && far.y >= 0 && far.y < canvas.height());
 
     // The wheel zooms about the pointer, a drag moves, F fits again.
+    // The operator clicks into the map, once the page's own activations have arrived.
+    const auto clickIntoMap = [map] {
+        QTest::qWait(50);
+        map->activateWindow();
+        return QTest::qWaitForWindowActive(map);
+    };
+    QVERIFY(clickIntoMap());
     const double fitted = canvas.view().kmPerPixel();
     wheel(&canvas, QPointF(100, 100), 2);
     QVERIFY(std::abs(canvas.view().kmPerPixel() - fitted / 1.44) < 1e-9);
@@ -149,6 +158,7 @@ void MapWindowTest::theMapOpensOnCtrlMAndFollowsTheLog() {
     const double zoomed = canvas.view().kmPerPixel();
     ENTER(pages, {"144.300", "G4ALE", {}, "59004", "IO91WM", {}, {}, {}});
     QCOMPARE(canvas.view().kmPerPixel(), zoomed);
+    QVERIFY(clickIntoMap());
     QTest::keyClick(&canvas, Qt::Key_F);
     QVERIFY(canvas.view().kmPerPixel() > 2 * fitted);
     QCOMPARE(canvas.view().middle().east, 0.0);
@@ -209,6 +219,9 @@ void MapWindowTest::aDotIsDrawnWhereTheProjectionPutsItAndNamedWhenPointedAt() {
             pointed = label;
     }
     QVERIFY(pointed);
+    // Off the page: the test platform gives the pointer to the page where the two overlap.
+    map->move(0, 0);
+    QTest::qWait(50);
     const PixelPoint dot = canvas.view().toPixel(map->content().dots()[1].at);
     QTest::mouseMove(&canvas, QPoint(int(std::lround(dot.x)) + 3, int(std::lround(dot.y))));
     const MapDot& named = map->content().dots()[1];
@@ -259,6 +272,48 @@ void MapWindowTest::saveMapDrawsTheCoastlinesTheWindowShows() {
     const QImage expected = MapImage(withCoasts, map->content(), saved.size());
     QVERIFY(expected != MapImage(without, map->content(), saved.size())); // coasts on this map
     QCOMPARE(saved.convertToFormat(expected.format()), expected);
+}
+
+// Ctrl+M while a call is half typed: the rest of it goes on into STATION, and the map stands
+// on the screen beside the page where there is room, else below the entry row and its buttons.
+// Run on the offscreen platform and on an X server without a window manager.
+void MapWindowTest::theMapOpensBesideThePageAndLeavesItTheKeyboard() {
+    ProgramPages& pages = *pages_;
+    QVERIFY(pages.begin(kHeader));
+    ENTER(pages, {"144.300", "LZ6Z", {}, "59001", "KN13OL", {}, {}, {}});
+    QLineEdit* station = pages.edit("Edit4");
+    pages.typeInto(station, "DL1");
+    QTest::keyClick(station, Qt::Key_M, Qt::ControlModifier);
+    MapWindow* map = pages.entry.findChild<MapWindow*>();
+    QVERIFY(map && QTest::qWaitForWindowExposed(map));
+    QTest::qWait(200); // whatever activation the window system sends has arrived
+    QVERIFY(pages.entry.isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), station);
+    typeText(QApplication::focusWidget(), "ABC");
+    QCOMPARE(station->text(), QString("DL1ABC"));
+
+    const QRect available = pages.entry.screen()->availableGeometry();
+    const QRect page = pages.entry.frameGeometry();
+    const QRect placed = map->frameGeometry();
+    QVERIFY2(available.contains(placed), qPrintable(QString("map at %1,%2 %3x%4")
+                                                        .arg(placed.x())
+                                                        .arg(placed.y())
+                                                        .arg(placed.width())
+                                                        .arg(placed.height())));
+    const int listTop = pages.list()->mapToGlobal(QPoint(0, 0)).y();
+    QVERIFY(!placed.intersects(QRect(page.left(), page.top(), page.width(), listTop - page.top())));
+    const bool roomBeside = available.right() - page.right() >= map->minimumSizeHint().width() ||
+                            page.left() - available.left() >= map->minimumSizeHint().width();
+    if (roomBeside)
+        QVERIFY(!placed.intersects(page));
+    else
+        QVERIFY(placed.height() >= map->minimumSizeHint().height());
+
+    // Shown again, it stays where it was.
+    map->close();
+    QTest::keyClick(station, Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitForWindowExposed(map));
+    QCOMPARE(map->frameGeometry(), placed);
 }
 
 QTEST_MAIN(MapWindowTest)

@@ -5,6 +5,7 @@
 #include "support/page_test_fixture.h"
 #include "support/program_pages.h"
 #include "ui/page_placement.h"
+#include "ui/window_beside.h"
 
 #include <QScreen>
 
@@ -63,6 +64,44 @@ private Q_SLOTS:
         QFETCH(QRect, available);
         QFETCH(QPoint, fitted);
         QCOMPARE(FittedFramePosition(frame, available), fitted);
+    }
+
+    // Where the map's window opens for a page's frame: beside it at its size where there is
+    // room, else narrowed on the roomier side, else over the page below the part kept clear.
+    void frameBesidePage_data() {
+        QTest::addColumn<QRect>("page");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("placed");
+
+        const QSize wanted(760, 640);
+        const QRect page(231, 134, 964, 630);
+        QTest::addColumn<QSize>("wanted");
+        QTest::newRow("room on the right")
+            << page << QRect(0, 0, 1960, 1080) << QRect(1195, 134, 760, 640) << wanted;
+        QTest::newRow("room on the left only")
+            << QRect(900, 100, 964, 630) << QRect(0, 0, 1920, 1080) << QRect(140, 100, 760, 640)
+            << wanted;
+        QTest::newRow("kept within the area's height")
+            << QRect(231, 500, 964, 530) << QRect(0, 0, 1960, 1080) << QRect(1195, 440, 760, 640)
+            << wanted;
+        QTest::newRow("narrowed to the roomier side")
+            << page << QRect(0, 0, 1920, 1080) << QRect(1195, 134, 725, 640) << wanted;
+        QTest::newRow("no room beside: below the part kept clear, at the right edge")
+            << page << QRect(0, 0, 1280, 1024) << QRect(520, 430, 760, 594) << wanted;
+        QTest::newRow("a small screen: below the part kept clear")
+            << QRect(0, 0, 1024, 600) << QRect(0, 0, 1024, 600) << QRect(264, 296, 760, 304)
+            << wanted;
+        QTest::newRow("too small for that: the area's bottom right corner")
+            << QRect(0, 0, 800, 480) << QRect(0, 0, 800, 480) << QRect(40, 0, 760, 480) << wanted;
+    }
+    void frameBesidePage() {
+        QFETCH(QRect, page);
+        QFETCH(QRect, available);
+        QFETCH(QRect, placed);
+        QFETCH(QSize, wanted);
+        const BesideRequest request{page, available, wanted, QSize(400, 300), page.top() + 296};
+        QCOMPARE(FrameBesidePage(request), placed);
+        QVERIFY(available.contains(FrameBesidePage(request)));
     }
 
     void setupPageIsMovedOntoTheScreen() {

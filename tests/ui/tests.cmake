@@ -60,6 +60,12 @@ tessarin_add_test(screen_reader_test SOURCES screen_reader_test.cpp
 # The map's window on the real entry page.
 tessarin_add_test(map_window_test SOURCES map_window_test.cpp ../support/program_pages.h LIBS program
                   SCREEN 1280x1024)
+# Opened beside the page on an X server without a window manager, the keyboard left with the page.
+add_test(NAME map_window_x11
+         COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24"
+                 env QT_QPA_PLATFORM=xcb $<TARGET_FILE:map_window_test>
+                 theMapOpensBesideThePageAndLeavesItTheKeyboard)
+set_tests_properties(map_window_x11 PROPERTIES TIMEOUT 120 ENVIRONMENT "TZ=UTC;LC_ALL=C.UTF-8")
 # The score line and EXPORT on the real entry page; its files against tessarin-export's, in a
 # time zone with summer time.
 tessarin_add_test(score_export_page_test SOURCES score_export_page_test.cpp
