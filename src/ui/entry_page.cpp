@@ -15,9 +15,11 @@
 #include "ui/field_text.h"
 #include "ui/map_window.h"
 #include "ui/message_dialog.h"
+#include "ui/operating_lines.h"
 #include "ui/page_font.h"
 #include "ui/page_palette.h"
 #include "ui/page_placement.h"
+#include "ui/scrolled_page.h"
 #include "ui/station_field.h"
 #include "ui/station_hints_row.h"
 #include "ui/widget_text.h"
@@ -63,11 +65,20 @@ void focusWithTextSelected(QLineEdit* field) {
 EntryPage::EntryPage(LogSession& session, const QString& programTitle, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::EntryPage>()), row_(session, ReadSystemClock),
       programTitle_(programTitle) {
+    setObjectName(QStringLiteral("EntryPage"));
+    // The page as laid out, in a window that scrolls it on a screen too small for it.
+    QWidget* laidOut = ScrolledContent(*this);
+    laidOut->setObjectName(QStringLiteral("EntryPageLayout"));
     {
         const PageFontWhileBuilding pageFont;
-        ui_->setupUi(this);
+        ui_->setupUi(laidOut);
+        // In the page's free space at its top left, in the page's font.
+        (new UtcClock(laidOut))->setGeometry(16, 28, 130, 17);
+        radioLine_ = new RadioLine(laidOut);
+        radioLine_->setGeometry(16, 48, 260, 17);
     }
-    PlaceOnScreen(*this, property("windowPosition").toPoint());
+    PlaceOnScreen(*this, laidOut->property("windowPosition").toPoint());
+    HoldScrolled(*this, *laidOut);
     KeepFieldsOnOneLine(*this);
     KeepLayoutColours(*this);
 
@@ -124,6 +135,10 @@ QLineEdit& EntryPage::frequencyField() {
 
 QLineEdit& EntryPage::reportField() {
     return *ui_->Edit5;
+}
+
+RadioLine& EntryPage::radioLine() {
+    return *radioLine_;
 }
 
 void EntryPage::useKnownStations(std::shared_ptr<const KnownStations> known,

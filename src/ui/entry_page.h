@@ -23,6 +23,7 @@ namespace tessarin {
 class MapWindow;
 class Announcement;
 class BearingLineLabel;
+class RadioLine;
 class StationField;
 class StationHintsRow;
 class KnownStations;
@@ -50,6 +51,8 @@ public:
     // FREQ and RPT, for what fills them in besides the operator.
     QLineEdit& frequencyField();
     QLineEdit& reportField();
+    // The line that tells the radio's state.
+    RadioLine& radioLine();
     // The turn key drives this rotator, whose heading shows on the distance-and-bearing line.
     void followRotator(RotatorStory* rotator, AntennaTurn::Sender send) {
         antenna_.followRotator(rotator, std::move(send));
@@ -119,6 +122,7 @@ private:
     QString programTitle_;
     // Owned by the STATION field.
     StationField* station_ = nullptr;
+    RadioLine* radioLine_ = nullptr;
     // Owned by the STATION field.
     StationHintsRow* stationHints_ = nullptr;
     // The map's window, a child of the page once made; none until the operator asks for it.

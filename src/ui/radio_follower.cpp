@@ -4,6 +4,7 @@
 #include "ui/accessible_text.h"
 #include "ui/announcement.h"
 #include "ui/entry_page.h"
+#include "ui/operating_lines.h"
 #include "ui/widget_text.h"
 
 #include <QEvent>
@@ -60,12 +61,18 @@ void RadioFollower::rowReady(const RadioUpdate& radioNow) {
     apply(row_.rowReady(radioNow));
 }
 
+void RadioFollower::showStateOn(RadioLine& line) {
+    line_ = &line;
+}
+
 void RadioFollower::apply(const RadioRowView& view) {
     if (view.status) {
         const QString status = WidgetText(*view.status);
         frequency_.setToolTip(status);
         SetAccessibleDescription(frequency_, WidgetText(*view.frequencyDescription));
         announcement_->announce(status);
+        if (line_)
+            line_->showState(status);
     }
     if (view.report)
         WriteKeepingSelection(report_, WidgetText(*view.report));
@@ -107,6 +114,7 @@ void RadioNews::rowReady() {
 
 void AttachRadio(EntryPage& page, RadioNews& news) {
     auto* follower = new RadioFollower(page.frequencyField(), page.reportField(), &page);
+    follower->showStateOn(page.radioLine());
     page.followRadio(news.story());
     QObject::connect(&page, &EntryPage::rowReady, &news, &RadioNews::rowReady);
     news.tell(*follower);

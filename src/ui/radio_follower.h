@@ -21,6 +21,7 @@ namespace tessarin {
 
 class Announcement;
 class EntryPage;
+class RadioLine;
 
 class RadioFollower : public QObject {
     Q_OBJECT
@@ -32,6 +33,8 @@ public:
     void show(const RadioUpdate& update);
     // The row is ready for the next contact: at the start of a log and after each contact.
     void rowReady(const RadioUpdate& radioNow);
+    // The radio's state goes onto this line too, from the next news on.
+    void showStateOn(RadioLine& line);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,6 +45,7 @@ private:
     QLineEdit& frequency_;
     QLineEdit& report_;
     Announcement* announcement_;
+    QPointer<RadioLine> line_;
     RadioRow row_;
 };
 

@@ -133,7 +133,8 @@ private:
         QList<std::pair<QString, QRect>> areas;
         for (QWidget* control : page.findChildren<QWidget*>()) {
             if (!control->isVisible() || !HoldsText(control) ||
-                control->objectName() == QStringLiteral("Panel1"))
+                control->objectName() == QStringLiteral("Panel1") ||
+                control->objectName() == QStringLiteral("PageScrollArea"))
                 continue;
             const QPoint onPage = control->mapTo(&page, QPoint(0, 0));
             const auto* field = qobject_cast<QLineEdit*>(control);

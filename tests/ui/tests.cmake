@@ -14,6 +14,13 @@ tessarin_add_test(page_look_test SOURCES page_look_test.cpp ../support/program_p
                   ../support/dialog_answers.h LIBS program SCREEN 1280x1024)
 tessarin_add_test(page_placement_test SOURCES page_placement_test.cpp
                   ../support/program_pages.h ../support/dialog_answers.h LIBS program SCREEN 1280x800 FONT_DPI 120)
+# The entry page on two common screens, in a time zone far from UTC.
+foreach(screen 1366x768 1024x600)
+    tessarin_add_test(operating_screen_${screen} SOURCES operating_screen_test.cpp
+                      ../support/program_pages.h ../support/dialog_answers.h
+                      ../support/caption_ink.h LIBS program SCREEN ${screen})
+    set_property(TEST operating_screen_${screen} APPEND PROPERTY ENVIRONMENT "TZ=Asia/Kathmandu")
+endforeach()
 tessarin_add_test(report_and_clock_test SOURCES report_and_clock_test.cpp ../support/dialog_answers.h
                   LIBS program)
 tessarin_add_test(recovery_page_test SOURCES recovery_page_test.cpp

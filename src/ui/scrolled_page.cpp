@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/scrolled_page.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+namespace tessarin {
+
+namespace {
+
+// Scrolls by its bars, the wheel and the focus, never by keys: the arrow keys and the page keys
+// are the fields' and the list's, and one a field passes on must not move the page under it.
+class PageScrollArea : public QScrollArea {
+public:
+    explicit PageScrollArea(QWidget* parent) : QScrollArea(parent) {
+        setObjectName(QStringLiteral("PageScrollArea"));
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(false);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+};
+
+QSize frameOf(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    if (!handle)
+        return {};
+    const QMargins margins = handle->frameMargins();
+    return {margins.left() + margins.right(), margins.top() + margins.bottom()};
+}
+
+void fitToScreen(QWidget& window) {
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    const QSize fitted =
+        ScrolledWindowSize(window.size(), screen->availableGeometry().size(), frameOf(window));
+    if (fitted != window.size())
+        window.resize(fitted);
+}
+
+// Shrinks the window to its screen whenever it is shown: by then its frame and screen are known.
+class ScreenSizer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            fitToScreen(*static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
+} // namespace
+
+QSize ScrolledWindowSize(QSize laidOut, QSize available, QSize frame) {
+    return {std::max(1, std::min(laidOut.width(), available.width() - frame.width())),
+            std::max(1, std::min(laidOut.height(), available.height() - frame.height()))};
+}
+
+void ScrollToWhole(QScrollArea& area, const QWidget& control) {
+    constexpr int kMargin = 8;
+    if (!area.widget() || !area.widget()->isAncestorOf(&control))
+        return;
+    const QPoint centre = control.mapTo(area.widget(), control.rect().center());
+    area.ensureVisible(centre.x(), centre.y(), control.width() / 2 + kMargin,
+                       control.height() / 2 + kMargin);
+}
+
+QWidget* ScrolledContent(QWidget& window) {
+    auto* content = new QWidget(&window);
+    content->setObjectName(window.objectName());
+    return content;
+}
+
+void HoldScrolled(QWidget& window, QWidget& content) {
+    const QSize laidOut = content.size();
+    window.setWindowTitle(content.windowTitle());
+    window.setFont(content.font());
+    auto* area = new PageScrollArea(&window);
+    area->setWidget(&content);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    window.resize(laidOut);
+    fitToScreen(window);
+    window.installEventFilter(new ScreenSizer(&window));
+    // The control that takes the focus, by a key, a click or the program, is brought into view.
+    QPointer<QScrollArea> scroller = area;
+    QObject::connect(qApp, &QApplication::focusChanged, area,
+                     [scroller, &content](QWidget*, QWidget* now) {
+                         if (scroller && now && content.isAncestorOf(now))
+                             ScrollToWhole(*scroller, *now);
+                     });
+}
+
+} // namespace tessarin
