@@ -50,17 +50,41 @@ void fitToScreen(QWidget& window) {
         window.resize(fitted);
 }
 
-// Shrinks the window to its screen whenever it is shown: by then its frame and screen are known.
+// Shrinks the window to its screen whenever it is shown, and again when a window manager puts
+// its frame round it: that is known only once the window is on the screen, and Qt tells of it
+// by nothing but the next exposure of the window.
 class ScreenSizer : public QObject {
 public:
-    using QObject::QObject;
+    explicit ScreenSizer(QWidget& window) : QObject(&window), window_(window) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show)
-            fitToScreen(*static_cast<QWidget*>(watched));
+        const QEvent::Type type = event->type();
+        if (watched == &window_ && type == QEvent::Show) {
+            watchWindow();
+            fit();
+        } else if (watched != &window_ && type == QEvent::Expose && frameOf(window_) != fitted_) {
+            fit();
+        }
         return false;
     }
+
+private:
+    void watchWindow() {
+        QWindow* handle = window_.windowHandle();
+        if (handle && handle != watched_) {
+            handle->installEventFilter(this);
+            watched_ = handle;
+        }
+    }
+    void fit() {
+        fitted_ = frameOf(window_);
+        fitToScreen(window_);
+    }
+
+    QWidget& window_;
+    QPointer<QWindow> watched_;
+    QSize fitted_;
 };
 
 } // namespace
@@ -96,7 +120,7 @@ void HoldScrolled(QWidget& window, QWidget& content) {
     layout->addWidget(area);
     window.resize(laidOut);
     fitToScreen(window);
-    window.installEventFilter(new ScreenSizer(&window));
+    window.installEventFilter(new ScreenSizer(window));
     // The control that takes the focus, by a key, a click or the program, is brought into view.
     QPointer<QScrollArea> scroller = area;
     QObject::connect(qApp, &QApplication::focusChanged, area,

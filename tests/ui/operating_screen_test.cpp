@@ -138,8 +138,9 @@ private Q_SLOTS:
     void pageFitsTheScreen() {
         QVERIFY(pages_->begin());
         EntryPage& page = pages_->entry;
-        QVERIFY2(AvailableArea().contains(page.frameGeometry()),
-                 qPrintable(Where(page.frameGeometry())));
+        // (A window manager frames the window a moment after it shows.)
+        QTRY_VERIFY2(AvailableArea().contains(page.frameGeometry()),
+                     qPrintable(Where(page.frameGeometry())));
         const bool fits = AvailableArea().height() >= 630 && AvailableArea().width() >= 964;
         if (fits)
             QCOMPARE(page.size(), QSize(964, 630));

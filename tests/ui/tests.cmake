@@ -20,6 +20,14 @@ foreach(screen 1366x768 1024x600)
                       ../support/program_pages.h ../support/dialog_answers.h
                       ../support/caption_ink.h LIBS program SCREEN ${screen})
     set_property(TEST operating_screen_${screen} APPEND PROPERTY ENVIRONMENT "TZ=Asia/Kathmandu")
+    # Again on an X server with a window manager, whose frames are known only once shown.
+    add_test(NAME operating_screen_wm_${screen}
+             COMMAND ${XVFB_RUN} -a -s "-screen 0 ${screen}x24"
+                     ${TESSARIN_TESTS_ROOT}/support/run_with_window_manager.sh
+                     env QT_QPA_PLATFORM=xcb $<TARGET_FILE:operating_screen_${screen}>
+                     pageFitsTheScreen smallerWindowScrolls)
+    set_tests_properties(operating_screen_wm_${screen} PROPERTIES TIMEOUT 120
+                         ENVIRONMENT "TZ=Asia/Kathmandu;LC_ALL=C.UTF-8")
 endforeach()
 tessarin_add_test(report_and_clock_test SOURCES report_and_clock_test.cpp ../support/dialog_answers.h
                   LIBS program)
