@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -40,12 +41,16 @@ QSize frameOf(const QWidget& window) {
     return {margins.left() + margins.right(), margins.top() + margins.bottom()};
 }
 
-void fitToScreen(QWidget& window) {
+// The page's size where the screen holds it, else the screen's free area; a window the operator
+// made smaller stays so.
+void fitToScreen(QWidget& window, QSize laidOut) {
     const QScreen* screen = window.screen();
     if (!screen)
         return;
-    const QSize fitted =
-        ScrolledWindowSize(window.size(), screen->availableGeometry().size(), frameOf(window));
+    const int bar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &window);
+    const QSize onScreen =
+        ScrolledWindowSize(laidOut, screen->availableGeometry().size(), frameOf(window), bar);
+    const QSize fitted = window.size() == laidOut ? onScreen : window.size().boundedTo(onScreen);
     if (fitted != window.size())
         window.resize(fitted);
 }
@@ -55,7 +60,8 @@ void fitToScreen(QWidget& window) {
 // by nothing but the next exposure of the window.
 class ScreenSizer : public QObject {
 public:
-    explicit ScreenSizer(QWidget& window) : QObject(&window), window_(window) {}
+    ScreenSizer(QWidget& window, QSize laidOut)
+        : QObject(&window), window_(window), laidOut_(laidOut) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -79,19 +85,28 @@ private:
     }
     void fit() {
         fitted_ = frameOf(window_);
-        fitToScreen(window_);
+        fitToScreen(window_, laidOut_);
     }
 
     QWidget& window_;
+    QSize laidOut_;
     QPointer<QWindow> watched_;
     QSize fitted_;
 };
 
 } // namespace
 
-QSize ScrolledWindowSize(QSize laidOut, QSize available, QSize frame) {
-    return {std::max(1, std::min(laidOut.width(), available.width() - frame.width())),
-            std::max(1, std::min(laidOut.height(), available.height() - frame.height()))};
+QSize ScrolledWindowSize(QSize laidOut, QSize available, QSize frame, int scrollBar) {
+    const QSize room(available.width() - frame.width(), available.height() - frame.height());
+    // A bar one way takes room the other way, which may then need its bar too.
+    bool across = false;
+    bool down = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        down = laidOut.height() + (across ? scrollBar : 0) > room.height();
+        across = laidOut.width() + (down ? scrollBar : 0) > room.width();
+    }
+    return {std::max(1, std::min(laidOut.width() + (down ? scrollBar : 0), room.width())),
+            std::max(1, std::min(laidOut.height() + (across ? scrollBar : 0), room.height()))};
 }
 
 void ScrollToWhole(QScrollArea& area, const QWidget& control) {
@@ -119,8 +134,8 @@ void HoldScrolled(QWidget& window, QWidget& content) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(area);
     window.resize(laidOut);
-    fitToScreen(window);
-    window.installEventFilter(new ScreenSizer(window));
+    fitToScreen(window, laidOut);
+    window.installEventFilter(new ScreenSizer(window, laidOut));
     // The control that takes the focus, by a key, a click or the program, is brought into view.
     QPointer<QScrollArea> scroller = area;
     QObject::connect(qApp, &QApplication::focusChanged, area,

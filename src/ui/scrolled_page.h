@@ -26,7 +26,8 @@ void HoldScrolled(QWidget& window, QWidget& content);
 void ScrollToWhole(QScrollArea& area, const QWidget& control);
 
 // The window's size for a page of `laidOut` on a free area of `available`, the window's frame
-// taking `frame` more each way: the page's own where it fits, else as much as the area holds.
-QSize ScrolledWindowSize(QSize laidOut, QSize available, QSize frame);
+// taking `frame` more each way: the page's own where it fits; else as much as the area holds,
+// with room for the scroll bar (`scrollBar` thick) the cut direction needs where there is room.
+QSize ScrolledWindowSize(QSize laidOut, QSize available, QSize frame, int scrollBar);
 
 } // namespace tessarin

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 
 using namespace tessarin;
 using namespace tessarin::testing;
@@ -149,6 +150,11 @@ private Q_SLOTS:
         // Tab brings the field it enters into view.
         auto* area = page.findChild<QScrollArea*>("PageScrollArea");
         QVERIFY(area);
+        // Only the bar the screen makes needed: a page too low for it scrolls up and down.
+        const int bar = page.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &page);
+        QTRY_COMPARE(area->horizontalScrollBar()->isVisible(),
+                     AvailableArea().width() < 964 + (fits ? 0 : bar));
+        QCOMPARE(area->verticalScrollBar()->isVisible(), !fits);
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
         pages_->edit("Edit3")->setFocus(Qt::TabFocusReason);
         QVERIFY(ShownPart(page).contains(InWindow(pages_->edit("Edit3"))));

@@ -5,6 +5,7 @@
 #include "support/page_test_fixture.h"
 #include "support/program_pages.h"
 #include "ui/page_placement.h"
+#include "ui/scrolled_page.h"
 #include "ui/window_beside.h"
 
 #include <QScreen>
@@ -102,6 +103,30 @@ private Q_SLOTS:
         const BesideRequest request{page, available, wanted, QSize(400, 300), page.top() + 296};
         QCOMPARE(FrameBesidePage(request), placed);
         QVERIFY(available.contains(FrameBesidePage(request)));
+    }
+
+    // The entry page's window on a free area: the page's size where it fits, else the area's,
+    // with room for the scroll bar the cut direction needs where the area has it.
+    void scrolledWindowSize_data() {
+        QTest::addColumn<QSize>("available");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("fits") << QSize(1366, 768) << QSize(2, 27) << QSize(964, 630);
+        QTest::newRow("fits exactly") << QSize(964, 630) << QSize(0, 0) << QSize(964, 630);
+        QTest::newRow("too low: the area's height, a bar's width more")
+            << QSize(1024, 600) << QSize(0, 0) << QSize(978, 600);
+        QTest::newRow("too low, framed") << QSize(1024, 600) << QSize(2, 27) << QSize(978, 573);
+        QTest::newRow("too low, no room for the bar: both bars")
+            << QSize(970, 600) << QSize(0, 0) << QSize(970, 600);
+        QTest::newRow("too narrow: the area's width, a bar's height more")
+            << QSize(800, 1000) << QSize(0, 0) << QSize(800, 644);
+        QTest::newRow("too small both ways") << QSize(640, 480) << QSize(0, 0) << QSize(640, 480);
+    }
+    void scrolledWindowSize() {
+        QFETCH(QSize, available);
+        QFETCH(QSize, frame);
+        QFETCH(QSize, window);
+        QCOMPARE(ScrolledWindowSize(QSize(964, 630), available, frame, 14), window);
     }
 
     void setupPageIsMovedOntoTheScreen() {
