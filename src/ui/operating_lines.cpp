@@ -30,6 +30,7 @@ QString UtcClockText(const QDateTime& moment) {
 UtcClock::UtcClock(QWidget* parent) : QLabel(parent), next_(new QTimer(this)) {
     setObjectName(QStringLiteral("UtcClock"));
     prepareLine(*this, QStringLiteral("UTC time"));
+    setToolTip(QStringLiteral("UTC time"));
     next_->setSingleShot(true);
     next_->setTimerType(Qt::PreciseTimer);
     connect(next_, &QTimer::timeout, this, &UtcClock::tick);
