@@ -81,6 +81,13 @@ add_test(NAME map_window_x11
                  env QT_QPA_PLATFORM=xcb $<TARGET_FILE:map_window_test>
                  theMapOpensBesideThePageAndLeavesItTheKeyboard)
 set_tests_properties(map_window_x11 PROPERTIES TIMEOUT 120 ENVIRONMENT "TZ=UTC;LC_ALL=C.UTF-8")
+# And under a window manager, which activates a window newly shown unless asked not to.
+add_test(NAME map_window_wm
+         COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+                 ${TESSARIN_TESTS_ROOT}/support/run_with_window_manager.sh
+                 env QT_QPA_PLATFORM=xcb $<TARGET_FILE:map_window_test>
+                 theMapOpensBesideThePageAndLeavesItTheKeyboard)
+set_tests_properties(map_window_wm PROPERTIES TIMEOUT 120 ENVIRONMENT "TZ=UTC;LC_ALL=C.UTF-8")
 # The score line and EXPORT on the real entry page; its files against tessarin-export's, in a
 # time zone with summer time.
 tessarin_add_test(score_export_page_test SOURCES score_export_page_test.cpp
