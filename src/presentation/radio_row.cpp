@@ -13,19 +13,19 @@ void RadioRow::showStatus(RadioRowView& view, const RadioStatus& status) const {
     view.frequencyDescription = frequencyDescription_ + ", " + status.text;
 }
 
-RadioRowView RadioRow::hear(const RadioUpdate& news, std::string_view reportHeld) {
+RadioRowView RadioRow::hear(const RadioChange& change, std::string_view reportHeld) {
     RadioRowView view;
-    if (news.status)
-        showStatus(view, *news.status);
-    if (news.frequency && !frequencyTyping_)
-        view.frequency = *news.frequency;
+    if (change.status)
+        showStatus(view, *change.status);
+    if (change.frequency && !frequencyTyping_)
+        view.frequency = *change.frequency;
     // Only the report on offer follows the mode; one the operator typed stays.
-    if (news.report && !reportTyped_ && reportHeld == news.report->replaced)
-        view.report = std::string(news.report->offered);
+    if (change.report && !reportTyped_ && reportHeld == change.report->replaced)
+        view.report = std::string(change.report->offered);
     return view;
 }
 
-RadioRowView RadioRow::rowReady(const RadioUpdate& radioNow) {
+RadioRowView RadioRow::rowReady(const RadioChange& radioNow) {
     reportTyped_ = false;
     frequencyTyping_ = false;
     RadioRowView view;

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The entry row following the radio, without a widget: given the radio's news (RadioStory decides
-// what is news), what the row holds and what the operator has typed, it returns what to write
-// into FREQ and RPT and what FREQ's tooltip and a screen reader are told. The page applies it.
+// The entry row following the radio, without a widget: given a change of the radio (RadioState
+// decides what changed), what the row holds and what the operator has typed, it returns what to
+// write into FREQ and RPT and what FREQ's tooltip and a screen reader are told. The page applies
+// it.
 #pragma once
 
-#include "radio/radio_news.h"
+#include "radio/radio_state.h"
 
 #include <optional>
 #include <string>
@@ -42,11 +43,11 @@ public:
     // opening a menu, is no leaving.
     void leftFrequency() { frequencyTyping_ = false; }
 
-    // News from the radio; `reportHeld` is what RPT holds now.
-    RadioRowView hear(const RadioUpdate& news, std::string_view reportHeld);
+    // A change of the radio; `reportHeld` is what RPT holds now.
+    RadioRowView hear(const RadioChange& change, std::string_view reportHeld);
     // The row is ready for the next contact (a log opened, a contact entered): the radio as it is
-    // now (RadioStory::forNextContact).
-    RadioRowView rowReady(const RadioUpdate& radioNow);
+    // now (RadioState::forNextContact).
+    RadioRowView rowReady(const RadioChange& radioNow);
 
 private:
     void showStatus(RadioRowView& view, const RadioStatus& status) const;
