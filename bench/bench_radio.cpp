@@ -21,8 +21,8 @@ namespace {
 struct Page {
     tessarin::LogSession session;
     tessarin::EntryPage entryPage{session, QStringLiteral("tessarin")};
-    tessarin::RadioFields fields{entryPage.frequencyField(), entryPage.reportField()};
     tessarin::RadioState state;
+    tessarin::RadioFields fields{entryPage.frequencyField(), entryPage.reportField(), state};
 
     Page() {
         entryPage.startLog({});
@@ -34,7 +34,7 @@ struct Page {
     void handOver(const tessarin::RadioReading& reading) {
         const tessarin::RadioAnswer answer{{true, "radio answering"}, reading};
         QMetaObject::invokeMethod(
-            &fields, [this, answer] { fields.show(state.hear(answer)); }, Qt::QueuedConnection);
+            &fields, [this, answer] { fields.hear(answer); }, Qt::QueuedConnection);
         RunUntilIdle();
     }
 };

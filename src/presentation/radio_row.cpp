@@ -5,15 +5,23 @@
 
 namespace tessarin {
 
-RadioRow::RadioRow(std::string frequencyDescription)
-    : frequencyDescription_(std::move(frequencyDescription)) {}
+RadioRow::RadioRow(std::string frequencyDescription, RadioState& radio)
+    : frequencyDescription_(std::move(frequencyDescription)), radio_(radio) {}
 
 void RadioRow::showStatus(RadioRowView& view, const RadioStatus& status) const {
     view.status = status.text;
     view.frequencyDescription = frequencyDescription_ + ", " + status.text;
 }
 
-RadioRowView RadioRow::hear(const RadioChange& change, std::string_view reportHeld) {
+RadioRowView RadioRow::hear(const RadioAnswer& answer, std::string_view reportHeld) {
+    return write(radio_.hear(answer), reportHeld);
+}
+
+RadioRowView RadioRow::readSoFar(std::string_view reportHeld) const {
+    return write(radio_.asChange(), reportHeld);
+}
+
+RadioRowView RadioRow::write(const RadioChange& change, std::string_view reportHeld) const {
     RadioRowView view;
     if (change.status)
         showStatus(view, *change.status);
@@ -25,7 +33,8 @@ RadioRowView RadioRow::hear(const RadioChange& change, std::string_view reportHe
     return view;
 }
 
-RadioRowView RadioRow::rowReady(const RadioChange& radioNow) {
+RadioRowView RadioRow::rowReady() {
+    const RadioChange radioNow = radio_.forNextContact();
     reportTyped_ = false;
     frequencyTyping_ = false;
     RadioRowView view;

@@ -42,21 +42,26 @@ void WriteKeepingSelection(QLineEdit& field, const QString& text) {
 
 } // namespace
 
-RadioFields::RadioFields(QLineEdit& frequency, QLineEdit& report, QObject* parent)
+RadioFields::RadioFields(QLineEdit& frequency, QLineEdit& report, RadioState& radio,
+                         QObject* parent)
     : QObject(parent), frequency_(frequency), report_(report),
       announcement_(new Announcement(frequency.parentWidget())),
-      row_(CoreText(frequency.accessibleDescription())) {
+      row_(CoreText(frequency.accessibleDescription()), radio) {
     connect(&frequency_, &QLineEdit::textEdited, this, [this] { row_.typedFrequency(); });
     connect(&report_, &QLineEdit::textEdited, this, [this] { row_.typedReport(); });
     frequency_.installEventFilter(this);
 }
 
-void RadioFields::show(const RadioChange& change) {
-    apply(row_.hear(change, CoreText(report_.text())));
+void RadioFields::showSoFar() {
+    apply(row_.readSoFar(CoreText(report_.text())));
 }
 
-void RadioFields::rowReady(const RadioChange& radioNow) {
-    apply(row_.rowReady(radioNow));
+void RadioFields::hear(const RadioAnswer& answer) {
+    apply(row_.hear(answer, CoreText(report_.text())));
+}
+
+void RadioFields::rowReady() {
+    apply(row_.rowReady());
 }
 
 void RadioFields::apply(const RadioRowView& view) {

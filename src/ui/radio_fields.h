@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// FREQ and RPT following the radio: the fields tell RadioRow what the operator types and leaves,
-// and apply what RadioRow makes of each change of the radio to FREQ, RPT and FREQ's tooltip and
-// accessible description. Whether the radio answers is announced, never in a message that takes
-// the focus.
+// FREQ and RPT following the radio: the fields tell RadioRow each answer of the radio and what
+// the operator types and leaves, and apply what RadioRow makes of it to FREQ, RPT and FREQ's
+// tooltip and accessible description. Whether the radio answers is announced, never in a message
+// that takes the focus.
 #pragma once
 
 #include "presentation/radio_row.h"
@@ -18,13 +18,16 @@ class Announcement;
 class RadioFields : public QObject {
     Q_OBJECT
 public:
-    RadioFields(QLineEdit& frequency, QLineEdit& report, QObject* parent = nullptr);
+    // `radio` is the radio's state, read since start-up and outliving the fields.
+    RadioFields(QLineEdit& frequency, QLineEdit& report, RadioState& radio,
+                QObject* parent = nullptr);
 
-    // A change of the radio (RadioState decides what changed), on the fields' thread, shown as
-    // RadioRow decides.
-    void show(const RadioChange& change);
+    // The radio as read so far, for fields that start following it now.
+    void showSoFar();
+    // An answer of the radio, on the fields' thread, shown as RadioRow decides.
+    void hear(const RadioAnswer& answer);
     // The row is ready for the next contact: at the start of a log and after each contact.
-    void rowReady(const RadioChange& radioNow);
+    void rowReady();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

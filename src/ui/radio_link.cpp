@@ -17,23 +17,26 @@ RadioLink::RadioLink(const RigOptions& radio, QObject* parent)
 RadioLink::~RadioLink() = default;
 
 void RadioLink::heard(const RadioAnswer& answer) {
-    const RadioChange change = state_.hear(answer);
+    // The fields read the answer into the state; without them the state still takes it, for the
+    // fields that come later.
     if (fields_)
-        fields_->show(change);
+        fields_->hear(answer);
+    else
+        state_.hear(answer);
 }
 
 void RadioLink::showOn(RadioFields& fields) {
-    fields.show(state_.asChange());
+    fields.showSoFar();
     fields_ = &fields;
 }
 
 void RadioLink::rowReady() {
     if (fields_)
-        fields_->rowReady(state_.forNextContact());
+        fields_->rowReady();
 }
 
 void AttachRadio(EntryPage& page, RadioLink& link) {
-    auto* fields = new RadioFields(page.frequencyField(), page.reportField(), &page);
+    auto* fields = new RadioFields(page.frequencyField(), page.reportField(), link.state(), &page);
     page.useRadio(link.state());
     QObject::connect(&page, &EntryPage::rowReady, &link, &RadioLink::rowReady);
     link.showOn(*fields);

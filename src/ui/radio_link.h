@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The link to the radio's poller: a radio read from the moment it is named, on a thread of its
 // own, whether or not a page shows it yet (the program opens the radio at start-up and builds
-// the entry page only at BEGIN). Its answers are handed to this object's thread, where the
-// radio's state decides what changed for the fields, those that come later included.
+// the entry page only at BEGIN). Its answers are handed to this object's thread and on to the
+// fields, which read them into the radio's state; the state is kept here, for fields that come
+// later.
 #pragma once
 
 #include "radio/radio_poller.h"
@@ -26,12 +27,13 @@ public:
     // with this object.
     ~RadioLink() override;
 
-    // The fields are shown the radio as read so far at once, and then every change.
+    // The fields (made on state()) show the radio as read so far at once, and hear every answer
+    // from now on.
     void showOn(RadioFields& fields);
     // The row of the fields last shown is ready for the next contact.
     void rowReady();
-    // The radio as read so far, for the rules of the row.
-    const RadioState& state() const { return state_; }
+    // The radio as read so far, for the fields and the rules of the row.
+    RadioState& state() { return state_; }
 
 private:
     void heard(const RadioAnswer& answer);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The entry row following the radio, without a widget or an application: the radio's answers as
-// RadioState tells them and the operator's typing, step by step, and what FREQ, RPT and FREQ's
+// The entry row following the radio, without a widget or an application: the radio's answers
+// read into its state and the operator's typing, step by step, and what FREQ, RPT and FREQ's
 // tooltip and description then hold, as the page applies RadioRow's views.
 #include "presentation/radio_row.h"
 
@@ -50,13 +50,11 @@ public:
     void take(const Step& step) {
         switch (step.act) {
         case Act::Radio:
-            apply(row_.hear(
-                state_.hear({{true, "radio answering"}, RadioReading{step.text, step.mode}}),
-                shown_.report));
+            apply(row_.hear({{true, "radio answering"}, RadioReading{step.text, step.mode}},
+                            shown_.report));
             break;
         case Act::Silent:
-            apply(row_.hear(state_.hear({{false, "radio not answering: " + step.text}, {}}),
-                            shown_.report));
+            apply(row_.hear({{false, "radio not answering: " + step.text}, {}}, shown_.report));
             break;
         case Act::TypeFrequency:
             shown_.frequency = step.text;
@@ -70,7 +68,7 @@ public:
             row_.leftFrequency();
             break;
         case Act::RowReady:
-            apply(row_.rowReady(state_.forNextContact()));
+            apply(row_.rowReady());
             break;
         }
     }
@@ -92,7 +90,7 @@ private:
     }
 
     RadioState state_;
-    RadioRow row_{"frequency"};
+    RadioRow row_{"frequency", state_};
     Shown shown_;
     int statusesTold_ = 0;
 };
@@ -209,15 +207,17 @@ private Q_SLOTS:
     // disturbed; a mode's report goes only into an RPT that holds the report offered before (an
     // empty one is a page whose log has not begun: BEGIN offers the report).
     void onlyChangesAreWritten() {
-        RadioState state;
-        RadioRow row("frequency");
         const RadioAnswer answer{{true, kAnswering}, RadioReading{"144.300", RadioMode::Other}};
-        QCOMPARE(row.hear(state.hear(answer), "59"),
-                 (RadioRowView{"144.300", std::nullopt, kAnswering, "frequency, " + kAnswering}));
-        QCOMPARE(row.hear(state.hear(answer), "59"), RadioRowView{});
-        const RadioChange toCw{.report = RadioChange::ReportOffer{"59", "599"}};
-        QCOMPARE(row.hear(toCw, ""), RadioRowView{});
-        QCOMPARE(row.hear(toCw, "59").report, std::optional<std::string>("599"));
+        const RadioAnswer cw{{true, kAnswering}, RadioReading{"144.300", RadioMode::Cw}};
+        for (const std::string_view reportHeld : {"", "59"}) {
+            RadioState state;
+            RadioRow row("frequency", state);
+            QCOMPARE(row.hear(answer, "59"), (RadioRowView{"144.300", std::nullopt, kAnswering,
+                                                           "frequency, " + kAnswering}));
+            QCOMPARE(row.hear(answer, "59"), RadioRowView{});
+            QCOMPARE(row.hear(cw, reportHeld).report,
+                     reportHeld.empty() ? std::nullopt : std::optional<std::string>("599"));
+        }
     }
 
     // A row that starts following a radio heard since start-up (the entry page is built at the
@@ -226,18 +226,18 @@ private Q_SLOTS:
         RadioState state;
         state.hear({{true, kAnswering}, RadioReading{"144.300", RadioMode::Other}});
         state.hear({{true, kAnswering}, RadioReading{"144.300", RadioMode::Cw}});
-        RadioRow row("frequency");
-        QCOMPARE(row.hear(state.asChange(), ""),
+        RadioRow row("frequency", state);
+        QCOMPARE(row.readSoFar(""),
                  (RadioRowView{"144.300", std::nullopt, kAnswering, "frequency, " + kAnswering}));
-        QCOMPARE(row.rowReady(state.forNextContact()),
-                 (RadioRowView{"144.300", "599", std::nullopt, std::nullopt}));
+        QCOMPARE(row.rowReady(), (RadioRowView{"144.300", "599", std::nullopt, std::nullopt}));
 
         RadioState silent;
         silent.hear({{false, "radio not answering: IO error"}, {}});
-        QCOMPARE(row.hear(silent.asChange(), ""),
+        RadioRow silentRow("frequency", silent);
+        QCOMPARE(silentRow.readSoFar(""),
                  (RadioRowView{std::nullopt, std::nullopt, "radio not answering: IO error",
                                "frequency, radio not answering: IO error"}));
-        QCOMPARE(row.rowReady(silent.forNextContact()), RadioRowView{});
+        QCOMPARE(silentRow.rowReady(), RadioRowView{});
     }
 };
 
