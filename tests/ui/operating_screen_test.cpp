@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 
 using namespace tessarin;
@@ -147,7 +148,6 @@ private Q_SLOTS:
             QCOMPARE(page.size(), QSize(964, 630));
         for (QWidget* control : Controls(page))
             QVERIFY2(Reachable(page, control), qPrintable(control->objectName()));
-        // Tab brings the field it enters into view.
         auto* area = page.findChild<QScrollArea*>("PageScrollArea");
         QVERIFY(area);
         // Only the bar the screen makes needed: a page too low for it scrolls up and down.
@@ -155,9 +155,23 @@ private Q_SLOTS:
         QTRY_COMPARE(area->horizontalScrollBar()->isVisible(),
                      AvailableArea().width() < 964 + (fits ? 0 : bar));
         QCOMPARE(area->verticalScrollBar()->isVisible(), !fits);
+        // Tab goes round the page's controls as before, never into its scroll bars, and brings
+        // each control it enters into view, from wherever the page was scrolled to.
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-        pages_->edit("Edit3")->setFocus(Qt::TabFocusReason);
-        QVERIFY(ShownPart(page).contains(InWindow(pages_->edit("Edit3"))));
+        QLineEdit* frequency = pages_->edit("Edit3");
+        QTest::mouseClick(frequency, Qt::LeftButton);
+        QSet<QWidget*> entered;
+        for (int press = 0; press < 40; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            QVERIFY(now && page.isAncestorOf(now) && !qobject_cast<QScrollBar*>(now));
+            entered << now;
+            const QRect shown = InWindow(now);
+            if (shown.width() <= ShownPart(page).width() &&
+                shown.height() <= ShownPart(page).height())
+                QVERIFY2(ShownPart(page).contains(shown), qPrintable(now->objectName()));
+        }
+        QVERIFY(entered.contains(frequency) && entered.contains(pages_->button(page, "Button4")));
         // The layout itself is as it was.
         QCOMPARE(child<QWidget>(page, "ListBox2")->geometry(), QRect(16, 296, 913, 289));
         QCOMPARE(child<QWidget>(page, "Button2")->geometry(), QRect(808, 168, 105, 25));
@@ -175,6 +189,17 @@ private Q_SLOTS:
                     area->horizontalScrollBar()->isVisible());
         for (QWidget* control : Controls(page))
             QVERIFY2(Reachable(page, control), qPrintable(control->objectName()));
+
+        // ENTER CONTACT, scrolled to at the page's right: the cursor goes to STATION for the
+        // next call, and the page scrolls back to show it whole.
+        pages_->type({"144.300", "LZ6Z", {}, "59001", "KN13OL", {}, {}, {}});
+        QWidget* enter = pages_->button(page, "Button2");
+        QVERIFY(Reachable(page, enter));
+        QTest::mouseClick(enter, Qt::LeftButton);
+        QLineEdit* station = pages_->edit("Edit4");
+        QTRY_COMPARE(QApplication::focusWidget(), station);
+        QCOMPARE(pages_->text("Edit12"), QStringLiteral("LZ6Z"));
+        QVERIFY(ShownPart(page).contains(InWindow(station)));
     }
 };
 
