@@ -30,7 +30,6 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QMessageBox>
-#include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 
@@ -388,8 +387,6 @@ void EntryPage::showMap() {
     const bool first = !map_;
     if (first) {
         map_ = new MapWindow(this);
-        // The operator goes on typing on the page; the map is looked at, or clicked into.
-        map_->setAttribute(Qt::WA_ShowWithoutActivating);
         // SQUARE, typed or filled from the known stations: what the distance-and-bearing line
         // measures to, the map draws the bearing line of.
         connect(ui_->Edit7, &QLineEdit::textChanged, map_,
@@ -401,13 +398,8 @@ void EntryPage::showMap() {
     // Beside the page the first time; where the operator puts it afterwards.
     if (first)
         PlaceBesidePage(*map_, *this, ui_->ListBox2->mapTo(this, QPoint(0, 0)).y());
-    QPointer<QWidget> typing = focusWidget();
-    map_->show();
-    map_->raise();
-    // Some window systems activate every window shown; the page keeps the keyboard.
-    activateWindow();
-    if (typing)
-        typing->setFocus(Qt::ActiveWindowFocusReason);
+    // The operator goes on typing on the page; the map is looked at, or clicked into.
+    ShowLeavingTheKeyboard(*map_, *this);
 }
 
 void EntryPage::followInMap() {

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/window_beside.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -44,6 +48,45 @@ std::array<Side, 4> sidesOf(const BesideRequest& r) {
         {above, QRect(left, page.top() - aboveHeight, width, aboveHeight)},
     }};
 }
+
+// Gives the page back an activation the window takes while it opens.
+class KeyboardKeeper : public QObject {
+public:
+    // Long enough for a window system's activation to arrive on a loaded machine.
+    static constexpr int kWatchMs = 1000;
+
+    KeyboardKeeper(QWidget& window, QWidget& page)
+        : QObject(&window), window_(&window), page_(&page), typing_(QApplication::focusWidget()) {
+        // The application's events, for a click anywhere in the window.
+        QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(kWatchMs, this, [this] { deleteLater(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!window_ || finished_)
+            return false;
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (event->type() == QEvent::MouseButtonPress && widget && widget->window() == window_) {
+            // The operator's own click: the window is theirs now.
+            finished_ = true;
+            deleteLater();
+        } else if (watched == window_ && event->type() == QEvent::WindowActivate && page_ &&
+                   page_->isVisible()) {
+            page_->activateWindow();
+            if (typing_)
+                typing_->setFocus(Qt::ActiveWindowFocusReason);
+            window_->raise();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QPointer<QWidget> page_;
+    QPointer<QWidget> typing_;
+    bool finished_ = false;
+};
 
 bool atLeast(const QRect& frame, QSize size) {
     return frame.width() >= size.width() && frame.height() >= size.height();
@@ -92,6 +135,13 @@ void PlaceBesidePage(QWidget& window, const QWidget& page, int clearAbove) {
                          least.grownBy(frame), page.mapToGlobal(QPoint(0, clearAbove)).y()});
     window.move(placed.topLeft());
     window.resize(placed.size().shrunkBy(frame));
+}
+
+void ShowLeavingTheKeyboard(QWidget& window, QWidget& page) {
+    window.setAttribute(Qt::WA_ShowWithoutActivating);
+    new KeyboardKeeper(window, page);
+    window.show();
+    window.raise();
 }
 
 } // namespace tessarin

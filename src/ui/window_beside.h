@@ -34,4 +34,10 @@ namespace tessarin {
 // window's frame is taken to be as thick as the page's, which is shown.
 void PlaceBesidePage(QWidget& window, const QWidget& page, int clearAbove);
 
+// Shows the window, on top, leaving the keyboard where it is on the page: the window is shown
+// without asking to be activated, and a window system that activates it all the same (some
+// activate every window shown) has the activation given back to the page, for a moment after
+// showing and until the operator clicks into the window.
+void ShowLeavingTheKeyboard(QWidget& window, QWidget& page);
+
 } // namespace tessarin

@@ -13,4 +13,5 @@ until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
     [ "$tries" -lt 100 ] || { echo "the window manager did not start" >&2; exit 1; }
     sleep 0.05
 done
-"$@"
+# Tests that look at what the manager does know that there is one.
+TESSARIN_WINDOW_MANAGER=openbox "$@"

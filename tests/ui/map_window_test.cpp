@@ -12,7 +12,9 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -59,6 +61,19 @@ void wheel(QWidget* widget, QPointF at, int notches) {
     QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &event);
+}
+
+// The windows from the bottom up, as the window manager stacks them.
+QList<WId> StackingOrder() {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {"-root", "_NET_CLIENT_LIST_STACKING"});
+    xprop.waitForFinished(5000);
+    const QString listed = QString::fromLatin1(xprop.readAllStandardOutput());
+    QList<WId> windows;
+    const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (auto match = id.globalMatch(listed); match.hasNext();)
+        windows << match.next().captured().toULongLong(nullptr, 16);
+    return windows;
 }
 
 // Presses Save map… and answers its file dialog with `path`, as the operator types a name.
@@ -139,8 +154,9 @@ void MapWindowTest::theMapOpensOnCtrlMAndFollowsTheLog() {
 
     // The wheel zooms about the pointer, a drag moves, F fits again.
     // The operator clicks into the map, once the page's own activations have arrived.
-    const auto clickIntoMap = [map] {
+    const auto clickIntoMap = [map, &canvas] {
         QTest::qWait(50);
+        QTest::mouseClick(&canvas, Qt::LeftButton, {}, QPoint(10, 10));
         map->activateWindow();
         return QTest::qWaitForWindowActive(map);
     };
@@ -308,6 +324,14 @@ void MapWindowTest::theMapOpensBesideThePageAndLeavesItTheKeyboard() {
         QVERIFY(!placed.intersects(page));
     else
         QVERIFY(placed.height() >= map->minimumSizeHint().height());
+
+    // Under a window manager, the map stands above the page where they overlap.
+    if (qEnvironmentVariableIsSet("TESSARIN_WINDOW_MANAGER")) {
+        const QList<WId> stacking = StackingOrder();
+        QVERIFY2(stacking.indexOf(map->winId()) > stacking.indexOf(pages.entry.winId()) &&
+                     stacking.indexOf(pages.entry.winId()) >= 0,
+                 "the map is below the page");
+    }
 
     // Shown again, it stays where it was.
     map->close();
