@@ -686,10 +686,10 @@ void FormatsTest::scoreLine() {
     log.restart(own, contacts);
     QCOMPARE(q(ScoreLineText(log.score())),
              QString("2 contacts · 663 points · 1 square · 1 not a locator · best UT5DV KN18DO "
-                     "663 km · last LZ9X no distance"));
-    QCOMPARE(q(ClaimedDistanceText(log.add(contact("144.3", "LZ6Z", "59", 3, "59003", "KN13OL")))),
-             QString("89 km"));
-    QVERIFY(q(ScoreLineText(log.score())).endsWith(" · last LZ6Z 89 km"));
+                     "662 km · last LZ9X no distance"));
+    QCOMPARE(q(ContactDistanceText(log.add(contact("144.3", "LZ6Z", "59", 3, "59003", "KN13OL")))),
+             QString("88 km"));
+    QVERIFY(q(ScoreLineText(log.score())).endsWith(" · last LZ6Z 88 km"));
     for (int i = 0; i < 30; ++i)
         log.add(contact("144.3", "W" + std::to_string(i), "59", 4, "59004", "KN18DO"));
     QVERIFY(q(ScoreLineText(log.score())).startsWith("33 contacts · 20,642 points · "));

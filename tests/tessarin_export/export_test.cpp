@@ -253,7 +253,7 @@ void ExportTest::typedUtcTimes() {
     QVERIFY2(run.out.find("Written: " + (folder.folder() / "LZ1JH.log").string() + "\n") == 0,
              run.out.c_str());
     QVERIFY2(run.out.find("Claimed score, 2m: 2 contacts, 124 points, 2 locator squares, best DX "
-                          "LZ6Z KN13OL 89 km\n") != std::string::npos,
+                          "LZ6Z KN13OL 88 km (89 points)\n") != std::string::npos,
              run.out.c_str());
 }
 
