@@ -197,6 +197,8 @@ void EntryPage::paint(const RowView& view, QWidget* lastFocus) {
         showPrevious(*view.previous);
     for (const auto& [which, text] : view.texts)
         putText(field(which), WidgetText(text));
+    if (view.rowReady)
+        stationHints_->rowCleared();
     // A log begun under another header measures from its own square.
     stationHints_->refresh();
     if (view.nextSerial)
