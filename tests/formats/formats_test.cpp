@@ -190,6 +190,8 @@ private Q_SLOTS:
     void realLogTypedBack();
     void shortLogFieldByField();
     void contactsThatCannotBeExported();
+    void aContactOnNoBandIsLeftOut_data();
+    void aContactOnNoBandIsLeftOut();
     void valuesThatWouldSplitAField_data();
     void valuesThatWouldSplitAField();
     void longValuesAreQuotedCut();
@@ -1082,8 +1084,6 @@ void FormatsTest::contactsThatCannotBeExported() {
         }
         return "exported";
     };
-    QCOMPARE(refusal(contact("100", "LZ6Z", "59", 1, "59 001", "KN13OL"), h),
-             std::string("line 10, FREQ: '100' is on no amateur band, read as MHz, kHz or Hz"));
     QCOMPARE(refusal(contact("144.3", "LZ6Z", "59", 1, "59", "KN13OL"), h),
              std::string("line 10, RCVD: '59' cannot be split into a report and a number: no "
                          "number after the report"));
@@ -1105,6 +1105,56 @@ void FormatsTest::contactsThatCannotBeExported() {
     noCall.values[1] = " ";
     QCOMPARE(refusal(contact("144.3", "LZ6Z", "59", 1, "59 001", "KN13OL"), noCall),
              std::string("header, call sign sent: the call sign is empty"));
+}
+
+// A contact whose FREQ places it on no band is left out of every file, named in a warning with
+// its line and why; the contacts around it are written and claim what they scored.
+void FormatsTest::aContactOnNoBandIsLeftOut_data() {
+    QTest::addColumn<QString>("frequency");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("empty") << ""
+                           << "line 11, FREQ: '' is no frequency: the contact is left out of the "
+                              "files";
+    QTest::newRow("on no band")
+        << "100"
+        << "line 11, FREQ: '100' is on no amateur band, read as MHz, kHz or Hz: the contact is "
+           "left out of the files";
+    QTest::newRow("on two bands")
+        << "3500"
+        << "line 11, FREQ: '3500' is on two bands: 9cm (3500 MHz) or 80m (3.5 MHz): the contact "
+           "is left out of the files";
+    QTest::newRow("not a number") << "2m"
+                                  << "line 11, FREQ: '2m' is not a number: the contact is left out "
+                                     "of the files";
+}
+
+void FormatsTest::aContactOnNoBandIsLeftOut() {
+    QFETCH(QString, frequency);
+    QFETCH(QString, warning);
+    const EntrantHeader h = header("LZ1JH", "KN12PQ");
+    const std::vector<LoggedContact> contacts{
+        logged(10, {{2016, 5, 7}, {14, 1}}, contact("144.3", "LZ6Z", "59", 1, "59 001", "KN13OL")),
+        logged(11, {{2016, 5, 7}, {14, 2}},
+               contact(frequency.toStdString(), "9A4V", "59", 2, "59 002", "JN95KI")),
+        logged(12, {{2016, 5, 7}, {14, 3}}, contact("144.3", "LZ3A", "59", 3, "59 003", "KN12QP"))};
+    const PreparedLog log = PrepareExport(h, contacts);
+    std::vector<std::string> warnings;
+    for (const ExportWarning& each : log.warnings)
+        warnings.push_back(PlaceText(each.place, {}, {}) + ": " + each.message);
+    QCOMPARE(warnings.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(warnings[0]), warning);
+    QCOMPARE(log.contacts.size(), std::size_t{2});
+    QCOMPARE(log.points(), 89LL + 9LL);
+
+    const std::vector<EdiRecord> records = ediRecords(EdiFiles(log).at(0).text);
+    QCOMPARE(records.size(), std::size_t{2});
+    QCOMPARE(records[1][2], std::string("LZ3A"));
+    QCOMPARE(ediHeader(EdiFiles(log)[0].text).at("CQSOs"), std::string("2;1"));
+    const AdifFile adif = readAdif(AdifText(log, {}));
+    QCOMPARE(adif.records.size(), std::size_t{2});
+    const std::string cabrillo = CabrilloText(log, {});
+    QVERIFY(cabrillo.find("9A4V") == std::string::npos &&
+            cabrillo.find("LZ3A") != std::string::npos);
 }
 
 void FormatsTest::valuesThatWouldSplitAField_data() {

@@ -253,11 +253,12 @@ void CheckCommandTest::realProgram() {
     runProgram({"check", "--from", "2016-05-07T14:00", "--to", "2016-05-08T14:00"});
     QCOMPARE(program.exitCode(), 1);
     QCOMPARE(program.readAllStandardOutput().toStdString(), kFaultyLines);
-    // Any other first word is the export's, which refuses the contact on no band.
+    // Any other first word is the export's, which leaves the contact on no band out and says so.
     runProgram({"adif"});
-    QCOMPARE(program.exitCode(), 1);
-    QVERIFY(program.readAllStandardError().contains("line 11, FREQ: '100' is on no amateur band"));
-    QCOMPARE(folder.files(), std::vector<std::string>{"conlog.txt"});
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(program.readAllStandardError().contains(
+        "line 11, FREQ: '100' is on no amateur band, read as MHz, kHz or Hz: the contact is left "
+        "out of the files"));
 }
 
 QTEST_APPLESS_MAIN(CheckCommandTest)

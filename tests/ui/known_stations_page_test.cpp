@@ -247,7 +247,8 @@ private Q_SLOTS:
     // The new labels lie in free space: none covers a control of the page.
     void theNewLabelsCoverNoControl() {
         pages_ = std::make_unique<ProgramPages>();
-        const QStringList added{"KnownLocator", "DistanceAndBearing", "KnownStationsStatus"};
+        const QStringList added{"KnownLocator", "DistanceAndBearing", "KnownStationsStatus",
+                                "FrequencyNote"};
         for (const QString& name : added) {
             const QWidget* label = pages_->entry.findChild<QWidget*>(name);
             QVERIFY(label && label->parentWidget() == &pages_->entry);
