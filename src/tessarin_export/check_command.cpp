@@ -161,11 +161,14 @@ std::optional<CheckRequest> ReadCheckCommandLine(int argc, const char* const* ar
 int RunCheck(const CheckRequest& request, const TimeReading& localTimes, std::ostream& out,
              std::ostream& err) {
     try {
+        // A line that cannot be read is one problem among the others: the rest is checked.
+        std::vector<UnreadLine> unread;
         const ReadBackLog log =
-            ReadLogFileText(ReadPlainFile(request.log, kLargestLogFile, "log file"));
+            ReadLogFileTextAround(ReadPlainFile(request.log, kLargestLogFile, "log file"), unread);
         TimeReading reading = localTimes;
         reading.typedAsUtc = request.timesAsUtc;
-        const LogCheck check = CheckLog(log.header, log.contacts, request.period, reading);
+        LogCheck check = CheckLog(log.header, log.contacts, request.period, reading);
+        ListUnreadLines(check, unread);
         for (const LogProblem& problem : check.problems)
             out << ProblemLine(problem) << "\n";
         out << CheckSummary(check) << "\n";

@@ -104,6 +104,7 @@ private Q_SLOTS:
     void logsThatCannotBeChecked_data();
     void logsThatCannotBeChecked();
     void problemsListedNothingWritten();
+    void aLineThatCannotBeReadIsOneProblem();
     void cleanLogCountsOnly();
     void realProgram();
 };
@@ -217,6 +218,31 @@ void CheckCommandTest::problemsListedNothingWritten() {
     QCOMPARE(ReadText(folder.log()), kFaultyLog);
     QCOMPARE(fs::last_write_time(folder.log()), written);
     QCOMPARE(folder.files(), std::vector<std::string>{"conlog.txt"});
+}
+
+// A line the check cannot read is listed in its place, as any other fault, and the contacts
+// around it are checked: a TAB typed into SQUARE, and a contact after the closing empty line.
+void CheckCommandTest::aLineThatCannotBeReadIsOneProblem() {
+    CheckFolder folder;
+    WriteText(folder.log(),
+              ConlogText({{"07.05.16", "17:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
+                          {"07.05.16", "17:02", "144.300", "LZ2HQ", "59", "59 002", "KN12\tKR"},
+                          {"07.05.16", "17:09", "144300", "9A4V", "59", "59", "JN95KI"}},
+                         {.square = "KN12"}) +
+                  "07.05.16\t17:20\t144.300\tYU7ZX   59004\t59 004\tKN05FJ\t\r\n");
+    const Run run = folder.run(
+        {"check", "--from", "2016-05-07T14:00", "--to", "2016-05-08T14:00", folder.log().string()});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.out, std::string("header: grid square sent: 'KN12' is a square of four "
+                                  "characters, not a locator of six (KN12AA to KN12XX)\n"
+                                  "line 11: 8 fields separated by TAB instead of 7; a TAB typed "
+                                  "into a field cannot be placed; the line is not checked\n"
+                                  "003 9A4V: RCVD '59' gives no serial number: no number after "
+                                  "the report\n"
+                                  "line 14: a contact after the empty line that closes the "
+                                  "contacts; the line is not checked\n"
+                                  "2 contacts checked: 4 problems found\n"));
+    QCOMPARE(run.err, std::string());
 }
 
 void CheckCommandTest::cleanLogCountsOnly() {
