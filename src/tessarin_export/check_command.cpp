@@ -6,6 +6,7 @@
 #include "program_info/command_options.h"
 #include "tessarin_export/times_option.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -172,6 +173,13 @@ int RunCheck(const CheckRequest& request, const TimeReading& localTimes, std::os
         for (const LogProblem& problem : check.problems)
             out << ProblemLine(problem) << "\n";
         out << CheckSummary(check) << "\n";
+        const bool unreadDate = std::any_of(
+            check.problems.begin(), check.problems.end(), [](const LogProblem& problem) {
+                return problem.rule == CheckRule::UnreadableStamp && problem.place.field == "DATE";
+            });
+        if (unreadDate && !request.timesAsUtc)
+            err << kProgram << ": note: dates that are not the regional date: if the log was "
+                << "typed from a UTC paper log (retrospective entry), try --times utc\n";
         if (!request.period.begins && !request.period.ends)
             err << kProgram << ": note: no contest period given (--from, --to), so no contact "
                 << "was checked against it\n";

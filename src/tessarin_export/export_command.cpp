@@ -226,6 +226,14 @@ ExportPlan planOf(const ExportRequest& request, PreparedLog prepared,
     return plan;
 }
 
+// A date that is not the regional one is most often a log typed from a UTC paper log and
+// exported as the clock's stamps: the way out is named.
+std::string timesHint(const ExportRequest& request, const ProblemPlace& place) {
+    if (request.timesAsUtc || place.field != "DATE")
+        return {};
+    return "; if the log was typed from a UTC paper log (retrospective entry), try --times utc";
+}
+
 void printScore(std::ostream& out, const PreparedLog& log) {
     for (const std::string& line : ClaimedScoreLines(log))
         out << line << "\n";
@@ -247,7 +255,8 @@ int RunExport(const ExportRequest& request, const TimeReading& localTimes, std::
             prepared.ediStation = request.station;
             plan = planOf(request, std::move(prepared), paths);
         } catch (const ExportError& error) {
-            throw RunFailure{placeText(request.log, error.place()) + ": " + error.why()};
+            throw RunFailure{placeText(request.log, error.place()) + ": " + error.why() +
+                             timesHint(request, error.place())};
         }
         for (const fs::path& path : paths) {
             if (const std::optional<std::string> why = WhyNeverReplaced(path, request.log))

@@ -192,6 +192,8 @@ private Q_SLOTS:
     void contactsThatCannotBeExported();
     void aContactOnNoBandIsLeftOut_data();
     void aContactOnNoBandIsLeftOut();
+    void cabrilloCategoriesFromTheCategoryOfEntry_data();
+    void cabrilloCategoriesFromTheCategoryOfEntry();
     void valuesThatWouldSplitAField_data();
     void valuesThatWouldSplitAField();
     void longValuesAreQuotedCut();
@@ -1056,6 +1058,10 @@ void FormatsTest::shortLogFieldByField() {
         "CREATED-BY: Tessarin 2.1.0",
         "CALLSIGN: LZ1JH/P",
         "CONTEST: May Contest",
+        "CATEGORY-BAND: ALL",
+        "CATEGORY-MODE: MIXED",
+        "CATEGORY-OPERATOR: SINGLE-OP",
+        "CATEGORY-STATION: PORTABLE",
         "GRID-LOCATOR: KN12PQ",
         "NAME: ???? Petrov",
         "ADDRESS: Sofia",
@@ -1155,6 +1161,63 @@ void FormatsTest::aContactOnNoBandIsLeftOut() {
     const std::string cabrillo = CabrilloText(log, {});
     QVERIFY(cabrillo.find("9A4V") == std::string::npos &&
             cabrillo.find("LZ3A") != std::string::npos);
+}
+
+// Cabrillo's CATEGORY-* lines from the category of entry as typed, and from the log: its band
+// (ALL for several), its modes and a portable call; nothing the two do not tell.
+void FormatsTest::cabrilloCategoriesFromTheCategoryOfEntry_data() {
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QStringList>("frequencies"); // with a CW report unless ending in " ph"
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("single operator, one band, phone")
+        << "SINGLE"
+        << "LZ1JH" << QStringList{"144.3 ph", "144.3 ph"}
+        << QStringList{"CATEGORY-BAND: 2M", "CATEGORY-MODE: SSB", "CATEGORY-OPERATOR: SINGLE-OP"};
+    QTest::newRow("everything said, in small letters")
+        << "multi-op high, assisted, two"
+        << "LZ1JH" << QStringList{"432.2", "432.2"}
+        << QStringList{"CATEGORY-ASSISTED: ASSISTED", "CATEGORY-BAND: 432",
+                       "CATEGORY-MODE: CW",           "CATEGORY-OPERATOR: MULTI-OP",
+                       "CATEGORY-POWER: HIGH",        "CATEGORY-TRANSMITTER: TWO"};
+    QTest::newRow("short words, portable, bands and modes mixed")
+        << "SO LP"
+        << "LZ1JH/P" << QStringList{"144.3 ph", "1296.2"}
+        << QStringList{"CATEGORY-BAND: ALL", "CATEGORY-MODE: MIXED", "CATEGORY-OPERATOR: SINGLE-OP",
+                       "CATEGORY-POWER: LOW", "CATEGORY-STATION: PORTABLE"};
+    QTest::newRow("the mode as said, on 23 cm")
+        << "SINGLE FM FIXED"
+        << "LZ1JH/P" << QStringList{"1296.2 ph"}
+        << QStringList{"CATEGORY-BAND: 1.2G", "CATEGORY-MODE: FM", "CATEGORY-OPERATOR: SINGLE-OP",
+                       "CATEGORY-STATION: FIXED"};
+    QTest::newRow("a category that says none of it")
+        << "Section B"
+        << "LZ1JH" << QStringList{"50.2"} << QStringList{"CATEGORY-BAND: 6M", "CATEGORY-MODE: CW"};
+}
+
+void FormatsTest::cabrilloCategoriesFromTheCategoryOfEntry() {
+    QFETCH(QString, category);
+    QFETCH(QString, call);
+    QFETCH(QStringList, frequencies);
+    QFETCH(QStringList, lines);
+    EntrantHeader h = header(call.toStdString(), "KN12PQ");
+    h.values[EntrantHeader::kCategory] = category.toStdString();
+    std::vector<LoggedContact> contacts;
+    for (const QString& frequency : frequencies) {
+        const bool phone = frequency.endsWith(" ph");
+        const std::string report = phone ? "59" : "599";
+        const std::size_t number = contacts.size() + 1;
+        contacts.push_back(
+            logged(10 + number, {{2016, 5, 7}, {14, static_cast<int>(number)}},
+                   contact(frequency.section(' ', 0, 0).toStdString(), "LZ6Z", report, number,
+                           report + " 00" + std::to_string(number), "KN13OL")));
+    }
+    QStringList categories;
+    for (const std::string& line : linesOf(CabrilloText(PrepareExport(h, contacts), {}))) {
+        if (line.starts_with("CATEGORY-"))
+            categories << QString::fromStdString(line);
+    }
+    QCOMPARE(categories, lines);
 }
 
 void FormatsTest::valuesThatWouldSplitAField_data() {

@@ -105,6 +105,7 @@ private Q_SLOTS:
     void logsThatCannotBeChecked();
     void problemsListedNothingWritten();
     void aLineThatCannotBeReadIsOneProblem();
+    void aDateNotRegionalPointsToUtcTimes();
     void cleanLogCountsOnly();
     void realProgram();
 };
@@ -243,6 +244,24 @@ void CheckCommandTest::aLineThatCannotBeReadIsOneProblem() {
                                   "contacts; the line is not checked\n"
                                   "2 contacts checked: 4 problems found\n"));
     QCOMPARE(run.err, std::string());
+}
+
+// A log typed from a UTC paper log, checked as clock stamps: its dates are not the regional
+// date (dd.MM.yy here), and the check says once which option reads them.
+void CheckCommandTest::aDateNotRegionalPointsToUtcTimes() {
+    CheckFolder folder;
+    WriteText(folder.log(),
+              ConlogText({{"2016-05-07", "14:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
+                          {"2016-05-07", "14:05", "144.300", "LZ2HQ", "59", "59 002", "KN12KR"}}));
+    const Run local = folder.run({"check", folder.log().string()});
+    QCOMPARE(local.status, 1);
+    QVERIFY2(local.err.find("tessarin-export: note: dates that are not the regional date: if the "
+                            "log was typed from a UTC paper log (retrospective entry), try "
+                            "--times utc\n") != std::string::npos,
+             local.err.c_str());
+    const Run utc = folder.run({"check", "--times", "utc", folder.log().string()});
+    QCOMPARE(utc.status, 0);
+    QVERIFY2(utc.err.find("--times utc") == std::string::npos, utc.err.c_str());
 }
 
 void CheckCommandTest::cleanLogCountsOnly() {

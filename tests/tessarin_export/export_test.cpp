@@ -189,7 +189,9 @@ void ExportTest::clockChangeHoursAreReported_data() {
     QTest::newRow("not the regional date") << "2016-10-30"
                                            << "03:30"
                                            << "line 11, DATE: '2016-10-30' is not a date in the "
-                                              "regional short date dd.MM.yy";
+                                              "regional short date dd.MM.yy; if the log was typed "
+                                              "from a UTC paper log (retrospective entry), try "
+                                              "--times utc\n";
 }
 
 void ExportTest::clockChangeHoursAreReported() {
@@ -205,6 +207,9 @@ void ExportTest::clockChangeHoursAreReported() {
     const Run run = folder.run({"adif", folder.log().string()});
     QCOMPARE(run.status, 1);
     QVERIFY2(QString::fromStdString(run.err).contains(message), run.err.c_str());
+    // Only a date that is not the regional one points to --times utc.
+    QCOMPARE(QString::fromStdString(run.err).contains("--times utc"),
+             message.contains("--times utc"));
     QVERIFY(QString::fromStdString(run.err).endsWith("nothing was written\n"));
     QCOMPARE(folder.files(), std::vector<std::string>{"conlog.txt"});
 }
