@@ -45,6 +45,7 @@ constexpr std::string_view kHelp =
     "    digit, or characters other than letters, digits and \"/\")\n"
     "  - text the files must change to 7-bit ASCII\n"
     "  - a FREQ on no amateur band\n"
+    "  - a line of the log that cannot be read back (it is listed, the rest checked)\n"
     "  - in the header: a call sign sent that cannot be a call sign, a grid square\n"
     "    sent that is not a six-character locator, an empty contest title, category\n"
     "    of entry or date\n"
