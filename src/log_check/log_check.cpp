@@ -381,14 +381,24 @@ ContestPeriod OfferedPeriod(const EntrantHeader& header, std::span<const Contact
     // every contact outside it and bury the one real fault among them.
     std::optional<UtcMinute> earliest;
     std::optional<UtcMinute> latest;
-    for (const Contact& contact : contacts) {
-        const std::optional<UtcMinute> at = loggedAt(contact, reading);
-        if (!at)
-            continue;
-        if (!earliest || *at < *earliest)
+    const auto take = [&](const UtcMinute& at) {
+        if (!earliest || at < *earliest)
             earliest = at;
-        if (!latest || *latest < *at)
+        if (!latest || *latest < at)
             latest = at;
+    };
+    // All at once, as the export reads them; one by one only when a stamp cannot be read.
+    try {
+        for (const LoggedContact& logged :
+             LoggedContactsOf(contacts, reading, [](std::size_t) { return std::string(); }))
+            take(logged.utc);
+    } catch (const ExportError&) {
+        earliest.reset();
+        latest.reset();
+        for (const Contact& contact : contacts) {
+            if (const std::optional<UtcMinute> at = loggedAt(contact, reading))
+                take(*at);
+        }
     }
     ContestPeriod period;
     if (!earliest)
