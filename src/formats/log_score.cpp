@@ -16,13 +16,35 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
 
 // Squares are read as the files take them (FieldTextOf), so the line claims what an export would.
 void LogScore::restart(const EntrantHeader& header, std::span<const Contact> contacts) {
-    score_ = ClaimedScore(FieldTextOf(header.values[EntrantHeader::kGridSquareSent]).text);
+    ownLocator_ = FieldTextOf(header.values[EntrantHeader::kGridSquareSent]).text;
+    score_ = ClaimedScore(ownLocator_);
+    bands_.clear();
+    duplicates_.clear();
     for (const Contact& contact : contacts)
         add(contact);
 }
 
+BandTally& LogScore::tallyOf(const Band* band) {
+    for (BandTally& tally : bands_) {
+        if (tally.band == band)
+            return tally;
+    }
+    bands_.push_back({band, ClaimedScore(ownLocator_)});
+    return bands_.back();
+}
+
 ContactScore LogScore::add(const Contact& contact) {
-    return score_.add(contact.station, FieldTextOf(contact.square).text);
+    const std::string locator = FieldTextOf(contact.square).text;
+    const Band* band = ReadFrequency(contact.frequency).band;
+    if (!band)
+        return score_.add(contact.station, locator);
+    BandTally& tally = tallyOf(band);
+    if (duplicates_.add(band, contact.station, contact.serial)) {
+        tally.score.addDuplicate(contact.station, locator);
+        return score_.addDuplicate(contact.station, locator);
+    }
+    tally.score.add(contact.station, locator);
+    return score_.add(contact.station, locator);
 }
 
 std::string GroupedNumber(long long value) {
@@ -62,6 +84,33 @@ std::string ScoreLineText(const ClaimedScore& score) {
     return text;
 }
 
+std::string ScoreLineText(const LogScore& score) {
+    const std::vector<BandTally>& bands = score.bands();
+    const ClaimedScore& all = score.score();
+    if (bands.size() <= 1)
+        return ScoreLineText(all);
+    std::string text;
+    std::size_t onBands = 0;
+    for (const BandTally& band : bands) {
+        if (!text.empty())
+            text += " \u2014 ";
+        text += std::string(band.band->adif) + " " +
+                GroupedNumber(static_cast<long long>(band.score.contacts()));
+        if (all.hasOwnLocator())
+            text += std::string(kDot) + GroupedNumber(band.score.points()) + " pts";
+        onBands += band.score.contacts();
+    }
+    if (!all.hasOwnLocator())
+        text += std::string(kDot) + "points need your grid square on the set-up page";
+    if (all.unscored() > 0)
+        text += std::string(kDot) + GroupedNumber(static_cast<long long>(all.unscored())) +
+                " not a locator";
+    if (all.contacts() > onBands)
+        text += std::string(kDot) +
+                GroupedNumber(static_cast<long long>(all.contacts() - onBands)) + " on no band";
+    return text;
+}
+
 std::vector<std::string> ClaimedScoreLines(const PreparedLog& log) {
     std::vector<std::string> lines;
     for (const BandScore& band : log.bands) {
@@ -73,6 +122,9 @@ std::vector<std::string> ClaimedScoreLines(const PreparedLog& log) {
         if (const std::optional<ScoredContact>& best = score.best())
             line += ", best DX " + best->call + " " + best->locator + " " +
                     std::to_string(best->score.points) + " km";
+        if (score.duplicates() > 0)
+            line += ", " + std::to_string(score.duplicates()) +
+                    (score.duplicates() == 1 ? " duplicate" : " duplicates") + " without points";
         lines.push_back(std::move(line));
     }
     if (log.bands.size() > 1)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/contest_data.h"
+#include "formats/band_duplicates.h"
 #include "formats/claimed_score.h"
 #include "formats/prepared_log.h"
 
@@ -13,18 +14,33 @@
 
 namespace tessarin {
 
-// Running totals over every contact of the log, all bands together, by the rules of the
-// export: adding a contact costs the same however long the log is.
+// What the contacts of one band claim.
+struct BandTally {
+    const Band* band = nullptr;
+    ClaimedScore score;
+};
+
+// Running totals over every contact of the log, all bands together and band by band, by the
+// rules of the export (a duplicate on its band scores nothing): adding a contact costs the same
+// however long the log is.
 class LogScore {
 public:
     // Counts afresh from the header's grid square and the contacts already logged.
     void restart(const EntrantHeader& header, std::span<const Contact> contacts);
     ContactScore add(const Contact& contact);
 
+    // All bands together; a contact whose FREQ is on no band counts here only.
     const ClaimedScore& score() const { return score_; }
+    // Each band's claim, as its EDI file makes it, in the order the bands were first worked.
+    const std::vector<BandTally>& bands() const { return bands_; }
 
 private:
+    BandTally& tallyOf(const Band* band);
+
+    std::string ownLocator_;
     ClaimedScore score_{""};
+    std::vector<BandTally> bands_;
+    BandDuplicates duplicates_;
 };
 
 // "63 contacts · 17,634 points · 52 squares · best UT5DV KN18DO 663 km · last LZ6Z 89 km";
@@ -32,6 +48,11 @@ private:
 // set-up page", and contacts whose square is not a locator are counted ("2 not a locator").
 // Distances are claimed as the files claim them: the whole kilometres plus one.
 std::string ScoreLineText(const ClaimedScore& score);
+
+// The score line of a log: as above for a log on one band; on several, each band's contacts
+// and points as its EDI file claims them, "2m 62 · 17,633 pts — 70cm 12 · 2,101 pts", then what
+// the points need and the contacts that score nothing for want of a locator or a band.
+std::string ScoreLineText(const LogScore& score);
 
 // The distance a contact is claimed at, "89 km"; empty when it scored no points.
 std::string ClaimedDistanceText(const ContactScore& score);

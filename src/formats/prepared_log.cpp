@@ -191,10 +191,13 @@ PreparedLog PrepareExport(const EntrantHeader& header, std::span<const LoggedCon
             {{{}, EntrantHeader::kGridSquareSent, {}},
              QuotedValue(log.header.locator) + " is not a locator: every contact scores 0 points"});
     log.contacts.reserve(contacts.size());
+    BandDuplicates duplicates;
     for (const LoggedContact& logged : contacts) {
         ExportContact contact = exportContact(logged, plain, log.warnings);
         BandScore& band = bandScoreFor(log, contact.band, log.header.locator);
-        contact.score = band.score.add(contact.call, contact.locator);
+        contact.duplicateOf = duplicates.add(contact.band, contact.call, contact.sentNumber);
+        contact.score = contact.duplicateOf ? band.score.addDuplicate(contact.call, contact.locator)
+                                            : band.score.add(contact.call, contact.locator);
         band.lastContact = log.contacts.size();
         if (contact.score.locatorValid)
             contact.locator = LocatorText(contact.locator);

@@ -36,6 +36,7 @@ enum class CheckRule {
     CallSign,          // STATION that cannot be a call sign
     SevenBitText,      // text the files get changed to 7-bit ASCII
     Frequency,         // FREQ on no amateur band
+    Duplicate,         // a station already worked on the band: it scores nothing
 };
 
 struct CheckPlace {
