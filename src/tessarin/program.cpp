@@ -9,9 +9,9 @@
 #include "tessarin/desktop_integration.h"
 #include "ui/entry_page.h"
 #include "ui/error_report.h"
-#include "ui/radio_follower.h"
+#include "ui/radio_link.h"
 #include "ui/recovery_offer.h"
-#include "ui/rotator_follower.h"
+#include "ui/rotator_link.h"
 #include "ui/widget_text.h"
 
 #include <QApplication>
@@ -59,8 +59,8 @@ void LetPageReachTheScreen(QWidget& page) {
 
 Program::Program(const QString& programTitle, const std::optional<RigOptions>& radio,
                  KnownStationSources knownStations, const std::optional<RotatorOptions>& rotator)
-    : programTitle_(programTitle), radio_(radio ? std::make_unique<RadioNews>(*radio) : nullptr),
-      rotator_(rotator ? std::make_unique<RotatorNews>(*rotator) : nullptr),
+    : programTitle_(programTitle), radio_(radio ? std::make_unique<RadioLink>(*radio) : nullptr),
+      rotator_(rotator ? std::make_unique<RotatorLink>(*rotator) : nullptr),
       knownStationSources_(std::move(knownStations)) {
     QObject::connect(&setupPage_, &SetupPage::beginPressed, [this] {
         RunHandler(programTitle_, [this] {

@@ -87,7 +87,7 @@ EntryPage::EntryPage(LogSession& session, const QString& programTitle, QWidget* 
     AddShortcut(ui_->Button4, QKeySequence(Qt::CTRL | Qt::Key_S));
     AddShortcut(ui_->Button5, QKeySequence(Qt::CTRL | Qt::Key_E));
     AddWindowShortcut(*this, QKeySequence(Qt::CTRL | Qt::Key_R), [this] { turnAntenna(); });
-    antennaNews_ = new Announcement(this);
+    antennaAnnouncement_ = new Announcement(this);
     DescribeEntryFields(*this);
     ui_->ListBox2->setAccessibleName(QStringLiteral("contacts logged"));
     station_ = new StationField(*ui_->Edit4, [this](const QString& station) {
@@ -151,7 +151,7 @@ void EntryPage::turnAntenna() {
         antenna_.press(toStation ? std::optional<int>(toStation->degrees) : std::nullopt);
     ui_->DistanceAndBearing->showAntenna(said);
     // The program's own texts are UTF-8 whatever the locale, for the degree sign.
-    antennaNews_->announce(QString::fromStdString(said));
+    antennaAnnouncement_->announce(QString::fromStdString(said));
 }
 
 void EntryPage::run(const std::function<void()>& handler) {

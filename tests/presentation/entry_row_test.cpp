@@ -366,9 +366,9 @@ private Q_SLOTS:
 
     // With a radio, RPT offers the report of its mode at BEGIN and after each contact.
     void rptOffersTheRadiosReport() {
-        RadioStory radio;
+        RadioState radio;
         radio.hear({{true, "radio answering"}, RadioReading{"144.050", RadioMode::Cw}});
-        row_->followRadio(&radio);
+        row_->useRadio(&radio);
         QCOMPARE(Filled(row_->begin({})).at(RowField::Report), std::string("599"));
         QCOMPARE(Filled(row_->enter(TypedFor("YT0B"))).at(RowField::Report), std::string("599"));
         radio.hear({{true, "radio answering"}, RadioReading{"144.300", RadioMode::Other}});
