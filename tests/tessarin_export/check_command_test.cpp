@@ -240,11 +240,11 @@ void CheckCommandTest::cleanLogCountsOnly() {
 
 void CheckCommandTest::duplicatesListed() {
     CheckFolder folder;
-    writeFile(folder.log(),
-              logText({{"2016-05-07", "14:01", "144.300", "HG1Z", "59", "59 001", "JN97KR"},
-                       {"2016-05-07", "14:05", "432.200", "HG1Z", "59", "59 002", "JN97KR"},
-                       {"2016-05-07", "14:09", "144.300", "HG1Z", "59", "59 003", "JN97KR"},
-                       {"2016-05-07", "14:12", "432200", "hg1z", "59", "59 004", "JN97KR"}}));
+    WriteText(folder.log(),
+              ConlogText({{"2016-05-07", "14:01", "144.300", "HG1Z", "59", "59 001", "JN97KR"},
+                          {"2016-05-07", "14:05", "432.200", "HG1Z", "59", "59 002", "JN97KR"},
+                          {"2016-05-07", "14:09", "144.300", "HG1Z", "59", "59 003", "JN97KR"},
+                          {"2016-05-07", "14:12", "432200", "hg1z", "59", "59 004", "JN97KR"}}));
     const Run run = folder.run(
         {"check", "--times", "utc", "--from", "2016-05-07T14:00", folder.log().string()});
     QCOMPARE(run.status, 1);

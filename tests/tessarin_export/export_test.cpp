@@ -283,14 +283,13 @@ void ExportTest::namesAndPlaces() {
 // claims leave it out, and Cabrillo still carries it.
 void ExportTest::duplicateTypedIntoTheLog() {
     ExportFolder folder;
-    writeFile(folder.log(),
-              logText({{"2016-05-07", "14:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
-                       {"2016-05-07", "14:05", "144.300", "LZ2HQ", "59", "59 002", "KN12KR"},
-                       {"2016-05-07", "14:09", "144.300", "lz6z", "59", "59 003", "KN13OL"}},
-                      "LZ1JH"));
+    WriteText(folder.log(),
+              ConlogText({{"2016-05-07", "14:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
+                          {"2016-05-07", "14:05", "144.300", "LZ2HQ", "59", "59 002", "KN12KR"},
+                          {"2016-05-07", "14:09", "144.300", "lz6z", "59", "59 003", "KN13OL"}}));
     const Run edi = folder.run({"edi", "--times", "utc", folder.log().string()});
     QVERIFY2(edi.status == 0, edi.err.c_str());
-    const std::string text = readFile(folder.folder() / "LZ1JH_144MHz.edi");
+    const std::string text = ReadText(folder.folder() / "LZ1JH_144MHz.edi");
     QVERIFY2(text.find("CQSOs=2;1\r\nCQSOP=124\r\n") != std::string::npos, text.c_str());
     QVERIFY(text.find("[QSORecords;3]\r\n") != std::string::npos);
     QVERIFY(text.find("\r\n160507;1409;lz6z;1;59;003;59;003;;KN13OL;0;;;;D\r\n") !=
@@ -299,7 +298,7 @@ void ExportTest::duplicateTypedIntoTheLog() {
                           "LZ6Z KN13OL 89 km, 1 duplicate without points\n") != std::string::npos,
              edi.out.c_str());
     QCOMPARE(folder.run({"cabrillo", "--times", "utc", folder.log().string()}).status, 0);
-    const std::string cabrillo = readFile(folder.folder() / "LZ1JH.log");
+    const std::string cabrillo = ReadText(folder.folder() / "LZ1JH.log");
     QVERIFY(cabrillo.find("CLAIMED-SCORE: 124\r\n") != std::string::npos);
     QVERIFY(cabrillo.find("QSO: 144   PH 2016-05-07 1409 LZ1JH         59  003  KN12PQ lz6z") !=
             std::string::npos);
