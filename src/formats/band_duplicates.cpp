@@ -15,12 +15,11 @@ bool isPlainAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-const WorkedOnBand* onBand(const std::vector<WorkedOnBand>& bands, const Band* band) {
-    for (const WorkedOnBand& worked : bands) {
-        if (worked.band == band)
-            return &worked;
-    }
-    return nullptr;
+// The key of a station on a band: the call's key, a byte no call holds, and the band's name.
+std::string bandKey(std::string key, const Band& band) {
+    key += '\n';
+    key += band.adif;
+    return key;
 }
 
 } // namespace
@@ -37,29 +36,36 @@ std::string ContestCallKey(std::string_view station) {
 
 std::optional<WorkedOnBand> BandDuplicates::add(const Band* band, std::string_view station,
                                                 std::string_view serial) {
-    std::string key = ContestCallKey(station);
-    if (!band || key.empty())
+    std::string call = ContestCallKey(station);
+    if (!band || call.empty())
         return std::nullopt;
-    std::vector<WorkedOnBand>& bands = worked_[std::move(key)];
-    if (const WorkedOnBand* first = onBand(bands, band))
-        return *first;
-    bands.push_back({band, std::string(serial)});
+    const auto [entry, first] = first_.try_emplace(bandKey(std::move(call), *band), serial);
+    if (!first)
+        return WorkedOnBand{band, entry->second};
+    if (std::find(bands_.begin(), bands_.end(), band) == bands_.end())
+        bands_.push_back(band);
     return std::nullopt;
 }
 
 std::optional<WorkedOnBand> BandDuplicates::firstOn(const Band* band,
                                                     std::string_view station) const {
-    const auto found = worked_.find(ContestCallKey(station));
-    if (found == worked_.end())
+    if (!band)
         return std::nullopt;
-    if (const WorkedOnBand* first = onBand(found->second, band))
-        return *first;
-    return std::nullopt;
+    const auto found = first_.find(bandKey(ContestCallKey(station), *band));
+    if (found == first_.end())
+        return std::nullopt;
+    return WorkedOnBand{band, found->second};
 }
 
 std::vector<WorkedOnBand> BandDuplicates::bandsOf(std::string_view station) const {
-    const auto found = worked_.find(ContestCallKey(station));
-    return found == worked_.end() ? std::vector<WorkedOnBand>() : found->second;
+    const std::string call = ContestCallKey(station);
+    std::vector<WorkedOnBand> worked;
+    for (const Band* band : bands_) {
+        const auto found = first_.find(bandKey(call, *band));
+        if (found != first_.end())
+            worked.push_back({band, found->second});
+    }
+    return worked;
 }
 
 std::string BandName(const Band& band) {

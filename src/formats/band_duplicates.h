@@ -36,13 +36,20 @@ public:
     // The first contact with the station on `band`, if it was worked there.
     std::optional<WorkedOnBand> firstOn(const Band* band, std::string_view station) const;
 
-    // Every band the station was worked on, in the order it was first worked on each.
+    // Every band the station was worked on, in the order the log first used each band.
     std::vector<WorkedOnBand> bandsOf(std::string_view station) const;
 
-    void clear() { worked_.clear(); }
+    void reserve(std::size_t contacts) { first_.reserve(contacts); }
+    void clear() {
+        first_.clear();
+        bands_.clear();
+    }
 
 private:
-    std::unordered_map<std::string, std::vector<WorkedOnBand>> worked_;
+    // The serial of the first contact, by the call's key and the band: one entry a contact,
+    // its key short enough to need no allocation of its own for most calls.
+    std::unordered_map<std::string, std::string> first_;
+    std::vector<const Band*> bands_; // in the order the log first used them
 };
 
 // "144 MHz", "1,3 GHz" as the EDI files name a band; "20m" for a band EDI does not take.

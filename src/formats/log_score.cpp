@@ -20,6 +20,7 @@ void LogScore::restart(const EntrantHeader& header, std::span<const Contact> con
     score_ = ClaimedScore(ownLocator_);
     bands_.clear();
     duplicates_.clear();
+    duplicates_.reserve(contacts.size());
     for (const Contact& contact : contacts)
         add(contact);
 }

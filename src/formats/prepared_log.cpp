@@ -192,6 +192,7 @@ PreparedLog PrepareExport(const EntrantHeader& header, std::span<const LoggedCon
              QuotedValue(log.header.locator) + " is not a locator: every contact scores 0 points"});
     log.contacts.reserve(contacts.size());
     BandDuplicates duplicates;
+    duplicates.reserve(contacts.size());
     for (const LoggedContact& logged : contacts) {
         ExportContact contact = exportContact(logged, plain, log.warnings);
         BandScore& band = bandScoreFor(log, contact.band, log.header.locator);

@@ -1242,6 +1242,24 @@ void FormatsTest::duplicatesByBand() {
     line.restart(h, values);
     QCOMPARE(line.score().duplicates(), duplicates);
     QCOMPARE(line.score().points(), log.points());
+
+    // What the entry row will ask: where the first station was worked, with its serials.
+    BandDuplicates worked;
+    for (const ExportContact& exported : log.contacts)
+        worked.add(exported.band, exported.call, exported.sentNumber);
+    QStringList bands;
+    for (const WorkedOnBand& on : worked.bandsOf(values.front().station))
+        bands << q(BandName(*on.band) + " (" + on.serial + ")");
+    QStringList expected;
+    for (const ExportContact& exported : log.contacts) {
+        const std::string first = BandName(*exported.band) + " (" + exported.sentNumber + ")";
+        if (!exported.duplicateOf &&
+            ContestCallKey(exported.call) == ContestCallKey(values.front().station))
+            expected << q(first);
+    }
+    QCOMPARE(bands, expected);
+    QCOMPARE(worked.firstOn(log.contacts.front().band, values.front().station)->serial,
+             std::string("001"));
 }
 
 void FormatsTest::contactsThatCannotBeExported() {
