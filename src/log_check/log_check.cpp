@@ -4,10 +4,12 @@
 #include "core/text_pieces.h"
 #include "formats/band.h"
 #include "formats/band_duplicates.h"
+#include "formats/call_sign.h"
 #include "formats/exchange.h"
 #include "formats/locator.h"
 #include "formats/prepared_log.h"
 #include "formats/seven_bit.h"
+#include "formats/typed_square.h"
 
 #include <algorithm>
 
@@ -15,27 +17,7 @@ namespace tessarin {
 
 namespace {
 
-constexpr std::size_t kCallSignShortest = 3;
 constexpr std::size_t kFullLocatorLength = 6;
-
-bool isAsciiLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-// Why a text cannot be a call sign, each reason in a few words; none when it can be one.
-std::vector<std::string> callSignFaults(std::string_view call) {
-    std::vector<std::string> faults;
-    if (call.size() < kCallSignShortest)
-        faults.push_back("fewer than 3 characters");
-    if (std::none_of(call.begin(), call.end(), isAsciiLetter))
-        faults.push_back("no letter");
-    if (std::none_of(call.begin(), call.end(), IsAsciiDigit))
-        faults.push_back("no digit");
-    if (!std::all_of(call.begin(), call.end(),
-                     [](char c) { return isAsciiLetter(c) || IsAsciiDigit(c) || c == '/'; }))
-        faults.push_back("characters other than letters, digits and '/'");
-    return faults;
-}
 
 std::string joined(const std::vector<std::string>& parts) {
     std::string text;
@@ -113,7 +95,7 @@ void checkCallSign(ProblemList& list, CheckRule rule, const std::string& field,
         return;
     }
     std::string converted;
-    const std::vector<std::string> faults = callSignFaults(fileText(typed, converted));
+    const std::vector<std::string> faults = CallSignFaults(fileText(typed, converted));
     if (!faults.empty())
         list.add(rule, field,
                  prefix + QuotedValue(typed) + " cannot be a call sign: " + joined(faults));
@@ -122,8 +104,7 @@ void checkCallSign(ProblemList& list, CheckRule rule, const std::string& field,
 void checkLocator(ProblemList& list, CheckRule rule, const std::string& field,
                   const std::string& prefix, std::string_view value) {
     const std::string_view typed = WithoutOuterSpaces(value);
-    std::string converted;
-    const std::string_view locator = fileText(typed, converted);
+    const std::string locator = SquareAsFiled(typed);
     if (typed.empty())
         list.add(rule, field, prefix + (prefix.empty() ? "empty" : "is empty"));
     else if (!IsLocator(locator))

@@ -3,6 +3,7 @@
 
 #include "formats/band.h"
 #include "formats/locator.h"
+#include "formats/typed_square.h"
 #include "known_stations/distance_and_bearing.h"
 
 #include <algorithm>
@@ -35,9 +36,9 @@ std::string IdentityOf(const Contact& contact) {
 } // namespace
 
 void MapContent::restart(std::string_view ownLocator, std::span<const Contact> contacts) {
-    ownLocator_ = std::string(ownLocator);
+    ownLocator_ = SquareAsFiled(ownLocator);
     projection_.reset();
-    if (const std::optional<GeoPoint> centre = LocatorCentre(ownLocator))
+    if (const std::optional<GeoPoint> centre = LocatorCentre(ownLocator_))
         projection_.emplace(*centre);
     dots_.clear();
     spots_.clear();
@@ -55,7 +56,7 @@ void MapContent::restart(std::string_view ownLocator, std::span<const Contact> c
 
 bool MapContent::follow(std::string_view ownLocator, std::span<const Contact> contacts) {
     const std::size_t known = contactCount();
-    const bool sameLog = ownLocator == ownLocator_ && contacts.size() >= known &&
+    const bool sameLog = SquareAsFiled(ownLocator) == ownLocator_ && contacts.size() >= known &&
                          (known == 0 || IdentityOf(contacts[known - 1]) == lastIdentity_);
     if (!sameLog) {
         restart(ownLocator, contacts);
@@ -68,16 +69,17 @@ bool MapContent::follow(std::string_view ownLocator, std::span<const Contact> co
 
 void MapContent::add(const Contact& contact) {
     lastIdentity_ = IdentityOf(contact);
-    const std::optional<GeoPoint> where = LocatorCentre(contact.square);
+    const std::string square = SquareAsFiled(contact.square);
+    const std::optional<GeoPoint> where = LocatorCentre(square);
     if (!where || !projection_) {
         ++withoutLocator_;
         return;
     }
     const BearingDistance polar = projection_->polar(*where);
     const std::size_t band = bandOf(contact);
-    dots_.push_back({contact.station, LocatorText(contact.square), contact.date, contact.time,
-                     polar, PlaneOf(polar), band});
-    worked_.insert(SquareOf(contact.square));
+    dots_.push_back({contact.station, LocatorText(square), contact.date, contact.time, polar,
+                     PlaneOf(polar), band});
+    worked_.insert(SquareOf(square));
     const auto [spot, isNew] = spotOfLocator_.try_emplace(
         dots_.back().locator + '\t' + std::to_string(band), spots_.size());
     if (isNew)
@@ -99,7 +101,7 @@ std::size_t MapContent::bandOf(const Contact& contact) {
 }
 
 void MapContent::setTypedLocator(std::string_view text) {
-    typedText_ = std::string(text);
+    typedText_ = SquareAsFiled(text);
     placeTypedLocator();
 }
 

@@ -4,7 +4,7 @@
 #include "core/text_pieces.h"
 #include "formats/locator.h"
 #include "formats/log_score.h"
-#include "formats/prepared_log.h"
+#include "formats/typed_square.h"
 
 #include <algorithm>
 
@@ -14,16 +14,16 @@ namespace {
 
 // Read as the line reads it, in capitals as the directory holds it.
 bool sameSquare(std::string_view typed, std::string_view known) {
-    return LocatorText(FieldTextOf(typed).text) == known;
+    return LocatorText(SquareAsFiled(typed)) == known;
 }
 
 } // namespace
 
-// Both squares are read as the score line and the files read them (FieldTextOf: blanks around
+// Both squares are read as the score line and the files read them (SquareAsFiled: blanks around
 // dropped, accents too), so the line measures the distance the score counts.
 BearingLine BearingLineFor(std::string_view ownSquare, std::string_view square) {
-    const std::string own = FieldTextOf(ownSquare).text;
-    const std::string station = FieldTextOf(square).text;
+    const std::string own = SquareAsFiled(ownSquare);
+    const std::string station = SquareAsFiled(square);
     return {DistanceAndBearingBetween(own, station), DistanceAndBearingText(own, station)};
 }
 

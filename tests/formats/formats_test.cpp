@@ -691,10 +691,10 @@ void FormatsTest::scoreLine() {
     log.restart(own, contacts);
     QCOMPARE(q(ScoreLineText(log.score())),
              QString("2 contacts · 663 points · 1 square · 1 not a locator · best UT5DV KN18DO "
-                     "663 km · last LZ9X no distance"));
-    QCOMPARE(q(ClaimedDistanceText(log.add(contact("144.3", "LZ6Z", "59", 3, "59003", "KN13OL")))),
-             QString("89 km"));
-    QVERIFY(q(ScoreLineText(log.score())).endsWith(" · last LZ6Z 89 km"));
+                     "662 km · last LZ9X no distance"));
+    QCOMPARE(q(ContactDistanceText(log.add(contact("144.3", "LZ6Z", "59", 3, "59003", "KN13OL")))),
+             QString("88 km"));
+    QVERIFY(q(ScoreLineText(log.score())).endsWith(" · last LZ6Z 88 km"));
     for (int i = 0; i < 30; ++i)
         log.add(contact("144.3", "W" + std::to_string(i), "59", 4, "59004", "KN18DO"));
     QVERIFY(q(ScoreLineText(log.score())).startsWith("33 contacts · 20,642 points · "));
@@ -719,8 +719,8 @@ void FormatsTest::scoreLinePerBand() {
     LogScore log;
     log.restart(own, contacts);
     QCOMPARE(q(ScoreLineText(log)),
-             QString("2 contacts · 752 points · 2 squares · best UT5DV KN18DO 663 km · last LZ6Z "
-                     "89 km"));
+             QString("2 contacts · 752 points · 2 squares · best UT5DV KN18DO 662 km · last LZ6Z "
+                     "88 km"));
     contacts.push_back(contact("432.2", "UT5DV", "59", 1, "59 004", "KN18DO"));
     contacts.push_back(contact("432.2", "LZ9X", "59", 2, "59 005", "KN1"));
     log.restart(own, contacts);
@@ -1190,9 +1190,9 @@ void FormatsTest::twoBandsWithADuplicate() {
     QCOMPARE(ClaimedScoreLines(log),
              (std::vector<std::string>{
                  "Claimed score, 2m: 2 contacts, 558 points, 2 locator squares, best DX HA8IH "
-                 "KN06LN 469 km, 1 duplicate without points",
+                 "KN06LN 468 km (469 points), 1 duplicate without points",
                  "Claimed score, 70cm: 2 contacts, 558 points, 2 locator squares, best DX HA8IH "
-                 "KN06LN 469 km",
+                 "KN06LN 468 km (469 points)",
                  "Claimed points, all bands: 1116"}));
 }
 

@@ -4,6 +4,7 @@
 // across a change of the clocks in a real time zone (Europe/Sofia).
 #ifndef Q_MOC_RUN
 #include "formats/civil_time.h"
+#include "known_stations/known_stations_reader.h"
 #include "local_time/system_time.h"
 #include "log_check/log_check.h"
 #endif
@@ -93,6 +94,8 @@ private Q_SLOTS:
     void periodAcrossMidnight();
     void periodAcrossClockChange();
     void longAndControlTextIsShownSafely();
+    void callsAreJudgedAsTheKnownStationsReaderJudgesThem_data();
+    void callsAreJudgedAsTheKnownStationsReaderJudgesThem();
 };
 
 void LogCheckTest::cleanLogHasNothingToSay() {
@@ -325,12 +328,51 @@ void LogCheckTest::longAndControlTextIsShownSafely() {
     const QStringList lines = linesOf(CheckLog(cleanHeader(), contacts, mayContest(), typedUtc()));
     const QString longCall = "LZ6Z " + QString(35, 'Z') + "...";
     QCOMPARE(lines, (QStringList{"001 " + longCall + ": STATION '" + longCall +
-                                     "' (100005 characters) cannot be a call sign: characters "
-                                     "other than letters, digits and '/'",
+                                     "' (100005 characters) cannot be a call sign: more than 15 "
+                                     "characters, characters other than letters, digits and '/'",
                                  "002 LZ2HQ: SQUARE '" + QString(40, 'X') +
                                      "...' (100000 characters) is not a locator",
                                  "003 9A4V: NOTES 'tnx?[2J' is written 'tnx [2J' in the files' "
                                  "7-bit ASCII"}));
+}
+
+void LogCheckTest::callsAreJudgedAsTheKnownStationsReaderJudgesThem_data() {
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("faults");
+    QTest::newRow("portable") << "LZ2HQ/P"
+                              << "";
+    QTest::newRow("prefix and suffix") << "SV9/LZ2HQ/P"
+                                       << "";
+    QTest::newRow("fifteen characters") << "SV9/LZ2HQ/P/123"
+                                        << "";
+    QTest::newRow("a '/' at the end") << "LZ2HQ/"
+                                      << "a '/' at its start or end";
+    QTest::newRow("a '/' at the start") << "/LZ2HQ"
+                                        << "a '/' at its start or end";
+    QTest::newRow("sixteen characters") << "SV9/LZ2HQ/P/1234"
+                                        << "more than 15 characters";
+    QTest::newRow("two characters") << "L2"
+                                    << "fewer than 3 characters";
+}
+
+// One rule of what a call sign is: the check finds fault with exactly the calls the reader of
+// known stations passes over, and says why.
+void LogCheckTest::callsAreJudgedAsTheKnownStationsReaderJudgesThem() {
+    QFETCH(QString, call);
+    QFETCH(QString, faults);
+    std::vector<Contact> contacts = cleanContacts();
+    contacts[1].station = call.toStdString();
+    const QStringList lines = linesOf(CheckLog(cleanHeader(), contacts, mayContest(), typedUtc()));
+    const KnownStationsReading read = ReadKnownStationsText(call.toStdString() + " KN12PQ\n");
+    if (faults.isEmpty()) {
+        QCOMPARE(lines, QStringList());
+        QCOMPARE(read.entries.size(), std::size_t{1});
+    } else {
+        QCOMPARE(lines, QStringList("002 " + call + ": STATION '" + call +
+                                    "' cannot be a call sign: " + faults));
+        QCOMPARE(read.entries.size(), std::size_t{0});
+        QCOMPARE(read.skippedLines, std::size_t{1});
+    }
 }
 
 QTEST_APPLESS_MAIN(LogCheckTest)

@@ -1,2 +1,3 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-tessarin_add_test(log_check_test SOURCES log_check_test.cpp LIBS log_check local_time)
+tessarin_add_test(log_check_test SOURCES log_check_test.cpp LIBS log_check local_time
+                  known_stations)

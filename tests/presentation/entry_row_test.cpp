@@ -128,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(!view.focusReturnsToLastField);
         QVERIFY(view.loggedNews);
         QCOMPARE(QString::fromStdString(*view.loggedNews),
-                 QStringLiteral("Logged: LZ6Z serial 001, 89 km. Next serial 002."));
+                 QStringLiteral("Logged: LZ6Z serial 001, 88 km. Next serial 002."));
         QVERIFY(view.scoreLine);
         QVERIFY2(view.scoreLine->starts_with("1 contact · 89 points"), view.scoreLine->c_str());
         QVERIFY(view.mode && !view.mode->choosable && view.mode->mode == mode);

@@ -232,7 +232,7 @@ void ExportTest::typedUtcTimes() {
     QVERIFY2(run.out.find("Written: " + (folder.folder() / "LZ1JH.log").string() + "\n") == 0,
              run.out.c_str());
     QVERIFY2(run.out.find("Claimed score, 2m: 2 contacts, 124 points, 2 locator squares, best DX "
-                          "LZ6Z KN13OL 89 km\n") != std::string::npos,
+                          "LZ6Z KN13OL 88 km (89 points)\n") != std::string::npos,
              run.out.c_str());
 }
 
@@ -295,7 +295,8 @@ void ExportTest::duplicateTypedIntoTheLog() {
     QVERIFY(text.find("\r\n160507;1409;lz6z;1;59;003;59;003;;KN13OL;0;;;;D\r\n") !=
             std::string::npos);
     QVERIFY2(edi.out.find("Claimed score, 2m: 2 contacts, 124 points, 2 locator squares, best DX "
-                          "LZ6Z KN13OL 89 km, 1 duplicate without points\n") != std::string::npos,
+                          "LZ6Z KN13OL 88 km (89 points), 1 duplicate without points\n") !=
+                 std::string::npos,
              edi.out.c_str());
     QCOMPARE(folder.run({"cabrillo", "--times", "utc", folder.log().string()}).status, 0);
     const std::string cabrillo = ReadText(folder.folder() / "LZ1JH.log");

@@ -161,20 +161,20 @@ void ScoreExportPageTest::theScoreLineFollowsEachContactAndAReopenedCopy() {
     };
     ENTER(pages, row("UT5DV", "59001", "KN18DO", "2016-05-07", "1401"));
     QCOMPARE(scoreLine(pages),
-             QString("1 contact · 663 points · 1 square · best UT5DV KN18DO 663 km · last UT5DV "
-                     "663 km"
+             QString("1 contact · 663 points · 1 square · best UT5DV KN18DO 662 km · last UT5DV "
+                     "662 km"
                      " · rate 6/h last 10 min · 1/h last hour"));
     ENTER(pages, row("LZ9X", "59002", "KN1", {}, "1402"));
     QCOMPARE(scoreLine(pages), QString("2 contacts · 663 points · 1 square · 1 not a locator · "
-                                       "best UT5DV KN18DO 663 km · last LZ9X no distance"
+                                       "best UT5DV KN18DO 662 km · last LZ9X no distance"
                                        " · rate 12/h last 10 min · 2/h last hour"));
     ENTER(pages, row("LZ6Z", "59003", "kn13ol", {}, "1403"));
     const QString three("3 contacts · 752 points · 2 squares · 1 not a locator · best UT5DV "
-                        "KN18DO 663 km · last LZ6Z 89 km"
+                        "KN18DO 662 km · last LZ6Z 88 km"
                         " · rate 18/h last 10 min · 3/h last hour");
     QCOMPARE(scoreLine(pages), three);
     // The announcement of a logged contact tells its distance.
-    QVERIFY2(pages.edit("Edit4")->accessibleDescription().contains("LZ6Z serial 003, 89 km."),
+    QVERIFY2(pages.edit("Edit4")->accessibleDescription().contains("LZ6Z serial 003, 88 km."),
              qPrintable(pages.edit("Edit4")->accessibleDescription()));
 
     // A run that stopped: its copy reopened, the line as it was.
