@@ -272,6 +272,31 @@ LogCheck CheckLog(const EntrantHeader& header, std::span<const Contact> contacts
     return check;
 }
 
+void ListUnreadLines(LogCheck& check, std::span<const UnreadLine> unread) {
+    if (unread.empty())
+        return;
+    std::vector<LogProblem> problems;
+    problems.reserve(check.problems.size() + unread.size());
+    auto next = unread.begin();
+    const auto listUpTo = [&](std::size_t contact) {
+        for (; next != unread.end() && next->contactsAbove <= contact; ++next) {
+            const LogReadError& error = next->error;
+            CheckPlace place{std::nullopt, std::nullopt, error.field(),
+                             "line " + std::to_string(error.line())};
+            const std::string field = error.field().empty() ? "" : error.field() + " ";
+            problems.push_back({CheckRule::UnreadLine, std::move(place),
+                                field + PrintableText(error.why()) + "; the line is not checked"});
+        }
+    };
+    for (LogProblem& problem : check.problems) {
+        if (problem.place.contact)
+            listUpTo(*problem.place.contact);
+        problems.push_back(std::move(problem));
+    }
+    listUpTo(check.contacts);
+    check.problems = std::move(problems);
+}
+
 std::string ProblemLine(const LogProblem& problem) {
     return problem.place.label + ": " + problem.text;
 }
@@ -344,22 +369,42 @@ CivilDate nextDay(CivilDate date) {
 
 ContestPeriod OfferedPeriod(const EntrantHeader& header, std::span<const Contact> contacts,
                             const TimeReading& reading) {
+    // From the earliest contact to the latest, whatever their order: a time mistyped in the last
+    // row (1252 for 1522) must not make a period that ends before it begins, which would put
+    // every contact outside it and bury the one real fault among them.
+    std::optional<UtcMinute> earliest;
+    std::optional<UtcMinute> latest;
+    const auto take = [&](const UtcMinute& at) {
+        if (!earliest || at < *earliest)
+            earliest = at;
+        if (!latest || *latest < at)
+            latest = at;
+    };
+    // All at once, as the export reads them; one by one only when a stamp cannot be read.
+    try {
+        for (const LoggedContact& logged :
+             LoggedContactsOf(contacts, reading, [](std::size_t) { return std::string(); }))
+            take(logged.utc);
+    } catch (const ExportError&) {
+        earliest.reset();
+        latest.reset();
+        for (const Contact& contact : contacts) {
+            if (const std::optional<UtcMinute> at = loggedAt(contact, reading))
+                take(*at);
+        }
+    }
     ContestPeriod period;
-    if (contacts.empty())
+    if (!earliest)
         return period;
-    const std::optional<UtcMinute> first = loggedAt(contacts.front(), reading);
-    const std::optional<UtcMinute> last = loggedAt(contacts.back(), reading);
-    if (first) {
-        const std::optional<CivilDate> day = ReadTypedDate(
-            WithoutOuterSpaces(header.values[EntrantHeader::kDate]), reading.regionalOrder);
-        period.begins = UtcMinute{day ? *day : first->date, {first->time.hour, 0}};
-    }
-    if (last) {
-        UtcMinute end{last->date, {last->time.hour + 1, 0}};
-        if (end.time.hour == 24)
-            end = {nextDay(last->date), {0, 0}};
-        period.ends = end;
-    }
+    UtcMinute end{latest->date, {latest->time.hour + 1, 0}};
+    if (end.time.hour == 24)
+        end = {nextDay(latest->date), {0, 0}};
+    period.ends = end;
+    period.begins = UtcMinute{earliest->date, {earliest->time.hour, 0}};
+    const std::optional<CivilDate> day = ReadTypedDate(
+        WithoutOuterSpaces(header.values[EntrantHeader::kDate]), reading.regionalOrder);
+    if (day && UtcMinute{*day, period.begins->time} < end)
+        period.begins = UtcMinute{*day, period.begins->time};
     return period;
 }
 

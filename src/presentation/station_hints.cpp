@@ -47,13 +47,30 @@ StationHintsView StationHints::whileTyping(std::string_view station, std::string
 }
 
 StationHintsView StationHints::stationLeft(std::string_view station, std::string_view square,
-                                           std::string_view ownSquare) const {
+                                           std::string_view ownSquare) {
     const std::optional<KnownLocator> found =
         WithoutOuterSpaces(square).empty() ? known(station) : std::nullopt;
     if (!found)
         return whileTyping(station, square, ownSquare);
     StationHintsView view = whileTyping(station, found->locator, ownSquare);
     view.fillSquare = found->locator;
+    filled_ = FilledSquare{std::string(WithoutOuterSpaces(station)), found->locator};
+    return view;
+}
+
+StationHintsView StationHints::stationChanged(std::string_view station, std::string_view square,
+                                              std::string_view ownSquare) {
+    if (filled_ && square != filled_->square)
+        filled_.reset();
+    station = WithoutOuterSpaces(station);
+    if (!filled_ || station == filled_->station)
+        return whileTyping(station, square, ownSquare);
+    // Emptied for a call not known, the square still is the program's, not the operator's: the
+    // next call it is corrected to fills it again.
+    const std::optional<KnownLocator> found = known(station);
+    filled_ = FilledSquare{std::string(station), found ? found->locator : std::string()};
+    StationHintsView view = whileTyping(station, filled_->square, ownSquare);
+    view.fillSquare = filled_->square;
     return view;
 }
 

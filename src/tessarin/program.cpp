@@ -7,6 +7,7 @@
 #include "tessarin/command_line.h"
 #include "tessarin/descriptor_reserve.h"
 #include "tessarin/desktop_integration.h"
+#include "tessarin/kept_options.h"
 #include "ui/entry_page.h"
 #include "ui/error_report.h"
 #include "ui/radio_link.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QSettings>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -149,11 +151,20 @@ int RunProgram(int argc, char* argv[]) {
     QApplication application(toolkitArgc, argv);
     IntegrateWithDesktop(application);
 
-    Program program(WidgetText(ProgramTitle(argc > 0 ? argv[0] : "")),
-                    RadioFromCommandLine(argc, argv),
+    const QString title = WidgetText(ProgramTitle(argc > 0 ? argv[0] : ""));
+    // The options kept in the user's settings, under the command line's. One that cannot be
+    // taken is told on the terminal and, for a start from the menu, in the error report.
+    QSettings settings(QStringLiteral("tessarin"), QStringLiteral("tessarin"));
+    StartReading start = ReadStartOptions(settings, argc, argv);
+    if (start.problem) {
+        std::fputs(start.problem->c_str(), stderr);
+        ShowErrorReport(QString::fromStdString(*start.problem).trimmed(), title);
+        return 2;
+    }
+    Program program(title, std::move(start.options.radio),
                     {KnownStationsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
-                     KnownStationFilesFromCommandLine(argc, argv)},
-                    RotatorFromCommandLine(argc, argv));
+                     std::move(start.options.knownStationFiles)},
+                    std::move(start.options.rotator));
     program.start();
     const int status = QApplication::exec();
     KeepDescriptorsForReports({});

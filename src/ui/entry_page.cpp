@@ -13,6 +13,7 @@
 #include "ui/error_report.h"
 #include "ui/export_dialog.h"
 #include "ui/field_text.h"
+#include "ui/frequency_note_label.h"
 #include "ui/map_window.h"
 #include "ui/message_dialog.h"
 #include "ui/page_font.h"
@@ -98,6 +99,7 @@ EntryPage::EntryPage(LogSession& session, const QString& programTitle, QWidget* 
                             *ui_->KnownStationsStatus, [this] {
                                 return row_.log().header().values[EntrantHeader::kGridSquareSent];
                             });
+    FollowFrequencyNote(*ui_->Edit3, *ui_->Edit4, *ui_->FrequencyNote);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this), &QShortcut::activated, this,
             &EntryPage::showMap);
     // The rate on the score line moves with the clock as well as with each contact.
@@ -197,6 +199,8 @@ void EntryPage::paint(const RowView& view, QWidget* lastFocus) {
         showPrevious(*view.previous);
     for (const auto& [which, text] : view.texts)
         putText(field(which), WidgetText(text));
+    if (view.rowReady)
+        stationHints_->rowCleared();
     // A log begun under another header measures from its own square.
     stationHints_->refresh();
     if (view.nextSerial)

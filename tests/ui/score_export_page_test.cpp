@@ -136,6 +136,7 @@ private Q_SLOTS:
     void aContactAcrossTheClockChangeExportsAtItsTrueTime();
     void aFileThereAlreadyIsReplacedOnlyAfterYes();
     void theDialogListsTheChecksProblemsAndWritesAnyway();
+    void theProblemsFollowEachKeyInThePeriod();
     void escapeWritesNothingAndAFailureIsReported();
     void contactsWithAWarningAreNamedBeforeAndAfter();
 };
@@ -488,6 +489,52 @@ void ScoreExportPageTest::theDialogListsTheChecksProblemsAndWritesAnyway() {
     QVERIFY2(faultyRun.texts[1].endsWith("\n\nLeft in the log: 1 problem the check found."),
              qPrintable(faultyRun.texts[1]));
     QVERIFY(QFile::exists(QStringLiteral("LZ1JH_144MHz.edi")));
+    QVERIFY(pages.leaveWithYes());
+}
+
+// The problems list follows each key typed in the period, while the cursor is still there, and
+// a line too long for the list is read whole from its tooltip.
+void ScoreExportPageTest::theProblemsFollowEachKeyInThePeriod() {
+    ProgramPages& pages = *pages_;
+    QVERIFY(pages.begin(kHeader));
+    ENTER(pages, {"144.300", "UT5DV", {}, "59001", "KN18DO", {}, {}, {}});
+    QStringList halfTyped;
+    QStringList typed;
+    bool focusKept = false;
+    bool tooltipsWhole = true;
+    answerInTurn(
+        {[&](QWidget* dialog) {
+            QLineEdit* to = nullptr;
+            for (QLineEdit* field : dialog->findChildren<QLineEdit*>())
+                if (field->accessibleName() == QStringLiteral("contest period to, UTC"))
+                    to = field;
+            auto* list = dialog->findChild<QListWidget*>();
+            const auto lines = [list] {
+                QStringList all;
+                for (int i = 0; i < list->count(); ++i)
+                    all << list->item(i)->text();
+                return all;
+            };
+            to->setFocus();
+            to->selectAll();
+            typeText(to, QStringLiteral("2000-01-01 00:0"));
+            halfTyped = lines();
+            QTest::keyClick(to, Qt::Key_0);
+            typed = lines();
+            focusKept = to->hasFocus();
+            for (int i = 0; i < list->count(); ++i)
+                tooltipsWhole &= list->item(i)->toolTip() == list->item(i)->text();
+            pressOn(dialog, Qt::Key_Escape);
+        }},
+        [&pages] { QTest::keyClick(pages.edit("Edit4"), Qt::Key_E, Qt::ControlModifier); });
+    QVERIFY(focusKept);
+    QVERIFY2(halfTyped.contains("contest period to '2000-01-01 00:0': give the date and time in "
+                                "UTC as YYYY-MM-DD HH:MM"),
+             qPrintable(halfTyped.join(u'\n')));
+    QVERIFY2(!typed.isEmpty() &&
+                 typed.last().endsWith("once the contest period has ended (2000-01-01 00:00 UTC)"),
+             qPrintable(typed.join(u'\n')));
+    QVERIFY(tooltipsWhole);
     QVERIFY(pages.leaveWithYes());
 }
 
