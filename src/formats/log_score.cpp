@@ -76,6 +76,8 @@ std::string ScoreLineText(const ClaimedScore& score) {
     if (score.unscored() > 0)
         text += std::string(kDot) + GroupedNumber(static_cast<long long>(score.unscored())) +
                 " not a locator";
+    if (score.duplicates() > 0)
+        text += std::string(kDot) + counted(score.duplicates(), "duplicate", "duplicates");
     if (const std::optional<ScoredContact>& best = score.best())
         text += std::string(kDot) + "best " + best->call + " " + best->locator + " " +
                 ContactDistanceText(best->score);
@@ -108,6 +110,8 @@ std::string ScoreLineText(const LogScore& score) {
     if (all.unscored() > 0)
         text += std::string(kDot) + GroupedNumber(static_cast<long long>(all.unscored())) +
                 " not a locator";
+    if (all.duplicates() > 0)
+        text += std::string(kDot) + counted(all.duplicates(), "duplicate", "duplicates");
     if (all.contacts() > onBands)
         text += std::string(kDot) +
                 GroupedNumber(static_cast<long long>(all.contacts() - onBands)) + " on no band";

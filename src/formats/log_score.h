@@ -45,14 +45,16 @@ private:
 
 // "63 contacts · 17,634 points · 52 squares · best UT5DV KN18DO 662 km · last LZ6Z 88 km";
 // without a valid own locator the points give way to "points need your grid square on the
-// set-up page", and contacts whose square is not a locator are counted ("2 not a locator").
-// Points are claimed as the files claim them (the whole kilometres plus one); distances are in
-// whole km, as the distance-and-bearing line and the map give them.
+// set-up page", and contacts whose square is not a locator are counted ("2 not a locator"), as
+// are duplicates, which the contacts and points leave out ("1 duplicate"). Points are claimed as
+// the files claim them (the whole kilometres plus one); distances are in whole km, as the
+// distance-and-bearing line and the map give them.
 std::string ScoreLineText(const ClaimedScore& score);
 
 // The score line of a log: as above for a log on one band; on several, each band's contacts
 // and points as its EDI file claims them, "2m 62 · 17,633 pts — 70cm 12 · 2,101 pts", then what
-// the points need and the contacts that score nothing for want of a locator or a band.
+// the points need and the contacts that score nothing for want of a locator, as duplicates or
+// for want of a band.
 std::string ScoreLineText(const LogScore& score);
 
 // The distance of a contact that scored, in whole km, "88 km"; empty when it scored no points.

@@ -723,20 +723,22 @@ void FormatsTest::scoreLinePerBand() {
     LogScore log;
     log.restart(own, contacts);
     QCOMPARE(q(ScoreLineText(log)),
-             QString("2 contacts · 752 points · 2 squares · best UT5DV KN18DO 662 km · last LZ6Z "
-                     "88 km"));
+             QString("2 contacts · 752 points · 2 squares · 1 duplicate · best UT5DV KN18DO 662 km "
+                     "· last LZ6Z 88 km"));
     contacts.push_back(contact("432.2", "UT5DV", "59", 1, "59 004", "KN18DO"));
     contacts.push_back(contact("432.2", "LZ9X", "59", 2, "59 005", "KN1"));
     log.restart(own, contacts);
     QCOMPARE(q(ScoreLineText(log)),
-             QString("2m 1 · 663 pts — 70cm 2 · 663 pts · 1 not a locator · 1 on no band"));
+             QString("2m 1 · 663 pts — 70cm 2 · 663 pts · 1 not a locator · 1 duplicate · 1 on no "
+                     "band"));
     for (int i = 0; i < 1000; ++i)
         log.add(contact("1296.2", "S5" + std::to_string(i), "59", 3, "59 006", "KN18DO"));
     QVERIFY(q(ScoreLineText(log)).contains(" — 23cm 1,000 · 663,000 pts · "));
     own.values[7] = "";
     log.restart(own, contacts);
     QCOMPARE(q(ScoreLineText(log)), QString("2m 1 — 70cm 2 · points need your grid square on the "
-                                            "set-up page · 1 not a locator · 1 on no band"));
+                                            "set-up page · 1 not a locator · 1 duplicate · 1 on "
+                                            "no band"));
 }
 
 void FormatsTest::scoreLineClaimsWhatTheFilesClaim_data() {
