@@ -58,9 +58,10 @@ void LetPageReachTheScreen(QWidget& page) {
 } // namespace
 
 Program::Program(const QString& programTitle, const std::optional<RigOptions>& radio,
-                 KnownStationSources knownStations, const std::optional<RotatorOptions>& rotator)
+                 KnownStationSources knownStations, const std::optional<RotatorOptions>& rotator,
+                 const std::optional<wsjtx::ListenAddress>& wsjtx)
     : programTitle_(programTitle), radio_(radio ? std::make_unique<RadioNews>(*radio) : nullptr),
-      rotator_(rotator ? std::make_unique<RotatorNews>(*rotator) : nullptr),
+      rotator_(rotator ? std::make_unique<RotatorNews>(*rotator) : nullptr), wsjtx_(wsjtx),
       knownStationSources_(std::move(knownStations)) {
     QObject::connect(&setupPage_, &SetupPage::beginPressed, [this] {
         RunHandler(programTitle_, [this] {
@@ -91,6 +92,8 @@ void Program::buildEntryPage() {
         page->useKnownStations(knownStations_, refusedKnownStations_);
     if (rotator_)
         AttachRotator(*page, *rotator_);
+    if (wsjtx_)
+        page->followWsjtx(*wsjtx_);
     QObject::connect(page.get(), &EntryPage::left, [this] {
         setupPage_.showPage();
         entryPage_->hide();
@@ -153,7 +156,7 @@ int RunProgram(int argc, char* argv[]) {
                     RadioFromCommandLine(argc, argv),
                     {KnownStationsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
                      KnownStationFilesFromCommandLine(argc, argv)},
-                    RotatorFromCommandLine(argc, argv));
+                    RotatorFromCommandLine(argc, argv), WsjtxFromCommandLine(argc, argv));
     program.start();
     const int status = QApplication::exec();
     KeepDescriptorsForReports({});
