@@ -62,6 +62,8 @@ void WsjtxLink::logOpened() {
 }
 
 void WsjtxLink::logClosed() {
+    // The calls this log highlighted are no longer worked in any log open here.
+    highlight(highlights_.recheck([](const std::string&) { return false; }).clear, false);
     // What is still waiting was sent to a log that is no longer open.
     listener_.reset();
     pending_.clear();

@@ -124,9 +124,9 @@ inline Bytes HeartbeatDatagram(std::uint32_t schema = 3, const std::string& id =
 }
 
 // "Status" (type 1) with every field of schema 3.
-inline Bytes StatusDatagram(const std::string& dxCall, const std::string& id = "WSJT-X") {
+inline Bytes StatusDatagram(const std::string& dxCall, std::uint32_t schema = 3) {
     return WireWriter()
-        .header(1, id)
+        .header(1, "WSJT-X", schema)
         .u64(144'174'000)
         .utf8("FT8")
         .utf8(dxCall)
@@ -151,9 +151,9 @@ inline Bytes StatusDatagram(const std::string& dxCall, const std::string& id = "
 }
 
 // "Decode" (type 2): new, at 14:07:00, -7 dB, 0.1 s, 1200 Hz.
-inline Bytes DecodeDatagram(const std::string& text, const std::string& id = "WSJT-X") {
+inline Bytes DecodeDatagram(const std::string& text, std::uint32_t schema = 3) {
     WireWriter out;
-    out.header(2, id)
+    out.header(2, "WSJT-X", schema)
         .boolean(true)
         .u32(14 * 3600'000 + 7 * 60'000)
         .u32(static_cast<std::uint32_t>(-7));
