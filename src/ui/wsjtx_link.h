@@ -42,6 +42,8 @@ public:
     void workedCallsChanged();
 
     bool isListening() const { return listener_ != nullptr; }
+    // Datagrams ignored on the port so far (the line shows the count at its next refresh).
+    std::uint64_t ignored() const { return listener_ ? listener_->ignored() : state_.ignored; }
     const WsjtxLineState& state() const { return state_; }
 
 private:

@@ -18,6 +18,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <csignal>
+#include <ifaddrs.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <random>
@@ -37,11 +38,13 @@ const QStringList kHeader{"VHF Contest", "E71W",        "SO",         "Ann Smith
 // program's port and takes the answers.
 class FakeWsjtx {
 public:
-    FakeWsjtx() {
+    // Sending from `from` (host order), the loopback unless another of this computer's
+    // addresses is given.
+    explicit FakeWsjtx(std::uint32_t from = INADDR_LOOPBACK) {
         fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         sockaddr_in own{};
         own.sin_family = AF_INET;
-        own.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        own.sin_addr.s_addr = htonl(from);
         ::bind(fd_, reinterpret_cast<sockaddr*>(&own), sizeof own);
     }
     ~FakeWsjtx() { ::close(fd_); }
@@ -109,6 +112,23 @@ wsjtx::ListenAddress Loopback(std::uint16_t port) {
 
 QString WsjtxLine(ProgramPages& pages) {
     return child<QLabel>(pages.entry, "WsjtxLine")->text();
+}
+
+// One of this computer's IPv4 addresses off the loopback, if it has one.
+std::optional<std::uint32_t> AddressOffTheLoopback() {
+    ifaddrs* all = nullptr;
+    if (::getifaddrs(&all) != 0)
+        return std::nullopt;
+    std::optional<std::uint32_t> found;
+    for (const ifaddrs* at = all; at && !found; at = at->ifa_next)
+        if (at->ifa_addr && at->ifa_addr->sa_family == AF_INET) {
+            const std::uint32_t address =
+                ntohl(reinterpret_cast<const sockaddr_in*>(at->ifa_addr)->sin_addr.s_addr);
+            if ((address >> 24) != 127)
+                found = address;
+        }
+    ::freeifaddrs(all);
+    return found;
 }
 
 int RunDriver(int argc, char** argv) {
@@ -289,6 +309,21 @@ private Q_SLOTS:
         wsjtx_.send(port_, QsoLoggedDatagram(QsoWith("PA3XYZ")));
         QTRY_COMPARE(logged(), 2U);
         QVERIFY(child<QLabel>(pages.entry, "WsjtxLine")->toolTip().contains("datagrams ignored"));
+    }
+
+    // Listening on the loopback, the program takes nothing from another address, even one of
+    // this computer's own sent over the loopback; it counts it as ignored.
+    void onlyTheLoopbackIsHeard() {
+        const std::optional<std::uint32_t> other = AddressOffTheLoopback();
+        if (!other)
+            QSKIP("this computer has no IPv4 address off the loopback");
+        ProgramPages& pages = begun();
+        FakeWsjtx elsewhere(*other);
+        elsewhere.send(port_, QsoLoggedDatagram(QsoWith("DL1ABC")));
+        QTRY_COMPARE(pages.entry.wsjtxLink()->ignored(), std::uint64_t{1});
+        wsjtx_.send(port_, QsoLoggedDatagram(QsoWith("PA3XYZ")));
+        QTRY_COMPARE(logged(), 1U);
+        QCOMPARE(pages.text("Edit12"), QString("PA3XYZ"));
     }
 
     // The program killed the moment it answered a message sent after a contact: the contact was
