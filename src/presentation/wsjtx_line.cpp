@@ -8,10 +8,10 @@ namespace tessarin {
 std::string WsjtxLineText(const WsjtxLineState& state) {
     if (state.problem)
         return "WSJT-X cannot listen on " + state.address + ": " + *state.problem;
-    std::string line = state.heard ? "WSJT-X heard" : "WSJT-X not heard on " + state.address;
+    // The address gives way to the last contact: the line is short, the tooltip has both.
     if (!state.lastContact.empty())
-        line += " · " + state.lastContact;
-    return line;
+        return (state.heard ? "WSJT-X heard · " : "WSJT-X not heard · ") + state.lastContact;
+    return state.heard ? "WSJT-X heard" : "WSJT-X not heard on " + state.address;
 }
 
 std::string WsjtxLineDetails(const WsjtxLineState& state) {
@@ -20,7 +20,10 @@ std::string WsjtxLineDetails(const WsjtxLineState& state) {
     std::string details = "Listening for WSJT-X on " + state.address + ". ";
     details += state.heard ? "WSJT-X " + state.version + " is heard." : "WSJT-X is not heard.";
     if (!state.lastContact.empty())
-        details += " Last contact from WSJT-X: " + state.lastContact + ".";
+        details += " Last contact from WSJT-X: " + state.lastContact +
+                   (state.lastContact.find("(sent ") != std::string::npos
+                        ? ", where WSJT-X sent another serial than the log gave."
+                        : ".");
     if (state.ignored > 0)
         details += " " + std::to_string(state.ignored) +
                    (state.ignored == 1 ? " datagram" : " datagrams") +
@@ -33,7 +36,7 @@ std::string TakenContactText(const Contact& contact, bool logged, const std::str
         return contact.station + " DUPLICATE CONTACT";
     std::string text = contact.station + ' ' + contact.serial + ' ' + contact.time;
     if (wsjtx::SerialsDiffer(sentSerial, contact.serial))
-        text += " (WSJT-X sent " + sentSerial + ")";
+        text += " (sent " + sentSerial + ")";
     return text;
 }
 

@@ -23,14 +23,14 @@ struct WsjtxLineState {
 };
 
 // "WSJT-X heard · DL1ABC 012 14:07", "WSJT-X not heard on 127.0.0.1:2237", "WSJT-X cannot
-// listen on 127.0.0.1:2237: Address already in use".
+// listen on 127.0.0.1:2237: Address already in use"; short enough for its place on the page.
 std::string WsjtxLineText(const WsjtxLineState& state);
 // The line's tooltip and screen-reader description: all of the above at length, with the
 // datagrams ignored.
 std::string WsjtxLineDetails(const WsjtxLineState& state);
 
-// A contact taken from WSJT-X: "DL1ABC 012 14:07" when logged, with "(WSJT-X sent 0012)" when
-// WSJT-X sent another serial; "DL1ABC DUPLICATE CONTACT" when refused.
+// A contact taken from WSJT-X: "DL1ABC 012 14:07" when logged, with "(sent 0012)" when WSJT-X
+// sent another serial; "DL1ABC DUPLICATE CONTACT" when refused.
 std::string TakenContactText(const Contact& contact, bool logged, const std::string& sentSerial);
 
 } // namespace tessarin

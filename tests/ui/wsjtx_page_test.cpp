@@ -205,7 +205,7 @@ private Q_SLOTS:
         QCOMPARE(pages.text("Edit12"), QString("PA3XYZ"));
         QCOMPARE(pages.list()->count(), 2);
         QTRY_COMPARE(WsjtxLine(pages),
-                     QString("WSJT-X heard · PA3XYZ 002 14:07 (WSJT-X sent 005)"));
+                     QString("WSJT-X heard · PA3XYZ 002 14:07 (sent 005)"));
 
         ANSWER_DIALOG(saved, pressKey(Qt::Key_Return),
                       [&] { pages.click(pages.entry, "Button4"); });
