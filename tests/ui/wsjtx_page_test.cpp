@@ -64,11 +64,31 @@ public:
         return ntohs(address.sin_port);
     }
 
-    void send(std::uint16_t port, const Bytes& datagram) const {
+    // Holds `port` on the loopback, as another program would.
+    bool holdPort(std::uint16_t port) {
+        ::close(fd_);
+        fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in own{};
+        own.sin_family = AF_INET;
+        own.sin_port = htons(port);
+        own.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return ::bind(fd_, reinterpret_cast<sockaddr*>(&own), sizeof own) == 0;
+    }
+
+    // Multicast goes out on the loopback, and comes back to this computer.
+    void multicastOnTheLoopback() {
+        in_addr loopback{htonl(INADDR_LOOPBACK)};
+        ::setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_IF, &loopback, sizeof loopback);
+        const unsigned char yes = 1;
+        ::setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_LOOP, &yes, sizeof yes);
+    }
+
+    void send(std::uint16_t port, const Bytes& datagram,
+              std::uint32_t host = INADDR_LOOPBACK) const {
         sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_port = htons(port);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        to.sin_addr.s_addr = htonl(host);
         ::sendto(fd_, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to),
                  sizeof to);
     }
@@ -204,8 +224,7 @@ private Q_SLOTS:
         QCOMPARE(pages.text("Edit1"), QString("003"));
         QCOMPARE(pages.text("Edit12"), QString("PA3XYZ"));
         QCOMPARE(pages.list()->count(), 2);
-        QTRY_COMPARE(WsjtxLine(pages),
-                     QString("WSJT-X heard · PA3XYZ 002 14:07 (sent 005)"));
+        QTRY_COMPARE(WsjtxLine(pages), QString("WSJT-X heard · PA3XYZ 002 14:07 (sent 005)"));
 
         ANSWER_DIALOG(saved, pressKey(Qt::Key_Return),
                       [&] { pages.click(pages.entry, "Button4"); });
@@ -324,6 +343,30 @@ private Q_SLOTS:
         wsjtx_.send(port_, QsoLoggedDatagram(QsoWith("PA3XYZ")));
         QTRY_COMPARE(logged(), 1U);
         QCOMPARE(pages.text("Edit12"), QString("PA3XYZ"));
+    }
+
+    // A port another program holds is told on the line; the log goes on without WSJT-X.
+    void aPortInUseIsTold() {
+        FakeWsjtx other;
+        QVERIFY(other.holdPort(port_));
+        ProgramPages& pages = begun();
+        QCOMPARE(WsjtxLine(pages), "WSJT-X cannot listen on 127.0.0.1:" + QString::number(port_) +
+                                       ": Address already in use");
+        QVERIFY(!pages.entry.wsjtxLink()->isListening());
+        ENTER(pages, Typed{"144.175", "DL1ABC", {}, "55 012", "JO62QM", "", {}, {}});
+    }
+
+    // A multicast group is joined on the loopback: WSJT-X sending to the group is heard.
+    void aMulticastGroupIsHeardOnTheLoopback() {
+        pages_ = std::make_unique<ProgramPages>(
+            std::nullopt, KnownStationSources{}, std::nullopt,
+            *wsjtx::ReadListenAddress("224.0.0.1:" + std::to_string(port_)));
+        QVERIFY(pages_->begin(kHeader));
+        QVERIFY(pages_->entry.wsjtxLink()->isListening());
+        FakeWsjtx sender;
+        sender.multicastOnTheLoopback();
+        sender.send(port_, QsoLoggedDatagram(QsoWith("DL1ABC")), 0xe0000001);
+        QTRY_COMPARE(logged(), 1U);
     }
 
     // The program killed the moment it answered a message sent after a contact: the contact was
