@@ -360,12 +360,12 @@ private Q_SLOTS:
     void aMulticastGroupIsHeardOnTheLoopback() {
         pages_ = std::make_unique<ProgramPages>(
             std::nullopt, KnownStationSources{}, std::nullopt,
-            *wsjtx::ReadListenAddress("224.0.0.1:" + std::to_string(port_)));
+            *wsjtx::ReadListenAddress("239.255.0.1:" + std::to_string(port_)));
         QVERIFY(pages_->begin(kHeader));
         QVERIFY(pages_->entry.wsjtxLink()->isListening());
         FakeWsjtx sender;
         sender.multicastOnTheLoopback();
-        sender.send(port_, QsoLoggedDatagram(QsoWith("DL1ABC")), 0xe0000001);
+        sender.send(port_, QsoLoggedDatagram(QsoWith("DL1ABC")), 0xefff0001);
         QTRY_COMPARE(logged(), 1U);
     }
 
