@@ -10,6 +10,7 @@
 
 #include <QTest>
 #include <limits>
+#include <random>
 
 using namespace tessarin;
 using namespace tessarin::testing;
@@ -216,6 +217,31 @@ private Q_SLOTS:
     void malformedDatagramsAreRefused() {
         QFETCH(Bytes, datagram);
         QVERIFY(!ReadDatagram(datagram));
+    }
+
+    // Well-formed messages with a few bytes changed and cut at random: each is read or refused,
+    // never read past its end (each lies in a buffer of its own size, for the sanitizers), and
+    // what is read keeps to the protocol's limits.
+    void changedDatagramsAreReadOrRefused() {
+        std::mt19937 random(5);
+        const Bytes originals[] = {QsoLoggedDatagram(WireQso{}), StatusDatagram("PA3XYZ"),
+                                   DecodeDatagram("CQ DL1ABC JO62"), HeartbeatDatagram()};
+        int read = 0;
+        for (int i = 0; i < 50'000; ++i) {
+            Bytes bytes = originals[i % 4];
+            for (int k = static_cast<int>(random() % 4); k >= 0; --k)
+                bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random());
+            bytes.resize(bytes.size() - random() % 8);
+            const Bytes exact(bytes.begin(), bytes.end());
+            if (const std::optional<Datagram> datagram = ReadDatagram(exact)) {
+                ++read;
+                QVERIFY(datagram->schema == 2 || datagram->schema == 3);
+                if (const auto* qso = std::get_if<QsoLogged>(&datagram->message))
+                    QVERIFY(qso->timeOn >= 0 && qso->dxCall.size() < kLargestDatagram);
+            }
+        }
+        // Changes in the texts' bytes keep many readable: the test reaches the fields.
+        QVERIFY(read > 1000);
     }
 
     void highlightCallsignIsWhatWsjtxReads() {
