@@ -165,7 +165,7 @@ void EntryRow::showCommitted(RowView& view, const Contact& contact, const Contac
     const OpenLog& log = session_.log();
     view.previous = PreviousRowOf(contact);
     view.nextSerial = log.nextSerial();
-    view.loggedNews = LoggedNews(contact, ClaimedDistanceText(score), log.nextSerial());
+    view.loggedNews = LoggedNews(contact, ContactDistanceText(score), log.nextSerial());
     if (use == RowUse::LeftAsTyped)
         return;
     view.texts.emplace_back(RowField::Report, offeredReport());
