@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tessarin/command_line.h"
 
+#include "core/text_pieces.h"
 #include "program_info/command_options.h"
 #include "program_info/program_info.h"
-#include "core/text_pieces.h"
 
 #include <charconv>
 #include <filesystem>

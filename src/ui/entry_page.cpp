@@ -23,8 +23,8 @@
 #include "ui/station_hints_row.h"
 #include "ui/widget_text.h"
 #include "ui/wsjtx_link.h"
-#include "wsjtx/wsjtx_contact.h"
 #include "ui_entry_page.h"
+#include "wsjtx/wsjtx_contact.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -433,9 +433,8 @@ std::string EntryPage::takeFromWsjtx(const wsjtx::TakenContact& taken) {
     std::string said;
     run([&] {
         const std::int64_t instant = taken.timeOn;
-        RowView view = row_.enterTaken(taken.row, instant, [instant] {
-            return ClockReadingAt(instant, QLocale::system());
-        });
+        RowView view = row_.enterTaken(
+            taken.row, instant, [instant] { return ClockReadingAt(instant, QLocale::system()); });
         const bool logged = view.previous.has_value();
         said = TakenContactText(*view.appended, logged, taken.sentSerial);
         if (logged && wsjtx::SerialsDiffer(taken.sentSerial, view.appended->serial))
