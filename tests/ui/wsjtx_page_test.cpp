@@ -13,6 +13,7 @@
 #include "ui/wsjtx_link.h"
 #include "wsjtx/wsjtx_listener.h"
 
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <arpa/inet.h>
@@ -343,6 +344,42 @@ private Q_SLOTS:
         wsjtx_.send(port_, QsoLoggedDatagram(QsoWith("PA3XYZ")));
         QTRY_COMPARE(logged(), 1U);
         QCOMPARE(pages.text("Edit12"), QString("PA3XYZ"));
+    }
+
+    // A contact WSJT-X logs while EXIT's question is open is one more to lose: the question is
+    // asked again, and No keeps the log with it.
+    void aContactDuringTheLeaveQuestionAsksAgain() {
+        ProgramPages& pages = begun();
+        ENTER(pages, Typed{"144.175", "DL1ABC", {}, "55 012", "JO62QM", "", {}, {}});
+        int step = 0;
+        QTimer poll;
+        poll.setInterval(10);
+        QPointer<QWidget> first;
+        connect(&poll, &QTimer::timeout, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (step == 0 && dialog) {
+                first = dialog;
+                wsjtx_.send(port_, QsoLoggedDatagram(QsoWith("PA3XYZ")));
+                step = 1;
+            } else if (step == 1 && logged() == 2) {
+                respond(dialog, clickButton("Yes"));
+                step = 2;
+            } else if (step == 2 && dialog && dialog != first) {
+                respond(dialog, clickButton("No"));
+                step = 3;
+            }
+        });
+        poll.start();
+        QTimer::singleShot(10'000, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+        pages.click(pages.entry, "Button1");
+        poll.stop();
+        QCOMPARE(step, 3);
+        QVERIFY(pages.entry.isVisible());
+        QCOMPARE(logged(), 2U);
+        QVERIFY(pages.entry.wsjtxLink()->isListening());
     }
 
     // A port another program holds is told on the line; the log goes on without WSJT-X.
