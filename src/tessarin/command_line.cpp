@@ -21,7 +21,7 @@ constexpr std::string_view kUsage =
     "       tessarin [--rig-model ID [--rig-file DEVICE] [--rig-speed BAUD]]\n"
     "                [--rot-model ID [--rot-file DEVICE] [--rot-speed BAUD]]\n"
     "                [--known-stations FILE]...\n"
-    "                [--wsjtx [HOST:]PORT [--wsjtx-interface NAME]]\n";
+    "                [--wsjtx [[HOST:]PORT] [--wsjtx-interface NAME]]\n";
 
 constexpr std::string_view kHelp =
     "Keep the log of one contest entry and write it to the file conlog.txt.\n"
