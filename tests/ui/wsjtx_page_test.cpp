@@ -213,14 +213,18 @@ private Q_SLOTS:
         ProgramPages& pages = begun();
         QVERIFY(WsjtxLine(pages).startsWith("WSJT-X not heard on 127.0.0.1:"));
         QCOMPARE(pages.entry.findChild<QLabel*>("WsjtxLine")->accessibleName(), QString("WSJT-X"));
-        pages.typeInto(pages.edit("Edit4"), "OK1X");
+        pages.typeInto(pages.edit("Edit4"), "PA3XYZ");
+        const QPalette unmarked = pages.edit("Edit4")->palette();
         wsjtx_.send(port_, HeartbeatDatagram());
         wsjtx_.send(port_, QsoLoggedDatagram(QsoWith("DL1ABC")));
         WireQso second = QsoWith("PA3XYZ", "57 005 JN94US");
         second.mode = "MSK144";
         wsjtx_.send(port_, QsoLoggedDatagram(second));
         QTRY_COMPARE(logged(), 2U);
-        QCOMPARE(pages.text("Edit4"), QString("OK1X"));
+        // The call being typed is the one WSJT-X just logged: its worked-before mark shows.
+        QCOMPARE(pages.text("Edit4"), QString("PA3XYZ"));
+        QVERIFY(pages.edit("Edit4")->palette().color(QPalette::Base) !=
+                unmarked.color(QPalette::Base));
         QCOMPARE(QApplication::focusWidget(), pages.edit("Edit4"));
         QCOMPARE(pages.text("Edit1"), QString("003"));
         QCOMPARE(pages.text("Edit12"), QString("PA3XYZ"));
