@@ -425,6 +425,7 @@ void EntryPage::logOpenedForWsjtx() {
 }
 
 void EntryPage::workedCallsChanged() {
+    station_->checkStation();
     if (wsjtx_)
         wsjtx_->workedCallsChanged();
 }
@@ -446,6 +447,8 @@ std::string EntryPage::takeFromWsjtx(const wsjtx::TakenContact& taken) {
                 wsjtxMessages_.push_back(std::move(message));
         view.messages.clear();
         paint(view);
+        // The call being typed may be the one just logged.
+        station_->checkStation();
         if (!wsjtxMessages_.empty() && !showingWsjtxMessages_)
             QTimer::singleShot(0, this, [this] { showWsjtxMessages(); });
     });
