@@ -109,3 +109,7 @@ tessarin_add_test(radio_unusable_hamlib_test SOURCES radio_unusable_hamlib_test.
 add_dependencies(radio_unusable_hamlib_test hamlib_stand_in)
 set_property(TEST radio_unusable_hamlib_test APPEND PROPERTY ENVIRONMENT
              "LD_LIBRARY_PATH=$<TARGET_FILE_DIR:hamlib_stand_in>")
+# The real program with --wsjtx and WSJT-X's datagrams on the loopback, a killed run included.
+tessarin_add_test(wsjtx_page_test SOURCES wsjtx_page_test.cpp ../support/program_pages.h
+                  ../support/dialog_answers.h ../support/wsjtx_datagrams.h
+                  ../support/file_fixtures.h LIBS program SCREEN 1280x1024 TIMEOUT 300)
