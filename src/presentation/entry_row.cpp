@@ -63,7 +63,7 @@ std::string EntryRow::scoreLineNow() const {
 }
 
 std::string EntryRow::scoreLineAt(std::optional<std::int64_t> nowUtcSeconds) const {
-    std::string line = ScoreLineText(session_.score());
+    std::string line = ScoreLineText(session_.bandScores());
     const OpenLog& log = session_.log();
     const std::vector<Contact>& contacts = log.contacts().contacts();
     if (contacts.empty())
