@@ -49,4 +49,17 @@ void ClaimedScore::remove(std::string_view call, std::string_view locator) {
         squares_.erase(square);
 }
 
+ContactScore ClaimedScore::addDuplicate(std::string_view call, std::string_view locator) {
+    ++duplicates_;
+    ContactScore score;
+    ScoredContact scored{std::string(call), std::string(locator), {}};
+    if (LocatorCentre(locator)) {
+        score.locatorValid = true;
+        scored.locator = LocatorText(locator);
+    }
+    scored.score = score;
+    last_ = std::move(scored);
+    return score;
+}
+
 } // namespace tessarin

@@ -44,20 +44,28 @@ public:
     void remove(std::string_view call, std::string_view locator);
     void setBest(std::optional<ScoredContact> best) { best_ = std::move(best); }
     void setLast(std::optional<ScoredContact> last) { last_ = std::move(last); }
+    // Takes a duplicate contact: it scores nothing, opens no square and is left out of the
+    // totals, but it is the last contact.
+    ContactScore addDuplicate(std::string_view call, std::string_view locator);
 
+    // The contacts that count: duplicates left out.
     std::size_t contacts() const { return contacts_; }
+    std::size_t duplicates() const { return duplicates_; }
+    // Every contact taken, duplicates included: the records a file holds.
+    std::size_t records() const { return contacts_ + duplicates_; }
     long long points() const { return points_; }
     std::size_t squares() const { return squares_.size(); }
     // Contacts whose square received is not a locator: they score 0.
     std::size_t unscored() const { return unscored_; }
-    // The farthest contact (the first of equals); none before a contact scored. Its distance
-    // is claimed, as in EDI's CODXC, as its points: the whole kilometres plus one.
+    // The farthest contact (the first of equals); none before a contact scored. EDI's CODXC
+    // claims its points (the whole kilometres plus one) as the distance.
     const std::optional<ScoredContact>& best() const { return best_; }
     const std::optional<ScoredContact>& last() const { return last_; }
 
 private:
     std::optional<GeoPoint> own_;
     std::size_t contacts_ = 0;
+    std::size_t duplicates_ = 0;
     long long points_ = 0;
     std::size_t unscored_ = 0;
     // Each square worked, with the number of contacts in it.

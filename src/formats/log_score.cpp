@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/log_score.h"
 
+#include "formats/typed_square.h"
+
 namespace tessarin {
 
 namespace {
@@ -14,9 +16,14 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
 
 } // namespace
 
-// Squares are read as the files take them (FieldTextOf), so the line claims what an export would.
+// Squares are read as the files take them (SquareAsFiled), so the line claims what an export would.
 void LogScore::restart(const EntrantHeader& header, std::span<const Contact> contacts) {
-    score_ = ClaimedScore(FieldTextOf(header.values[EntrantHeader::kGridSquareSent]).text);
+    header_ = header;
+    ownLocator_ = SquareAsFiled(header.values[EntrantHeader::kGridSquareSent]);
+    score_ = ClaimedScore(ownLocator_);
+    bands_.clear();
+    duplicates_.clear();
+    duplicates_.reserve(contacts.size());
     byDistance_.clear();
     nextPlace_ = 0;
     const Contact* newest = nullptr;
@@ -27,12 +34,34 @@ void LogScore::restart(const EntrantHeader& header, std::span<const Contact> con
         }
         ++nextPlace_;
     }
+    showBest();
     showLast(newest);
 }
 
+BandTally& LogScore::tallyOf(const Band* band) {
+    for (BandTally& tally : bands_) {
+        if (tally.band == band)
+            return tally;
+    }
+    bands_.push_back({band, ClaimedScore(ownLocator_)});
+    return bands_.back();
+}
+
 ContactScore LogScore::count(std::size_t place, const Contact& contact) {
-    const std::string locator = FieldTextOf(contact.square).text;
-    const ContactScore score = score_.add(contact.station, locator);
+    const std::string locator = SquareAsFiled(contact.square);
+    const Band* band = ReadFrequency(contact.frequency).band;
+    ContactScore score;
+    if (!band) {
+        score = score_.add(contact.station, locator);
+    } else {
+        BandTally& tally = tallyOf(band);
+        if (duplicates_.add(band, contact.station, contact.serial)) {
+            tally.score.addDuplicate(contact.station, locator);
+            return score_.addDuplicate(contact.station, locator);
+        }
+        tally.score.add(contact.station, locator);
+        score = score_.add(contact.station, locator);
+    }
     if (score.points > 0)
         byDistance_.emplace(std::pair(score.km, place), score_.scoreOf(contact.station, locator));
     return score;
@@ -49,23 +78,58 @@ ContactScore LogScore::add(const Contact& contact) {
     return score;
 }
 
-void LogScore::remove(std::size_t place, const Contact& contact) {
-    const std::string locator = FieldTextOf(contact.square).text;
+bool LogScore::mayBeCountedAlone(const Contact& contact) const {
+    if (score_.duplicates() > 0)
+        return false;
+    const Band* band = ReadFrequency(contact.frequency).band;
+    const std::optional<WorkedOnBand> first = duplicates_.firstOn(band, contact.station);
+    return !band || !first || first->serial == contact.serial;
+}
+
+bool LogScore::removed(std::size_t place, const Contact& contact) {
+    const Band* band = ReadFrequency(contact.frequency).band;
+    if (!mayBeCountedAlone(contact) || (band && !duplicates_.firstOn(band, contact.station)))
+        return false;
+    const std::string locator = SquareAsFiled(contact.square);
+    if (band) {
+        duplicates_.forget(band, contact.station, contact.serial);
+        BandTally& tally = tallyOf(band);
+        tally.score.remove(contact.station, locator);
+        if (tally.score.records() == 0)
+            std::erase_if(bands_, [band](const BandTally& each) { return each.band == band; });
+    }
     const ScoredContact scored = score_.scoreOf(contact.station, locator);
     score_.remove(contact.station, locator);
     byDistance_.erase(std::pair(scored.score.km, place));
-    showBest();
+    return true;
 }
 
-void LogScore::putBack(std::size_t place, const Contact& contact) {
-    count(place, contact);
+void LogScore::change(std::size_t place, const Contact& before, const Contact& after,
+                      std::span<const Contact> log) {
+    const bool out = !IsInSavedLog(before.state) || removed(place, before);
+    const bool in = !IsInSavedLog(after.state) || mayBeCountedAlone(after);
+    if (!out || !in) {
+        restart(header_, log);
+        return;
+    }
+    if (IsInSavedLog(after.state))
+        count(place, after);
     showBest();
+    const Contact* newest = nullptr;
+    for (auto contact = log.rbegin(); contact != log.rend() && !newest; ++contact) {
+        if (IsInSavedLog(contact->state))
+            newest = &*contact;
+    }
+    showLast(newest);
 }
 
 void LogScore::showLast(const Contact* newest) {
-    score_.setLast(newest ? std::optional<ScoredContact>(
-                                score_.scoreOf(newest->station, FieldTextOf(newest->square).text))
-                          : std::nullopt);
+    if (!newest) {
+        score_.setLast(std::nullopt);
+        return;
+    }
+    ScoredContact last = score_.scoreOf(newest->station, SquareAsFiled(newest->square));
+    score_.setLast(std::move(last));
 }
 
 std::string GroupedNumber(long long value) {
@@ -79,8 +143,8 @@ std::string GroupedNumber(long long value) {
     return value < 0 ? "-" + text : text;
 }
 
-std::string ClaimedDistanceText(const ContactScore& score) {
-    return score.points > 0 ? GroupedNumber(score.points) + " km" : std::string();
+std::string ContactDistanceText(const ContactScore& score) {
+    return score.points > 0 ? GroupedNumber(WholeKm(score.km)) + " km" : std::string();
 }
 
 std::string ScoreLineText(const ClaimedScore& score) {
@@ -94,14 +158,45 @@ std::string ScoreLineText(const ClaimedScore& score) {
     if (score.unscored() > 0)
         text += std::string(kDot) + GroupedNumber(static_cast<long long>(score.unscored())) +
                 " not a locator";
+    if (score.duplicates() > 0)
+        text += std::string(kDot) + counted(score.duplicates(), "duplicate", "duplicates");
     if (const std::optional<ScoredContact>& best = score.best())
         text += std::string(kDot) + "best " + best->call + " " + best->locator + " " +
-                ClaimedDistanceText(best->score);
+                ContactDistanceText(best->score);
     if (const std::optional<ScoredContact>& last = score.last()) {
-        const std::string distance = ClaimedDistanceText(last->score);
+        const std::string distance = ContactDistanceText(last->score);
         text += std::string(kDot) + "last " + last->call +
                 (distance.empty() ? std::string(" no distance") : " " + distance);
     }
+    return text;
+}
+
+std::string ScoreLineText(const LogScore& score) {
+    const std::vector<BandTally>& bands = score.bands();
+    const ClaimedScore& all = score.score();
+    if (bands.size() <= 1)
+        return ScoreLineText(all);
+    std::string text;
+    std::size_t onBands = 0;
+    for (const BandTally& band : bands) {
+        if (!text.empty())
+            text += " \u2014 ";
+        text += std::string(band.band->adif) + " " +
+                GroupedNumber(static_cast<long long>(band.score.contacts()));
+        if (all.hasOwnLocator())
+            text += std::string(kDot) + GroupedNumber(band.score.points()) + " pts";
+        onBands += band.score.contacts();
+    }
+    if (!all.hasOwnLocator())
+        text += std::string(kDot) + "points need your grid square on the set-up page";
+    if (all.unscored() > 0)
+        text += std::string(kDot) + GroupedNumber(static_cast<long long>(all.unscored())) +
+                " not a locator";
+    if (all.duplicates() > 0)
+        text += std::string(kDot) + counted(all.duplicates(), "duplicate", "duplicates");
+    if (all.contacts() > onBands)
+        text += std::string(kDot) +
+                GroupedNumber(static_cast<long long>(all.contacts() - onBands)) + " on no band";
     return text;
 }
 
@@ -115,7 +210,11 @@ std::vector<std::string> ClaimedScoreLines(const PreparedLog& log) {
                            std::to_string(score.squares()) + " locator squares";
         if (const std::optional<ScoredContact>& best = score.best())
             line += ", best DX " + best->call + " " + best->locator + " " +
-                    std::to_string(best->score.points) + " km";
+                    std::to_string(WholeKm(best->score.km)) + " km (" +
+                    std::to_string(best->score.points) + " points)";
+        if (score.duplicates() > 0)
+            line += ", " + std::to_string(score.duplicates()) +
+                    (score.duplicates() == 1 ? " duplicate" : " duplicates") + " without points";
         lines.push_back(std::move(line));
     }
     if (log.bands.size() > 1)

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "map/map_content.h"
 
+#include "formats/band.h"
 #include "formats/locator.h"
+#include "formats/typed_square.h"
 #include "known_stations/distance_and_bearing.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -33,13 +36,14 @@ std::string IdentityOf(const Contact& contact) {
 } // namespace
 
 void MapContent::restart(std::string_view ownLocator, std::span<const Contact> contacts) {
-    ownLocator_ = std::string(ownLocator);
+    ownLocator_ = SquareAsFiled(ownLocator);
     projection_.reset();
-    if (const std::optional<GeoPoint> centre = LocatorCentre(ownLocator))
+    if (const std::optional<GeoPoint> centre = LocatorCentre(ownLocator_))
         projection_.emplace(*centre);
     dots_.clear();
     spots_.clear();
     spotOfLocator_.clear();
+    bands_.clear();
     worked_.clear();
     withoutLocator_ = 0;
     farthest_.reset();
@@ -52,7 +56,7 @@ void MapContent::restart(std::string_view ownLocator, std::span<const Contact> c
 
 bool MapContent::follow(std::string_view ownLocator, std::span<const Contact> contacts) {
     const std::size_t known = contactCount();
-    const bool sameLog = ownLocator == ownLocator_ && contacts.size() >= known &&
+    const bool sameLog = SquareAsFiled(ownLocator) == ownLocator_ && contacts.size() >= known &&
                          (known == 0 || IdentityOf(contacts[known - 1]) == lastIdentity_);
     if (!sameLog) {
         restart(ownLocator, contacts);
@@ -65,26 +69,39 @@ bool MapContent::follow(std::string_view ownLocator, std::span<const Contact> co
 
 void MapContent::add(const Contact& contact) {
     lastIdentity_ = IdentityOf(contact);
-    const std::optional<GeoPoint> where = LocatorCentre(contact.square);
+    const std::string square = SquareAsFiled(contact.square);
+    const std::optional<GeoPoint> where = LocatorCentre(square);
     if (!where || !projection_) {
         ++withoutLocator_;
         return;
     }
     const BearingDistance polar = projection_->polar(*where);
-    dots_.push_back({contact.station, LocatorText(contact.square), contact.date, contact.time,
-                     polar, PlaneOf(polar)});
-    worked_.insert(SquareOf(contact.square));
-    const auto [spot, isNew] = spotOfLocator_.try_emplace(dots_.back().locator, spots_.size());
+    const std::size_t band = bandOf(contact);
+    dots_.push_back({contact.station, LocatorText(square), contact.date, contact.time, polar,
+                     PlaneOf(polar), band});
+    worked_.insert(SquareOf(square));
+    const auto [spot, isNew] = spotOfLocator_.try_emplace(
+        dots_.back().locator + '\t' + std::to_string(band), spots_.size());
     if (isNew)
-        spots_.push_back({dots_.back().at, 0, 0});
+        spots_.push_back({dots_.back().at, 0, 0, band});
     spots_[spot->second].newest = dots_.size() - 1;
     ++spots_[spot->second].count;
     if (!farthest_ || polar.km > dots_[*farthest_].polar.km)
         farthest_ = dots_.size() - 1;
 }
 
+std::size_t MapContent::bandOf(const Contact& contact) {
+    const Band* band = ReadFrequency(contact.frequency).band;
+    const std::string name = band ? std::string(band->adif) : std::string("no band");
+    const auto known = std::find(bands_.begin(), bands_.end(), name);
+    if (known != bands_.end())
+        return static_cast<std::size_t>(known - bands_.begin());
+    bands_.push_back(name);
+    return bands_.size() - 1;
+}
+
 void MapContent::setTypedLocator(std::string_view text) {
-    typedText_ = std::string(text);
+    typedText_ = SquareAsFiled(text);
     placeTypedLocator();
 }
 
@@ -127,8 +144,10 @@ std::optional<std::size_t> DotNear(const MapContent& content, const MapView& vie
 }
 
 std::string DotText(const MapContent& content, const MapDot& dot) {
-    std::string text = dot.station + " " + dot.locator + " · " +
-                       KmAndDegrees(content.ownLocator(), dot.locator, " · ");
+    std::string text = dot.station + " " + dot.locator + " · ";
+    if (content.bands().size() > 1)
+        text += content.bands()[dot.band] + " · ";
+    text += KmAndDegrees(content.ownLocator(), dot.locator, " · ");
     const std::string when =
         dot.date.empty() || dot.time.empty() ? dot.date + dot.time : dot.date + " " + dot.time;
     if (!when.empty())
@@ -159,6 +178,15 @@ std::string MapSummary(const MapContent& content) {
     text += ".";
     if (content.dots().empty())
         return text;
+    if (content.bands().size() > 1) {
+        std::vector<std::size_t> perBand(content.bands().size());
+        for (const MapDot& dot : content.dots())
+            ++perBand[dot.band];
+        for (std::size_t band = 0; band < perBand.size(); ++band)
+            text += (band == 0 ? " By band: " : ", ") + content.bands()[band] + " " +
+                    std::to_string(perBand[band]);
+        text += ".";
+    }
     std::array<std::size_t, 8> eighths{};
     for (const MapDot& dot : content.dots())
         ++eighths[static_cast<std::size_t>(CompassEighth(dot.polar.bearing))];

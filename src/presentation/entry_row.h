@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/open_log.h"
-#include "radio/radio_news.h"
+#include "radio/radio_state.h"
 #include "session/log_session.h"
 
 #include <filesystem>
@@ -103,8 +103,8 @@ public:
     EntryRow(LogSession& session, Clock clock);
 
     void setClock(Clock clock) { clock_ = std::move(clock); }
-    // With a radio, RPT offers the report for the radio's mode as the story tells it.
-    void followRadio(const RadioStory* radio) { radio_ = radio; }
+    // With a radio, RPT offers the report for the radio's mode as its state has it.
+    void useRadio(const RadioState* radio) { radio_ = radio; }
     const OpenLog& log() const { return session_.log(); }
     LogSession& session() { return session_; }
 
@@ -131,6 +131,11 @@ public:
     // logged again since).
     RowView strikeOutOrRestore(std::size_t place);
 
+    // A contact logged elsewhere (WSJT-X) at an instant, entered as ENTER CONTACT enters one,
+    // by the same rules: in real-time entry stamped by `stampAt` at that instant, in
+    // retrospective entry with its UTC date and time. The row the operator is typing, and the
+    // focus, stay as they are; the serial it was given is the view's previous row's.
+    RowView enterTaken(TypedRow row, std::int64_t utcSeconds, const Clock& stampAt);
     // DUP TEST on the station as typed.
     RowView testForDuplicate(const std::string& station) const;
     // FINISHED; throws FileWriteError, leaving the last good file, when it cannot save.
@@ -154,7 +159,11 @@ public:
 private:
     std::string scoreLineAt(std::optional<std::int64_t> nowUtcSeconds) const;
     RowView opened();
-    void showCommitted(RowView& view, const Contact& contact, const ContactScore& score);
+    // What the operator is shown of an entered contact, typed or taken.
+    enum class RowUse { Typed, LeftAsTyped };
+    RowView entered(const SessionEntry& entry, RowUse use);
+    void showCommitted(RowView& view, const Contact& contact, const ContactScore& score,
+                       RowUse use = RowUse::Typed);
     RowView changed(const SessionChange& change, std::size_t place, const std::string& done);
     void showLastLogged(RowView& view);
     void tellCopyWrite(RowView& view, CopyWrite write) const;
@@ -162,7 +171,7 @@ private:
 
     LogSession& session_;
     Clock clock_;
-    const RadioStory* radio_ = nullptr;
+    const RadioState* radio_ = nullptr;
 };
 
 // "Logged: LZ6Z serial 012, 89 km. Next serial 013." (the distance only when it scored).

@@ -125,12 +125,7 @@ SessionChange LogSession::changed(const Contact& before, ChangeOutcome outcome, 
     change.copied =
         kept(edited ? copy_.recordEdit(place, contact) : copy_.recordState(place, contact));
     // Only this contact's part of the score changes.
-    if (IsInSavedLog(before.state))
-        score_.remove(place, before);
-    if (IsInSavedLog(contact.state))
-        score_.putBack(place, contact);
-    const std::vector<Contact>& saved = log_.contacts().contacts();
-    score_.showLast(saved.empty() ? nullptr : &saved.back());
+    score_.change(place, before, contact, log_.contacts().entries());
     return change;
 }
 

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "radio/rig_options.h"
+#include "wsjtx/wsjtx_listener.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tessarin {
@@ -27,6 +29,10 @@ namespace tessarin {
 //   rules (a model 'rotctl -l' lists); Hamlib is loaded for --rot-model as for --rig-model;
 // - "--open FILE" (or "--open=FILE") names a saved log to reopen; a missing value or a second
 //   --open: a one-line error and the usage on `err`, 2. The file is read later, by the window;
+// - "--wsjtx [HOST:]PORT" (or "--wsjtx=[HOST:]PORT") listens for WSJT-X's messages; without a
+//   value (the last argument, or an option next) at 127.0.0.1:2237; "--wsjtx-interface NAME"
+//   joins the multicast group --wsjtx names on that interface, not the loopback; a value that
+//   is not an IPv4 address and port, or --wsjtx-interface without a group: as above, 2;
 // - any other argument starting with "-" (Qt's own options such as "-platform" included, since
 //   no argument is handed to Qt): a one-line error and the usage on `err`, 2.
 // The first of these arguments decides. Returns std::nullopt when the window is to open: no
@@ -34,6 +40,10 @@ namespace tessarin {
 // counts as a word). Words are ignored.
 std::optional<int> HandleCommandLine(int argc, const char* const* argv, std::FILE* out,
                                      std::FILE* err);
+
+// Why HandleCommandLine would refuse these words, in one line without the usage; nothing when
+// it would accept them (or answer --help or --version).
+std::optional<std::string> CommandLineProblem(int argc, const char* const* argv);
 
 // The radio the command line names, if any; for a command line HandleCommandLine accepted.
 std::optional<RigOptions> RadioFromCommandLine(int argc, const char* const* argv);
@@ -45,5 +55,7 @@ std::vector<std::filesystem::path> KnownStationFilesFromCommandLine(int argc,
 std::optional<std::filesystem::path> LogToOpenFromCommandLine(int argc, const char* const* argv);
 // The rotator the command line names, if any; for a command line HandleCommandLine accepted.
 std::optional<RotatorOptions> RotatorFromCommandLine(int argc, const char* const* argv);
+// Where WSJT-X is listened for, if the command line asks; for an accepted one.
+std::optional<wsjtx::ListenAddress> WsjtxFromCommandLine(int argc, const char* const* argv);
 
 } // namespace tessarin

@@ -9,6 +9,7 @@
 #include "radio/rig_options.h"
 #include "session/log_session.h"
 #include "ui/setup_page.h"
+#include "wsjtx/wsjtx_listener.h"
 
 #include <QString>
 #include <filesystem>
@@ -21,8 +22,8 @@
 namespace tessarin {
 
 class EntryPage;
-class RadioNews;
-class RotatorNews;
+class RadioLink;
+class RotatorLink;
 
 class Program {
 public:
@@ -31,10 +32,12 @@ public:
     // here on, before the entry page exists.
     // Known stations are read from `knownStations` on a thread of their own once the set-up page
     // is on the screen; with no file named and no folder, nothing is read.
+    // With WSJT-X's address, the entry page logs what WSJT-X logs while a log is open there.
     explicit Program(const QString& programTitle,
                      const std::optional<RigOptions>& radio = std::nullopt,
                      KnownStationSources knownStations = {},
-                     const std::optional<RotatorOptions>& rotator = std::nullopt);
+                     const std::optional<RotatorOptions>& rotator = std::nullopt,
+                     const std::optional<wsjtx::ListenAddress>& wsjtx = std::nullopt);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
     // As the program ends normally: the recovery copy of a log still open goes.
@@ -70,11 +73,12 @@ private:
     LogSession session_;
     SetupPage setupPage_;
     // Null without a radio.
-    std::unique_ptr<RadioNews> radio_;
+    std::unique_ptr<RadioLink> radio_;
     // Null without a rotator.
-    std::unique_ptr<RotatorNews> rotator_;
+    std::unique_ptr<RotatorLink> rotator_;
     // Null until first needed; goes first, before the radio and the rotator it follows.
     std::unique_ptr<EntryPage> entryPage_;
+    std::optional<wsjtx::ListenAddress> wsjtx_;
     KnownStationSources knownStationSources_;
     std::shared_ptr<const KnownStations> knownStations_;
     std::string refusedKnownStations_;

@@ -51,7 +51,8 @@ constexpr std::string_view kHelp =
     "LOG is conlog.txt in the current folder unless given. The files are written\n"
     "beside it, named from the call sign (each character but letters, digits and\n"
     "\"-\" becomes \"_\"); the log itself and its recovery copies are never written\n"
-    "over.\n"
+    "over. A contact whose FREQ is on no band is left out of the files, with a\n"
+    "warning naming its line; the rest is written.\n"
     "\n"
     "Options:\n"
     "  --times local  the log's dates and times are the program's clock stamps:\n"
@@ -209,6 +210,17 @@ std::vector<LoggedContact> stampedContacts(const ReadBackLog& log, const TimeRea
     });
 }
 
+// The log stamped and prepared for the files, the contacts as read let go once they are stamped
+// and the stamped ones once prepared: a large log is held at most twice at any moment, never as
+// read, stamped and prepared at once.
+PreparedLog preparedOf(ReadBackLog log, const TimeReading& reading, const EdiStation& station) {
+    std::vector<LoggedContact> logged = stampedContacts(log, reading);
+    std::vector<Contact>().swap(log.contacts);
+    PreparedLog prepared = PrepareExport(log.header, logged);
+    prepared.ediStation = station;
+    return prepared;
+}
+
 // The plan, and where its files go: beside the log, or the file --output names.
 ExportPlan planOf(const ExportRequest& request, PreparedLog prepared,
                   std::vector<fs::path>& paths) {
@@ -224,6 +236,14 @@ ExportPlan planOf(const ExportRequest& request, PreparedLog prepared,
     paths = ExportPaths(plan, request.output ? *request.output
                                              : request.log.parent_path() / plan.files[0].name);
     return plan;
+}
+
+// A date that is not the regional one is most often a log typed from a UTC paper log and
+// exported as the clock's stamps: the way out is named.
+std::string timesHint(const ExportRequest& request, const ProblemPlace& place) {
+    if (request.timesAsUtc || place.field != "DATE")
+        return {};
+    return "; if the log was typed from a UTC paper log (retrospective entry), try --times utc";
 }
 
 void printScore(std::ostream& out, const PreparedLog& log) {
@@ -243,11 +263,10 @@ int RunExport(const ExportRequest& request, const TimeReading& localTimes, std::
         std::vector<fs::path> paths;
         ExportPlan plan;
         try {
-            PreparedLog prepared = PrepareExport(log.header, stampedContacts(log, reading));
-            prepared.ediStation = request.station;
-            plan = planOf(request, std::move(prepared), paths);
+            plan = planOf(request, preparedOf(std::move(log), reading, request.station), paths);
         } catch (const ExportError& error) {
-            throw RunFailure{placeText(request.log, error.place()) + ": " + error.why()};
+            throw RunFailure{placeText(request.log, error.place()) + ": " + error.why() +
+                             timesHint(request, error.place())};
         }
         for (const fs::path& path : paths) {
             if (const std::optional<std::string> why = WhyNeverReplaced(path, request.log))

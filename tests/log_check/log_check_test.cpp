@@ -4,13 +4,16 @@
 // across a change of the clocks in a real time zone (Europe/Sofia).
 #ifndef Q_MOC_RUN
 #include "formats/civil_time.h"
+#include "known_stations/known_stations_reader.h"
 #include "local_time/system_time.h"
 #include "log_check/log_check.h"
 #endif
 
 #include <QStringList>
 #include <QTest>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,10 +91,16 @@ private Q_SLOTS:
     void oneFaultOneLine_data();
     void oneFaultOneLine();
     void everyProblemAtOnceInOrder();
+    void serialsPerBandAndDuplicates();
     void clockStampsMayGoBackwards();
     void periodAcrossMidnight();
     void periodAcrossClockChange();
+    void sameMinuteInTheRealLogIsNotBackwards();
+    void offeredPeriodNeverRunsBackwards_data();
+    void offeredPeriodNeverRunsBackwards();
     void longAndControlTextIsShownSafely();
+    void callsAreJudgedAsTheKnownStationsReaderJudgesThem_data();
+    void callsAreJudgedAsTheKnownStationsReaderJudgesThem();
 };
 
 void LogCheckTest::cleanLogHasNothingToSay() {
@@ -153,6 +162,14 @@ void LogCheckTest::oneFaultOneLine_data() {
     row("no band", contactField(1, &Contact::frequency, "100"),
         {"002 LZ2HQ: FREQ '100' is on no amateur band, read as MHz, kHz or Hz"});
     row("no frequency", contactField(1, &Contact::frequency, ""), {"002 LZ2HQ: FREQ is empty"});
+    row("worked again on the band", contactField(2, &Contact::station, " lz6z"),
+        {"003 lz6z: duplicate of 001 on 144 MHz"});
+    row("worked again on another band",
+        [](EntrantHeader&, std::vector<Contact>& contacts) {
+            contacts[2].station = "LZ6Z";
+            contacts[2].frequency = "432.2";
+        },
+        {});
     row("title empty", headerValue(0, " "), {"header: contest title: empty"});
     row("own call empty", headerValue(1, ""), {"header: call sign sent: empty"});
     row("own call not a call", headerValue(1, "LZ1 JH"),
@@ -234,6 +251,31 @@ void LogCheckTest::everyProblemAtOnceInOrder() {
     QCOMPARE(open.problems.size(), std::size_t{8});
 }
 
+// A log on two bands numbered band by band is a normal log; each station worked again on a
+// band is listed with the contact it repeats, and a contact on no band is a duplicate of none.
+void LogCheckTest::serialsPerBandAndDuplicates() {
+    const auto on = [](std::string frequency, std::size_t number, std::string time,
+                       std::string station) {
+        Contact made = contact(number, "2016-05-07", std::move(time), std::move(station));
+        made.frequency = std::move(frequency);
+        return made;
+    };
+    const std::vector<Contact> contacts{
+        on("144.300", 1, "14:10", "HG1Z"), on("144.300", 2, "14:11", "LZ6Z"),
+        on("432.200", 1, "14:20", "HG1Z"), on("432.200", 2, "14:21", "LZ6Z"),
+        on("1296.2", 1, "14:30", "HG1Z"),  on("144.300", 3, "14:40", "hg1z"),
+        on("100", 4, "14:41", "HG1Z"),     on("432.200", 3, "14:50", "LZ6Z"),
+    };
+    const LogCheck check = CheckLog(cleanHeader(), contacts, mayContest(), typedUtc());
+    QCOMPARE(linesOf(check),
+             (QStringList{"003 hg1z: duplicate of 001 on 144 MHz",
+                          "004 HG1Z: FREQ '100' is on no amateur band, read as MHz, kHz or Hz",
+                          "003 LZ6Z: duplicate of 002 on 432 MHz"}));
+    QCOMPARE(check.problems[0].rule, CheckRule::Duplicate);
+    QCOMPARE(check.problems[0].place.contact, std::optional<std::size_t>(5));
+    QCOMPARE(check.problems[0].place.field, std::string("STATION"));
+}
+
 void LogCheckTest::clockStampsMayGoBackwards() {
     // The open log: real-time contacts carry the instant they were stamped at. A clock set back
     // by the operator is no typing error; a typed time before a stamped one is.
@@ -244,6 +286,91 @@ void LogCheckTest::clockStampsMayGoBackwards() {
     const LogCheck check = CheckLog(cleanHeader(), contacts, mayContest(), typedUtc());
     QCOMPARE(linesOf(check), (QStringList{"003 9A4V: logged 2016-05-07 14:05 UTC, before 002 above "
                                           "it (2016-05-07 14:10 UTC): the time goes backwards"}));
+}
+
+// LZ1JH's real 144 MHz log of May 2016, typed from its UTC times: LZ5IL and YO7BKX were both
+// worked at 06:50, and two contacts in one minute are no time going backwards.
+void LogCheckTest::sameMinuteInTheRealLogIsNotBackwards() {
+    std::ifstream file(TESSARIN_CONTEST_LOGS "/LZ1JH_144.edi", std::ios::binary);
+    QVERIFY2(file, "tests/fixtures/contest-logs/LZ1JH_144.edi cannot be read");
+    std::vector<Contact> contacts;
+    std::string line;
+    bool records = false;
+    bool sameMinuteSeen = false;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.starts_with("[QSORecords")) {
+            records = true;
+            continue;
+        }
+        std::vector<std::string> fields;
+        std::stringstream split(line);
+        for (std::string field; std::getline(split, field, ';');)
+            fields.push_back(field);
+        if (!records || fields.size() < 10)
+            continue;
+        Contact c = contact(contacts.size() + 1, "20" + fields[0], fields[1], fields[2], fields[9]);
+        c.received = fields[6] + " " + fields[7];
+        if (!contacts.empty() && contacts.back().date == c.date && contacts.back().time == c.time)
+            sameMinuteSeen = true;
+        contacts.push_back(std::move(c));
+    }
+    QVERIFY(contacts.size() > 60);
+    QVERIFY(sameMinuteSeen);
+    const LogCheck check = CheckLog(cleanHeader(), contacts, {}, typedUtc());
+    for (const LogProblem& problem : check.problems)
+        QVERIFY2(problem.rule != CheckRule::TimeGoesBackwards, ProblemLine(problem).c_str());
+}
+
+// The period offered from the log's own contacts, each "YYYY-MM-DD HH:MM" typed as UTC (the
+// first given one the header's date, read in the regional order): from the hour of the
+// earliest to the end of the hour of the latest, so it never ends before it begins.
+void LogCheckTest::offeredPeriodNeverRunsBackwards_data() {
+    QTest::addColumn<QString>("headerDate");
+    QTest::addColumn<QStringList>("stamps");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("in order") << "07.05.2016" << QStringList{"2016-05-07 14:10", "2016-05-07 15:30"}
+                              << "2016-05-07 14:00"
+                              << "2016-05-07 16:00";
+    QTest::newRow("the last typed 1252 for 1522")
+        << "07.05.2016" << QStringList{"2016-05-07 14:05", "2016-05-07 15:10", "2016-05-07 12:52"}
+        << "2016-05-07 12:00"
+        << "2016-05-07 16:00";
+    QTest::newRow("across midnight")
+        << "07.05.2016" << QStringList{"2016-05-07 23:10", "2016-05-08 00:20"} << "2016-05-07 23:00"
+        << "2016-05-08 01:00";
+    QTest::newRow("ending at midnight")
+        << "07.05.2016" << QStringList{"2016-05-07 23:59"} << "2016-05-07 23:00"
+        << "2016-05-08 00:00";
+    QTest::newRow("the header's date, a day early")
+        << "06.05.2016" << QStringList{"2016-05-07 14:10"} << "2016-05-06 14:00"
+        << "2016-05-07 15:00";
+    QTest::newRow("the header's date after the log")
+        << "09.05.2016" << QStringList{"2016-05-07 14:10"} << "2016-05-07 14:00"
+        << "2016-05-07 15:00";
+    QTest::newRow("the last unreadable")
+        << "" << QStringList{"2016-05-07 14:10", "2016-05-07 xx"} << "2016-05-07 14:00"
+        << "2016-05-07 15:00";
+    QTest::newRow("no contact") << "07.05.2016" << QStringList{} << ""
+                                << "";
+}
+
+void LogCheckTest::offeredPeriodNeverRunsBackwards() {
+    QFETCH(QString, headerDate);
+    QFETCH(QStringList, stamps);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    EntrantHeader header = cleanHeader();
+    header.values[EntrantHeader::kDate] = headerDate.toStdString();
+    std::vector<Contact> contacts;
+    for (const QString& stamp : stamps)
+        contacts.push_back(contact(contacts.size() + 1, stamp.section(' ', 0, 0).toStdString(),
+                                   stamp.section(' ', 1).toStdString(), "LZ6Z"));
+    const ContestPeriod period = OfferedPeriod(header, contacts, typedUtc());
+    QCOMPARE(period.begins ? q(PeriodEndText(*period.begins)) : QString(), from);
+    QCOMPARE(period.ends ? q(PeriodEndText(*period.ends)) : QString(), to);
 }
 
 void LogCheckTest::periodAcrossMidnight() {
@@ -291,12 +418,51 @@ void LogCheckTest::longAndControlTextIsShownSafely() {
     const QStringList lines = linesOf(CheckLog(cleanHeader(), contacts, mayContest(), typedUtc()));
     const QString longCall = "LZ6Z " + QString(35, 'Z') + "...";
     QCOMPARE(lines, (QStringList{"001 " + longCall + ": STATION '" + longCall +
-                                     "' (100005 characters) cannot be a call sign: characters "
-                                     "other than letters, digits and '/'",
+                                     "' (100005 characters) cannot be a call sign: more than 15 "
+                                     "characters, characters other than letters, digits and '/'",
                                  "002 LZ2HQ: SQUARE '" + QString(40, 'X') +
                                      "...' (100000 characters) is not a locator",
                                  "003 9A4V: NOTES 'tnx?[2J' is written 'tnx [2J' in the files' "
                                  "7-bit ASCII"}));
+}
+
+void LogCheckTest::callsAreJudgedAsTheKnownStationsReaderJudgesThem_data() {
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("faults");
+    QTest::newRow("portable") << "LZ2HQ/P"
+                              << "";
+    QTest::newRow("prefix and suffix") << "SV9/LZ2HQ/P"
+                                       << "";
+    QTest::newRow("fifteen characters") << "SV9/LZ2HQ/P/123"
+                                        << "";
+    QTest::newRow("a '/' at the end") << "LZ2HQ/"
+                                      << "a '/' at its start or end";
+    QTest::newRow("a '/' at the start") << "/LZ2HQ"
+                                        << "a '/' at its start or end";
+    QTest::newRow("sixteen characters") << "SV9/LZ2HQ/P/1234"
+                                        << "more than 15 characters";
+    QTest::newRow("two characters") << "L2"
+                                    << "fewer than 3 characters";
+}
+
+// One rule of what a call sign is: the check finds fault with exactly the calls the reader of
+// known stations passes over, and says why.
+void LogCheckTest::callsAreJudgedAsTheKnownStationsReaderJudgesThem() {
+    QFETCH(QString, call);
+    QFETCH(QString, faults);
+    std::vector<Contact> contacts = cleanContacts();
+    contacts[1].station = call.toStdString();
+    const QStringList lines = linesOf(CheckLog(cleanHeader(), contacts, mayContest(), typedUtc()));
+    const KnownStationsReading read = ReadKnownStationsText(call.toStdString() + " KN12PQ\n");
+    if (faults.isEmpty()) {
+        QCOMPARE(lines, QStringList());
+        QCOMPARE(read.entries.size(), std::size_t{1});
+    } else {
+        QCOMPARE(lines, QStringList("002 " + call + ": STATION '" + call +
+                                    "' cannot be a call sign: " + faults));
+        QCOMPARE(read.entries.size(), std::size_t{0});
+        QCOMPARE(read.skippedLines, std::size_t{1});
+    }
 }
 
 QTEST_APPLESS_MAIN(LogCheckTest)

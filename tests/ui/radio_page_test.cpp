@@ -7,7 +7,7 @@
 #include "support/heartbeat.h"
 #include "support/page_test_fixture.h"
 #include "support/slow_radio.h"
-#include "ui/radio_follower.h"
+#include "ui/radio_link.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -253,11 +253,16 @@ private Q_SLOTS:
         // Time for the radio to answer, or to be found silent, with no page to show it.
         QTest::qWait(3 * kFollowMs);
         QTest::mouseClick(child<QAbstractButton>(program.setupPage(), "Button4"), Qt::LeftButton);
-        // At once, not after the radio's next news: with the dial still, there is none.
+        // At once, not after the radio's next change: with the dial still, there is none.
         QLineEdit* shownFrequency = child<QLineEdit>(program.entryPage(), "Edit3");
         QCOMPARE(shownFrequency->text(), frequency);
         QCOMPARE(shownFrequency->toolTip(), status);
         QCOMPARE(shownFrequency->accessibleDescription(), "frequency, " + status);
+        // And on the radio's line, without hovering.
+        auto* line = child<QLabel>(program.entryPage(), "RadioLine");
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), status);
+        QCOMPARE(line->accessibleName(), QStringLiteral("radio"));
         QCOMPARE(child<QLineEdit>(program.entryPage(), "Edit5")->text(), offered);
         if (answering)
             expectFollowsOn(*shownFrequency, 432200000, "432.200");
@@ -269,9 +274,12 @@ private Q_SLOTS:
         // Hamlib's reason: nothing listens on the port any more.
         QTRY_COMPARE_WITH_TIMEOUT(freq()->toolTip(),
                                   QStringLiteral("radio not answering: IO error"), kNoticeMs);
+        auto* line = child<QLabel>(pages_->entry, "RadioLine");
+        QCOMPARE(line->text(), QStringLiteral("radio not answering: IO error"));
         QVERIFY(radio_->start());
         QVERIFY(radio_->tune(144174000));
         QTRY_COMPARE_WITH_TIMEOUT(freq()->toolTip(), QStringLiteral("radio answering"), kNoticeMs);
+        QCOMPARE(line->text(), QStringLiteral("radio answering"));
         QTRY_COMPARE_WITH_TIMEOUT(freq()->text(), QStringLiteral("144.174"), kNoticeMs);
         expectFollows(144175000, "144.175");
     }

@@ -13,7 +13,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -26,6 +26,15 @@ using namespace tessarin;
 using namespace tessarin::testing;
 
 namespace {
+
+// The lines of the dialog's problems list in one role: as shown, or as their tooltips give them.
+QStringList lineTexts(const QListView* list, Qt::ItemDataRole role) {
+    QStringList texts;
+    const QAbstractItemModel& lines = *list->model();
+    for (int row = 0; row < lines.rowCount(); ++row)
+        texts << lines.index(row, 0).data(role).toString();
+    return texts;
+}
 
 const QStringList kHeader{"May Contest",       "LZ1JH",      "SINGLE", "Ivan", "Sofia",
                           "lz1jh@example.org", "07.05.2016", "KN12PQ"};
@@ -130,11 +139,13 @@ private Q_SLOTS:
     void theScoreLineFollowsEachContactAndAReopenedCopy_data();
     void theScoreLineFollowsEachContactAndAReopenedCopy();
     void withoutAGridSquareTheLineSaysWhatPointsNeed();
+    void onTwoBandsTheLineGivesEachBand();
     void theExportWritesWhatTessarinExportWrites_data();
     void theExportWritesWhatTessarinExportWrites();
     void aContactAcrossTheClockChangeExportsAtItsTrueTime();
     void aFileThereAlreadyIsReplacedOnlyAfterYes();
     void theDialogListsTheChecksProblemsAndWritesAnyway();
+    void theProblemsFollowEachKeyInThePeriod();
     void escapeWritesNothingAndAFailureIsReported();
     void contactsWithAWarningAreNamedBeforeAndAfter();
 };
@@ -160,20 +171,20 @@ void ScoreExportPageTest::theScoreLineFollowsEachContactAndAReopenedCopy() {
     };
     ENTER(pages, row("UT5DV", "59001", "KN18DO", "2016-05-07", "1401"));
     QCOMPARE(scoreLine(pages),
-             QString("1 contact · 663 points · 1 square · best UT5DV KN18DO 663 km · last UT5DV "
-                     "663 km"
+             QString("1 contact · 663 points · 1 square · best UT5DV KN18DO 662 km · last UT5DV "
+                     "662 km"
                      " · rate 6/h last 10 min · 1/h last hour"));
     ENTER(pages, row("LZ9X", "59002", "KN1", {}, "1402"));
     QCOMPARE(scoreLine(pages), QString("2 contacts · 663 points · 1 square · 1 not a locator · "
-                                       "best UT5DV KN18DO 663 km · last LZ9X no distance"
+                                       "best UT5DV KN18DO 662 km · last LZ9X no distance"
                                        " · rate 12/h last 10 min · 2/h last hour"));
     ENTER(pages, row("LZ6Z", "59003", "kn13ol", {}, "1403"));
     const QString three("3 contacts · 752 points · 2 squares · 1 not a locator · best UT5DV "
-                        "KN18DO 663 km · last LZ6Z 89 km"
+                        "KN18DO 662 km · last LZ6Z 88 km"
                         " · rate 18/h last 10 min · 3/h last hour");
     QCOMPARE(scoreLine(pages), three);
     // The announcement of a logged contact tells its distance.
-    QVERIFY2(pages.edit("Edit4")->accessibleDescription().contains("LZ6Z serial 003, 89 km."),
+    QVERIFY2(pages.edit("Edit4")->accessibleDescription().contains("LZ6Z serial 003, 88 km."),
              qPrintable(pages.edit("Edit4")->accessibleDescription()));
 
     // A run that stopped: its copy reopened, the line as it was.
@@ -204,6 +215,19 @@ void ScoreExportPageTest::withoutAGridSquareTheLineSaysWhatPointsNeed() {
                                        " · rate 6/h last 10 min · 1/h last hour"));
     QLabel* line = child<QLabel>(pages.entry, "ScoreLine");
     QCOMPARE(line->accessibleName(), QString("claimed score"));
+    QVERIFY(pages.leaveWithYes());
+}
+
+void ScoreExportPageTest::onTwoBandsTheLineGivesEachBand() {
+    ProgramPages& pages = *pages_;
+    QVERIFY(pages.begin(kHeader));
+    ENTER(pages, {"144.300", "UT5DV", {}, "59001", "KN18DO", {}, {}, {}});
+    ENTER(pages, {"432.200", "LZ6Z", {}, "59002", "KN13OL", {}, {}, {}});
+    QCOMPARE(scoreLine(pages), QString("2m 1 · 663 pts — 70cm 1 · 89 pts"
+                                       " · rate 12/h last 10 min · 2/h last hour"));
+    ENTER(pages, {"144.3", "LZ2HQ", {}, "59003", "KN12KR", {}, {}, {}});
+    QCOMPARE(scoreLine(pages), QString("2m 2 · 698 pts — 70cm 1 · 89 pts"
+                                       " · rate 18/h last 10 min · 3/h last hour"));
     QVERIFY(pages.leaveWithYes());
 }
 
@@ -430,11 +454,9 @@ void ScoreExportPageTest::theDialogListsTheChecksProblemsAndWritesAnyway() {
     };
     const auto seeIn = [](Seen& seen, const QString& typeOperators) {
         return [&seen, typeOperators](QWidget* dialog) {
-            auto* list = dialog->findChild<QListWidget*>();
+            auto* list = dialog->findChild<QListView*>();
             seen.listed = list->isVisible();
-            seen.problems.clear();
-            for (int i = 0; i < list->count(); ++i)
-                seen.problems << list->item(i)->text();
+            seen.problems = lineTexts(list, Qt::DisplayRole);
             QCOMPARE(list->accessibleName(), QString("problems the check found"));
             for (QPushButton* button : dialog->findChildren<QPushButton*>())
                 if (button->isDefault())
@@ -474,6 +496,46 @@ void ScoreExportPageTest::theDialogListsTheChecksProblemsAndWritesAnyway() {
     QVERIFY2(faultyRun.texts[1].endsWith("\n\nLeft in the log: 1 problem the check found."),
              qPrintable(faultyRun.texts[1]));
     QVERIFY(QFile::exists(QStringLiteral("LZ1JH_144MHz.edi")));
+    QVERIFY(pages.leaveWithYes());
+}
+
+// The problems list follows each key typed in the period, while the cursor is still there, and
+// a line too long for the list is read whole from its tooltip.
+void ScoreExportPageTest::theProblemsFollowEachKeyInThePeriod() {
+    ProgramPages& pages = *pages_;
+    QVERIFY(pages.begin(kHeader));
+    ENTER(pages, {"144.300", "UT5DV", {}, "59001", "KN18DO", {}, {}, {}});
+    QStringList halfTyped;
+    QStringList typed;
+    bool focusKept = false;
+    bool tooltipsWhole = true;
+    answerInTurn(
+        {[&](QWidget* dialog) {
+            QLineEdit* to = nullptr;
+            for (QLineEdit* field : dialog->findChildren<QLineEdit*>())
+                if (field->accessibleName() == QStringLiteral("contest period to, UTC"))
+                    to = field;
+            auto* list = dialog->findChild<QListView*>();
+            const auto lines = [list] { return lineTexts(list, Qt::DisplayRole); };
+            to->setFocus();
+            to->selectAll();
+            typeText(to, QStringLiteral("2000-01-01 00:0"));
+            halfTyped = lines();
+            QTest::keyClick(to, Qt::Key_0);
+            typed = lines();
+            focusKept = to->hasFocus();
+            tooltipsWhole = lineTexts(list, Qt::ToolTipRole) == typed;
+            pressOn(dialog, Qt::Key_Escape);
+        }},
+        [&pages] { QTest::keyClick(pages.edit("Edit4"), Qt::Key_E, Qt::ControlModifier); });
+    QVERIFY(focusKept);
+    QVERIFY2(halfTyped.contains("contest period to '2000-01-01 00:0': give the date and time in "
+                                "UTC as YYYY-MM-DD HH:MM"),
+             qPrintable(halfTyped.join(u'\n')));
+    QVERIFY2(!typed.isEmpty() &&
+                 typed.last().endsWith("once the contest period has ended (2000-01-01 00:00 UTC)"),
+             qPrintable(typed.join(u'\n')));
+    QVERIFY(tooltipsWhole);
     QVERIFY(pages.leaveWithYes());
 }
 
