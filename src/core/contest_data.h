@@ -5,12 +5,14 @@
 #pragma once
 
 #include "core/duplicate_rule.h"
+#include "core/entry_rules.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tessarin {
@@ -82,20 +84,46 @@ std::string SerialText(std::size_t number);
 // for anything else ("07", "0100", "12a", "000").
 std::optional<std::size_t> SerialNumber(std::string_view text);
 
+// A band the station was worked on, and the serial of its first contact there.
+struct WorkedBand {
+    std::string band; // "144 MHz"; empty under one-log
+    std::string serial;
+};
+
 // The committed contacts of the open log, in the order they were entered. Each keeps the serial
-// it was given; the next one gets the number after the highest. A contact refused as a
-// duplicate never enters the store. Every committed contact has a place (from 0, in the order
-// committed) that never changes: edits and strike-outs name it.
+// it was given; the next one gets the number after the highest, on the band of its frequency
+// when the rules count serials per band. A contact refused as a duplicate never enters the
+// store. Every committed contact has a place (from 0, in the order committed) that never
+// changes: edits and strike-outs name it.
 class ContactStore {
 public:
+    static constexpr std::size_t kNoPlace = static_cast<std::size_t>(-1);
+
+    // The contacts held are counted again by these rules.
+    void setRules(EntryRules rules);
+    const EntryRules& rules() const { return rules_; }
+
     // The contacts of the saved log (struck-out ones left out), in order.
     std::size_t size() const { return contacts_.size(); }
     const std::vector<Contact>& contacts() const { return contacts_; }
     // Every committed contact, struck-out ones included, at its place.
     const std::vector<Contact>& entries() const { return entries_; }
-    // The serial number the next committed contact gets.
-    std::string nextSerial() const { return SerialText(highestSerial_ + 1); }
-    bool hasWorked(std::string_view station) const { return worked_.contains(station); }
+    // The serial number the next committed contact on this frequency gets (under one-log, on
+    // any frequency).
+    std::string nextSerial(std::string_view frequency = {}) const;
+    // Whether the station counts as worked on the frequency's band (under one-log, anywhere).
+    bool hasWorked(std::string_view station, std::string_view frequency = {}) const {
+        return firstOnBand(station, frequency) != kNoPlace;
+    }
+    // The place of the contact this station on this frequency would be a duplicate of: the
+    // first one, struck-out ones left out, with `except` left out as well. kNoPlace when none;
+    // always on no band.
+    std::size_t firstOnBand(std::string_view station, std::string_view frequency,
+                            std::size_t except = kNoPlace) const;
+    // Whether the contact at `place` is a duplicate of an earlier one.
+    bool isDuplicateAt(std::size_t place) const;
+    // The bands the station was worked on, each with its first serial, in the log's order.
+    std::vector<WorkedBand> bandsOf(std::string_view station) const;
 
     void commit(Contact contact);
     // The contact at `place` takes these values; its serial stays. The caller has applied the
@@ -108,13 +136,20 @@ public:
 private:
     // Where the contact at `place` stands in contacts_, when it is in the saved log.
     std::optional<std::size_t> savedIndexOf(std::size_t place) const;
+    void index(std::size_t place);
+    void unindex(std::size_t place);
 
+    EntryRules rules_ = OneLogRules();
     std::vector<Contact> entries_;
     std::vector<Contact> contacts_;
     // The place of each of contacts_, ascending.
     std::vector<std::size_t> savedPlaces_;
-    std::size_t highestSerial_ = 0;
-    WorkedStations worked_;
+    // The band of each entry by the rules, none for no band.
+    std::vector<std::optional<std::string>> bands_;
+    // The places of every entry of a station by the rules' key, ascending.
+    std::unordered_map<std::string, std::vector<std::size_t>> placesOf_;
+    // The highest serial given on each band (the empty name: no band, or the whole log).
+    std::unordered_map<std::string, std::size_t> highestOn_;
 };
 
 } // namespace tessarin

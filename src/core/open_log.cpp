@@ -41,7 +41,9 @@ ChangeOutcome OpenLog::edit(std::size_t place, const TypedRow& row) {
     const Contact& before = contacts_.entries().at(place);
     ChangeOutcome outcome{false, before};
     const bool otherStation = StationKey(row.station) != StationKey(before.station);
-    if (otherStation && BlocksItsStation(before.state) && contacts_.hasWorked(row.station)) {
+    const bool refusesDuplicates = !contacts_.rules().logsDuplicates();
+    if (refusesDuplicates && otherStation && BlocksItsStation(before.state) &&
+        contacts_.hasWorked(row.station, row.frequency)) {
         outcome.refusedAsDuplicate = true;
         return outcome;
     }
@@ -67,7 +69,8 @@ ChangeOutcome OpenLog::strikeOut(std::size_t place) {
 
 ChangeOutcome OpenLog::restore(std::size_t place) {
     const Contact& contact = contacts_.entries().at(place);
-    if (contact.state == ContactState::StruckOut && contacts_.hasWorked(contact.station))
+    if (!contacts_.rules().logsDuplicates() && contact.state == ContactState::StruckOut &&
+        contacts_.hasWorked(contact.station, contact.frequency))
         return {true, contact};
     contacts_.setState(place, ContactState::Logged);
     return {false, contacts_.entries().at(place)};
@@ -87,7 +90,7 @@ Contact OpenLog::stamp(const TypedRow& row, const Clock& clock) const {
     contact.frequency = row.frequency;
     contact.station = row.station;
     contact.report = row.report;
-    contact.serial = contacts_.nextSerial();
+    contact.serial = contacts_.nextSerial(row.frequency);
     contact.received = row.received;
     contact.square = row.square;
     contact.notes = row.notes;
@@ -98,10 +101,14 @@ EntryOutcome OpenLog::enter(const TypedRow& row, const Clock& clock) {
     entryPressed_ = true;
     EntryOutcome outcome;
     outcome.contact = stamp(row, clock);
-    outcome.refusedAsDuplicate = contacts_.hasWorked(row.station);
+    const std::size_t first = contacts_.firstOnBand(row.station, row.frequency);
+    if (first != ContactStore::kNoPlace && contacts_.rules().logsDuplicates())
+        outcome.duplicateOf = contacts_.entries()[first].serial;
+    else
+        outcome.refusedAsDuplicate = first != ContactStore::kNoPlace;
     if (!outcome.refusedAsDuplicate)
         contacts_.commit(outcome.contact);
-    outcome.nextSerial = contacts_.nextSerial();
+    outcome.nextSerial = contacts_.nextSerial(row.frequency);
     return outcome;
 }
 

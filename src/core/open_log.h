@@ -55,6 +55,9 @@ struct EntryOutcome {
     bool refusedAsDuplicate = false;
     // The row stamped and numbered; stored unless refused.
     Contact contact;
+    // Under rules that log duplicates: the serial of the first contact this one duplicates
+    // (logged, without points).
+    std::optional<std::string> duplicateOf{};
     // The serial number the next contact will get.
     std::string nextSerial;
 };
@@ -72,8 +75,11 @@ public:
     const EntrantHeader& header() const { return header_; }
     void setHeader(EntrantHeader header) { header_ = std::move(header); }
 
-    // A new, empty log in real-time entry. The header stays.
+    // A new, empty log in real-time entry. The header and the rules stay.
     void start();
+    // The rules this log is kept by; the contacts held are counted again by them.
+    void setRules(EntryRules rules) { contacts_.setRules(std::move(rules)); }
+    ContestRules rules() const { return contacts_.rules().name; }
     // The log as an earlier run left it: its contacts in order (struck-out ones too), its mode.
     void reopen(EntrantHeader header, EntryMode mode, const std::vector<Contact>& contacts);
     // A saved log read back from its file: the mode can be chosen again for the contacts that
@@ -101,11 +107,17 @@ public:
     ChangeOutcome strikeOut(std::size_t place);
     ChangeOutcome restore(std::size_t place);
 
-    // The duplicate rule applied to a station as typed, without entering anything.
-    bool isDuplicate(std::string_view station) const { return contacts_.hasWorked(station); }
+    // The duplicate rule applied to a station as typed, on the frequency typed, without entering
+    // anything.
+    bool isDuplicate(std::string_view station, std::string_view frequency = {}) const {
+        return contacts_.hasWorked(station, frequency);
+    }
 
     const ContactStore& contacts() const { return contacts_; }
-    std::string nextSerial() const { return contacts_.nextSerial(); }
+    // The serial the next contact on this frequency gets.
+    std::string nextSerial(std::string_view frequency = {}) const {
+        return contacts_.nextSerial(frequency);
+    }
 
 private:
     Contact stamp(const TypedRow& row, const Clock& clock) const;

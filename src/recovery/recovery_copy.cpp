@@ -413,15 +413,15 @@ std::vector<FoundCopy> TakeOverLeftCopies(const std::filesystem::path& directory
 RecoveryCopy::~RecoveryCopy() = default;
 
 CopyWrite RecoveryCopy::start(const std::filesystem::path& directory, const EntrantHeader& header,
-                              EntryMode mode) {
+                              EntryMode mode, ContestRules rules) {
     warned_ = false;
-    return startWith(directory, RecoveryStartText(header, mode));
+    return startWith(directory, RecoveryStartText(header, mode, rules));
 }
 
 CopyWrite RecoveryCopy::startAgain(const std::filesystem::path& directory,
                                    const EntrantHeader& header, EntryMode mode,
-                                   const std::vector<Contact>& contacts) {
-    std::string text = RecoveryStartText(header, mode);
+                                   const std::vector<Contact>& contacts, ContestRules rules) {
+    std::string text = RecoveryStartText(header, mode, rules);
     for (const Contact& contact : contacts)
         text += RecoveryContactRecord(contact);
     // Contact records are written as logged; the state of those that are not follows them.

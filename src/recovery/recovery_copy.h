@@ -180,12 +180,13 @@ public:
     // A new copy for a new log, under the first free name in `directory`. A copy still held is
     // released first, where it lies.
     CopyWrite start(const std::filesystem::path& directory, const EntrantHeader& header,
-                    EntryMode mode);
+                    EntryMode mode, ContestRules rules = ContestRules::OneLog);
     // A new copy of the whole open log in `directory` (every contact committed, struck-out ones
     // too, with their states), after CopyWrite::Lost or for a log opened from its file: the one
     // held is released where it lies (it is no longer under its name, or never was this log's).
     CopyWrite startAgain(const std::filesystem::path& directory, const EntrantHeader& header,
-                         EntryMode mode, const std::vector<Contact>& contacts);
+                         EntryMode mode, const std::vector<Contact>& contacts,
+                         ContestRules rules = ContestRules::OneLog);
     // Carries on with a found copy whose log was reopened: its tail cut short, if any, is cut
     // off, and later contacts follow its last complete one. An unreadable copy is refused.
     // Whole records that could not be read are cut off only once the copy as it was is kept

@@ -23,6 +23,7 @@ constexpr std::string_view kAllContacts = "all-contacts";
 constexpr std::string_view kSomeMissing = "some-missing"; // as long as kAllContacts
 constexpr std::string_view kClosed = "closed-clean";      // as long as kAllContacts
 constexpr std::string_view kModeKind = "mode";
+constexpr std::string_view kRulesKind = "rules";
 constexpr std::string_view kContactKind = "contact";
 // The place of the contact (from 1), then its ten values as a contact record has them.
 constexpr std::string_view kEditKind = "edit";
@@ -319,8 +320,8 @@ std::optional<std::string> whyNotWrittenHere(const RecoveredLog& log) {
             return "the contact " + contact.serial + " " + contact.station +
                    " was stamped at no real time (" + std::to_string(*contact.utcSeconds) +
                    " seconds since 1970)";
-        if (!BlocksItsStation(contact.state))
-            continue;
+        if (!BlocksItsStation(contact.state) || log.rules != ContestRules::OneLog)
+            continue; // the other rules log duplicates, marked
         if (worked.contains(contact.station))
             return "the station " + contact.station + " is in it twice";
         worked.add(contact.station);
@@ -438,6 +439,11 @@ void readBody(LineReader& lines, RecoveredLog& log) {
                 return;
         } else if (const std::optional<EntryMode> mode = modeOf(record)) {
             log.mode = *mode;
+        } else if (isRecord(record, kRulesKind, 1) && log.contacts.empty()) {
+            const std::optional<ContestRules> rules = RulesNamed(record->values[0]);
+            if (!rules)
+                return; // rules this program does not know: nothing after them is read as such
+            log.rules = *rules;
         } else {
             return;
         }
@@ -460,12 +466,14 @@ std::uint32_t Crc32(std::string_view bytes) {
     return crc ^ 0xFFFFFFFFU;
 }
 
-std::string RecoveryStartText(const EntrantHeader& header, EntryMode mode) {
+std::string RecoveryStartText(const EntrantHeader& header, EntryMode mode, ContestRules rules) {
     std::string text(kRecoveryFormatLine);
     text += RecoveryStateRecord(CopyState::AllContacts);
     for (std::size_t i = 0; i < header.values.size(); ++i)
         appendRecord(text, kHeaderKinds[i], {header.values[i]});
     text += RecoveryModeRecord(mode);
+    if (rules != ContestRules::OneLog)
+        appendRecord(text, kRulesKind, {RulesName(rules)});
     return text;
 }
 

@@ -40,6 +40,8 @@ enum class CopyState {
 struct RecoveredLog {
     EntrantHeader header;
     EntryMode mode = EntryMode::RealTime; // the mode chosen last
+    // The contest rules of the log; a copy that names none (every older one) is one-log.
+    ContestRules rules = ContestRules::OneLog;
     // Every contact committed, in order, as its last edit left it and in its last state.
     std::vector<Contact> contacts;
     // Writing the copy failed while its log was open: contacts entered after the failure are
@@ -70,8 +72,10 @@ struct CopyReading {
 std::uint32_t Crc32(std::string_view bytes);
 
 // The beginning of a new copy: format line, state (every contact recorded), the eight header
-// values and the entry mode.
-std::string RecoveryStartText(const EntrantHeader& header, EntryMode mode);
+// values and the entry mode; then the log's contest rules, unless they are one-log (whose copies
+// stay as they were).
+std::string RecoveryStartText(const EntrantHeader& header, EntryMode mode,
+                              ContestRules rules = ContestRules::OneLog);
 
 // Where the state record lies and what it says once writing has failed. It is rewritten in
 // place, with the same length, so marking a copy needs no more room on the disk.
@@ -88,8 +92,8 @@ std::string RecoveryStateChangeRecord(std::size_t place, const Contact& contact)
 // Reads a whole copy. A record that fails its check ends the reading: it and everything after
 // it are counted as dropped. A damaged beginning (format line, header, first mode) makes the
 // copy unreadable, and so does what this program never writes: a value holding a line break,
-// another control character than TAB or a NUL, a station that repeats, serial numbers out of
-// their order, or more than kRecoveryCopyLimit bytes.
+// another control character than TAB or a NUL, a station that repeats (under one-log), serial
+// numbers out of their order, or more than kRecoveryCopyLimit bytes.
 CopyReading ReadRecoveryText(std::string_view text);
 
 } // namespace tessarin

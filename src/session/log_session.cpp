@@ -6,6 +6,7 @@
 #include "durable_files/plain_file.h"
 #include "durable_files/safe_replace.h"
 #include "formats/band.h"
+#include "formats/contest_rules.h"
 #include "session/earlier_log.h"
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace tessarin {
 
@@ -41,12 +43,25 @@ void LogSession::opened() {
 }
 
 CopyWrite LogSession::start() {
+    if (log_.rules() != chosenRules_)
+        log_.setRules(RulesFor(chosenRules_));
     log_.start();
     opened();
-    return copy_.start(folderPath(), log_.header(), log_.mode());
+    return copy_.start(folderPath(), log_.header(), log_.mode(), log_.rules());
 }
 
 namespace {
+
+// The rules a saved log was kept by, as far as its file shows them: a serial given again (on
+// another band) is a log that counts per band; any other file takes the rules chosen.
+ContestRules RulesOfFile(const ReadBackLog& read, ContestRules chosen) {
+    std::unordered_set<std::string> serials;
+    for (const Contact& contact : read.contacts) {
+        if (!serials.insert(contact.serial).second)
+            return ContestRules::IaruRegion1;
+    }
+    return chosen;
+}
 
 // The stations a log read from a file holds twice: refused, as the duplicate rule would have.
 void refuseRepeatedStations(const std::filesystem::path& file, const ReadBackLog& read) {
@@ -54,9 +69,11 @@ void refuseRepeatedStations(const std::filesystem::path& file, const ReadBackLog
     for (std::size_t i = 0; i < read.contacts.size(); ++i) {
         const Contact& contact = read.contacts[i];
         if (worked.contains(contact.station))
-            throw LogOpenError(file.string() + ", line " + std::to_string(LineOfContact(i)) +
-                               ": the station " + contact.station +
-                               " is logged twice, which the duplicate rule never lets a log hold");
+            throw LogOpenError(
+                file.string() + ", line " + std::to_string(LineOfContact(i)) + ": the station " +
+                contact.station +
+                " is logged twice, which the duplicate rule never lets a log hold (a log kept "
+                "per band opens with the IARU Region 1 rules chosen)");
         worked.add(contact.station);
     }
 }
@@ -66,10 +83,13 @@ void refuseRepeatedStations(const std::filesystem::path& file, const ReadBackLog
 CopyWrite LogSession::open(const std::filesystem::path& file) {
     ReadBackLog read;
     FileIdentity identity;
+    ContestRules rules = chosenRules_;
     try {
         const std::string text = ReadPlainFile(file, kLargestLogFile, "log file");
         read = ReadLogFileText(text);
-        refuseRepeatedStations(file, read);
+        rules = RulesOfFile(read, chosenRules_);
+        if (rules == ContestRules::OneLog)
+            refuseRepeatedStations(file, read);
         struct stat status {};
         if (::stat(file.c_str(), &status) != 0)
             throw LogOpenError(file.string() + " cannot be read: " + std::strerror(errno));
@@ -79,12 +99,14 @@ CopyWrite LogSession::open(const std::filesystem::path& file) {
     } catch (const PlainFileError& error) {
         throw LogOpenError(error.what());
     }
+    log_.setRules(RulesFor(rules));
     log_.open(std::move(read.header), read.contacts);
     opened();
     openedFile_ = std::filesystem::absolute(file);
     ownFile_ = identity;
     savedFile_ = identity;
-    return copy_.startAgain(folderPath(), log_.header(), log_.mode(), log_.contacts().entries());
+    return copy_.startAgain(folderPath(), log_.header(), log_.mode(), log_.contacts().entries(),
+                            log_.rules());
 }
 
 std::vector<FoundCopy> LogSession::takeOverLeftCopies(std::vector<LeftAlone>* leftAlone) {
@@ -93,6 +115,7 @@ std::vector<FoundCopy> LogSession::takeOverLeftCopies(std::vector<LeftAlone>* le
 
 CopyWrite LogSession::reopen(FoundCopy&& copy) {
     const RecoveredLog& recovered = copy.log();
+    log_.setRules(RulesFor(recovered.rules));
     log_.reopen(recovered.header, recovered.mode, recovered.contacts);
     opened();
     return copy_.resume(std::move(copy));
@@ -218,7 +241,8 @@ CopyWrite LogSession::kept(CopyWrite write) {
     if (write != CopyWrite::Lost)
         return write;
     // The name leads elsewhere or nowhere: whatever is there now is not this log's copy.
-    write = copy_.startAgain(folderPath(), log_.header(), log_.mode(), log_.contacts().entries());
+    write = copy_.startAgain(folderPath(), log_.header(), log_.mode(), log_.contacts().entries(),
+                             log_.rules());
     if (write != CopyWrite::Written || copyWrittenAgain_)
         return write;
     copyWrittenAgain_ = true;

@@ -66,6 +66,10 @@ public:
     // The header typed on the set-up page, for the next log that starts.
     void setHeader(EntrantHeader header) { log_.setHeader(std::move(header)); }
 
+    // The contest rules chosen on the set-up page: the next log that starts is kept by them, and
+    // a saved log opened whose file does not show its own.
+    void chooseRules(ContestRules rules) { chosenRules_ = rules; }
+    ContestRules chosenRules() const { return chosenRules_; }
     // BEGIN: a new, empty log with the header set, and a new recovery copy for it.
     CopyWrite start();
     // The copies a run that did not end normally left in the folder, taken over for the offer;
@@ -85,7 +89,9 @@ public:
     // replaced under the log is written again whole, in the same folder (WrittenAgain, once per
     // log; later ones are written again without a word).
     SessionEntry enter(const TypedRow& row, const Clock& clock);
-    bool isDuplicate(std::string_view station) const { return log_.isDuplicate(station); }
+    bool isDuplicate(std::string_view station, std::string_view frequency = {}) const {
+        return log_.isDuplicate(station, frequency);
+    }
 
     // Changes to a logged contact, named by its place (ContactStore::entries): each is in the
     // copy, on the disk, before this returns; a change refused as a duplicate writes nothing.
@@ -154,6 +160,7 @@ private:
     std::optional<std::filesystem::path> openedFile_;
     std::optional<std::filesystem::path> keptEarlier_;
     bool copyWrittenAgain_ = false; // WrittenAgain was returned for this log
+    ContestRules chosenRules_ = ContestRules::OneLog;
     std::optional<ExportPeriodText> exportPeriod_;
 };
 
