@@ -19,7 +19,8 @@ constexpr std::string_view kUsage =
     "Usage: tessarin [--help | --version]\n"
     "       tessarin [--rig-model ID [--rig-file DEVICE] [--rig-speed BAUD]]\n"
     "                [--rot-model ID [--rot-file DEVICE] [--rot-speed BAUD]]\n"
-    "                [--known-stations FILE]...\n";
+    "                [--known-stations FILE]...\n"
+    "                [--cw cwdaemon[:HOST:PORT] | --cw rig] [--cw-speed WPM]\n";
 
 constexpr std::string_view kHelp =
     "Keep the log of one contest entry and write it to the file conlog.txt.\n"
@@ -49,6 +50,12 @@ constexpr std::string_view kHelp =
     "  --rot-file DEVICE   the rotator's serial port, or host:port of rotctld\n"
     "                      (localhost:4533); Hamlib's default if left out\n"
     "  --rot-speed BAUD    the rotator's serial speed; the model's default if left out\n"
+    "  --cw KEYER          send CW from the F-keys: 'cwdaemon' (127.0.0.1:6789),\n"
+    "                      'cwdaemon:HOST:PORT', or 'rig' for the radio's own keyer\n"
+    "                      (the radio named with --rig-model); Ctrl+K edits the\n"
+    "                      messages, Esc stops one being sent\n"
+    "  --cw-speed WPM      the keyer's speed, 5 to 60 (25 if left out); Page Up and\n"
+    "                      Page Down change it by 2\n"
     "\n"
     "The manual page, man tessarin, lists the keys of the entry page and the files\n"
     "the program writes.\n";
@@ -76,6 +83,7 @@ struct Reading {
     std::optional<RigOptions> radio;
     std::vector<std::filesystem::path> knownStationFiles;
     std::optional<RotatorOptions> rotator;
+    std::optional<KeyerOptions> keyer;
     std::string out;
     std::string error;
 };
@@ -101,6 +109,14 @@ public:
         if (!reading_.status && rotator_.model)
             reading_.rotator =
                 RotatorOptions{*rotator_.model, rotator_.device.value_or(""), rotator_.speed};
+        if (!reading_.status && keyerSpeed_ && !keyer_)
+            refuse("option '--cw-speed' needs '--cw'");
+        if (!reading_.status && keyer_ && keyer_->kind == KeyerOptions::Kind::Rig && !radio_.model)
+            refuse("'--cw rig' keys the radio named with '--rig-model'; name it too");
+        if (!reading_.status && keyer_) {
+            reading_.keyer = *keyer_;
+            reading_.keyer->wpm = keyerSpeed_.value_or(kDefaultWpm);
+        }
         return reading_;
     }
 
@@ -135,6 +151,17 @@ private:
             if (value->empty() || IsOption(*value))
                 refuse("option '--known-stations' needs a file");
             reading_.knownStationFiles.emplace_back(*value);
+        } else if (const auto value = valueOf(argument, "--cw-speed")) {
+            keyerSpeed_ = ReadKeyerSpeed(*value);
+            if (!keyerSpeed_)
+                refuse("option '--cw-speed' needs a speed from " + std::to_string(kSlowestWpm) +
+                       " to " + std::to_string(kFastestWpm) + " WPM, such as 25");
+        } else if (const auto value = valueOf(argument, "--cw")) {
+            auto keyer = ReadKeyerOption(*value);
+            if (auto* problem = std::get_if<std::string>(&keyer))
+                refuse(*problem);
+            else
+                keyer_ = std::get<KeyerOptions>(keyer);
         } else if (!takeDevice(argument, kRadio, radio_) &&
                    !takeDevice(argument, kRotator, rotator_)) {
             refuse("unrecognized option '" + std::string(argument) + "'");
@@ -196,6 +223,8 @@ private:
     int index_ = 1;
     NamedDevice radio_;
     NamedDevice rotator_;
+    std::optional<KeyerOptions> keyer_;
+    std::optional<int> keyerSpeed_;
     Reading reading_;
 };
 
@@ -220,6 +249,14 @@ std::vector<std::filesystem::path> KnownStationFilesFromCommandLine(int argc,
 
 std::optional<RotatorOptions> RotatorFromCommandLine(int argc, const char* const* argv) {
     return Reader(argc, argv).read().rotator;
+}
+
+} // namespace tessarin
+
+namespace tessarin {
+
+std::optional<KeyerOptions> KeyerFromCommandLine(int argc, const char* const* argv) {
+    return Reader(argc, argv).read().keyer;
 }
 
 } // namespace tessarin

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "keyer/keyer_options.h"
 #include "radio/rig_options.h"
 
 #include <cstdio>
@@ -25,6 +26,10 @@ namespace tessarin {
 //   read later, by the window;
 // - "--rot-model ID", "--rot-file DEVICE" and "--rot-speed BAUD" name the rotator, by the same
 //   rules (a model 'rotctl -l' lists); Hamlib is loaded for --rot-model as for --rig-model;
+// - "--cw KEYER" ("cwdaemon", "cwdaemon:HOST:PORT" or "rig") names the keyer the F-keys send
+//   through, and "--cw-speed WPM" its speed (5 to 60, 25 unless given); a bad value,
+//   --cw-speed without --cw, or "--cw rig" without --rig-model: a one-line error and the usage
+//   on `err`, 2;
 // - any other argument starting with "-" (Qt's own options such as "-platform" included, since
 //   no argument is handed to Qt): a one-line error and the usage on `err`, 2.
 // The first of these arguments decides. Returns std::nullopt when the window is to open: no
@@ -41,5 +46,7 @@ std::vector<std::filesystem::path> KnownStationFilesFromCommandLine(int argc,
                                                                     const char* const* argv);
 // The rotator the command line names, if any; for a command line HandleCommandLine accepted.
 std::optional<RotatorOptions> RotatorFromCommandLine(int argc, const char* const* argv);
+// The keyer the command line names, if any; for a command line HandleCommandLine accepted.
+std::optional<KeyerOptions> KeyerFromCommandLine(int argc, const char* const* argv);
 
 } // namespace tessarin

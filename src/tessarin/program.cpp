@@ -9,6 +9,7 @@
 #include "tessarin/desktop_integration.h"
 #include "ui/entry_page.h"
 #include "ui/error_report.h"
+#include "ui/keyer_follower.h"
 #include "ui/radio_follower.h"
 #include "ui/recovery_offer.h"
 #include "ui/rotator_follower.h"
@@ -58,9 +59,13 @@ void LetPageReachTheScreen(QWidget& page) {
 } // namespace
 
 Program::Program(const QString& programTitle, const std::optional<RigOptions>& radio,
-                 KnownStationSources knownStations, const std::optional<RotatorOptions>& rotator)
+                 KnownStationSources knownStations, const std::optional<RotatorOptions>& rotator,
+                 const std::optional<KeyerOptions>& keyer)
     : programTitle_(programTitle), radio_(radio ? std::make_unique<RadioNews>(*radio) : nullptr),
       rotator_(rotator ? std::make_unique<RotatorNews>(*rotator) : nullptr),
+      keyer_(keyer ? std::make_unique<KeyerNews>(
+                         *keyer, radio_ ? radio_->radioWork() : RadioPoller::RadioWork())
+                   : nullptr),
       knownStationSources_(std::move(knownStations)) {
     QObject::connect(&setupPage_, &SetupPage::beginPressed, [this] {
         RunHandler(programTitle_, [this] {
@@ -91,6 +96,8 @@ void Program::buildEntryPage() {
         page->useKnownStations(knownStations_, refusedKnownStations_);
     if (rotator_)
         AttachRotator(*page, *rotator_);
+    if (keyer_)
+        AttachKeyer(*page, *keyer_, radio_ != nullptr, programTitle_);
     QObject::connect(page.get(), &EntryPage::left, [this] {
         setupPage_.showPage();
         entryPage_->hide();
@@ -153,7 +160,7 @@ int RunProgram(int argc, char* argv[]) {
                     RadioFromCommandLine(argc, argv),
                     {KnownStationsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
                      KnownStationFilesFromCommandLine(argc, argv)},
-                    RotatorFromCommandLine(argc, argv));
+                    RotatorFromCommandLine(argc, argv), KeyerFromCommandLine(argc, argv));
     program.start();
     const int status = QApplication::exec();
     KeepDescriptorsForReports({});

@@ -5,6 +5,7 @@
 // the same program.
 #pragma once
 
+#include "keyer/keyer_options.h"
 #include "known_stations/known_stations_sources.h"
 #include "radio/rig_options.h"
 #include "session/log_session.h"
@@ -19,6 +20,7 @@
 namespace tessarin {
 
 class EntryPage;
+class KeyerNews;
 class RadioNews;
 class RotatorNews;
 
@@ -29,10 +31,12 @@ public:
     // here on, before the entry page exists.
     // Known stations are read from `knownStations` on a thread of their own once the set-up page
     // is on the screen; with no file named and no folder, nothing is read.
+    // With a keyer, the F-keys send CW through it (the radio's own keyer through the radio).
     explicit Program(const QString& programTitle,
                      const std::optional<RigOptions>& radio = std::nullopt,
                      KnownStationSources knownStations = {},
-                     const std::optional<RotatorOptions>& rotator = std::nullopt);
+                     const std::optional<RotatorOptions>& rotator = std::nullopt,
+                     const std::optional<KeyerOptions>& keyer = std::nullopt);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
     // As the program ends normally: the recovery copy of a log still open goes.
@@ -63,6 +67,8 @@ private:
     std::unique_ptr<RadioNews> radio_;
     // Null without a rotator.
     std::unique_ptr<RotatorNews> rotator_;
+    // Null without a keyer; goes before the radio its own keyer may reach.
+    std::unique_ptr<KeyerNews> keyer_;
     // Null until first needed; goes first, before the radio and the rotator it follows.
     std::unique_ptr<EntryPage> entryPage_;
     KnownStationSources knownStationSources_;

@@ -63,6 +63,8 @@ public:
     void rowReady();
     // The radio as heard so far, for the rules of the row.
     const RadioStory& story() const { return story_; }
+    // Work on the radio from elsewhere (its own keyer), on the poller's thread.
+    RadioPoller::RadioWork radioWork() const { return poller_->radioWork(); }
 
 private:
     void heard(const RadioAnswer& answer);

@@ -9,7 +9,7 @@ set_tests_properties(desktop_integration_test PROPERTIES
 # program run with no display at all.
 tessarin_add_test(command_line_test
     SOURCES command_line_test.cpp ${TESSARIN_SOURCE_ROOT}/tessarin/command_line.cpp
-    LIBS Qt6::Core radio program_info)
+    LIBS Qt6::Core radio keyer program_info)
 target_compile_definitions(command_line_test PRIVATE
     TESSARIN_EXPECTED_VERSION="${PROJECT_VERSION}")
 add_test(NAME command_line_program
