@@ -40,9 +40,13 @@ std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
-// The macro's value, or nothing when `name` is no macro.
-std::optional<std::string> MacroValue(std::string_view name, const CwValues& values,
+// The macro's value, or nothing when `name` is no macro; "{mycall}" is "{MYCALL}", as the text
+// is sent in upper case.
+std::optional<std::string> MacroValue(std::string_view typed, const CwValues& values,
                                       bool cutNumbers) {
+    std::string name(typed);
+    for (char& character : name)
+        character = Upper(character);
     if (name == "MYCALL")
         return values.myCall;
     if (name == "MYLOC")
@@ -180,7 +184,7 @@ std::chrono::milliseconds MorseDuration(std::string_view text, int wpm) {
     bool afterCharacter = false;
     for (const char character : text) {
         if (character == ' ') {
-            dits += afterCharacter ? 4 : 7;
+            dits += 7;
             afterCharacter = false;
             continue;
         }

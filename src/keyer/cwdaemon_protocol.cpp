@@ -38,7 +38,7 @@ std::vector<std::string> CwdaemonTextDatagrams(std::string_view text) {
 bool IsCwdaemonReply(std::string_view datagram, std::string_view tag) {
     while (!datagram.empty() && (datagram.back() == '\n' || datagram.back() == '\r'))
         datagram.remove_suffix(1);
-    return datagram.size() == tag.size() + 1 && datagram.front() == 'h' &&
+    return !tag.empty() && datagram.size() == tag.size() + 1 && datagram.front() == 'h' &&
            datagram.substr(1) == tag;
 }
 

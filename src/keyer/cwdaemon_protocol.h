@@ -22,7 +22,7 @@ std::string CwdaemonReplyRequest(std::string_view tag);
 // near, so that cwdaemon queues them as one text.
 std::vector<std::string> CwdaemonTextDatagrams(std::string_view text);
 
-// Whether `datagram` is cwdaemon's reply to the reply request with `tag`.
+// Whether `datagram` is cwdaemon's reply to the reply request with `tag` (never an empty one).
 bool IsCwdaemonReply(std::string_view datagram, std::string_view tag);
 
 } // namespace tessarin

@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -90,6 +91,8 @@ CwMessagesDialog::CwMessagesDialog(const CwMessageSet& set, QWidget* parent)
     problem_->setPalette(warning);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    // Return in any message keeps them, Esc leaves them as they were.
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &CwMessagesDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CwMessagesDialog::reject);
 
