@@ -231,6 +231,7 @@ private Q_SLOTS:
         });
         QTest::keyClick(station(), Qt::Key_K, Qt::ControlModifier);
         QVERIFY(answered);
+        QVERIFY(QTest::qWaitForWindowActive(&pages_->entry));
         pages_->typeInto(station(), "yt0b");
         sendsExactly(Qt::Key_F1, "CQ LZ1JH TEST");
         sendsExactly(Qt::Key_F2, "YT0B TT1");
@@ -238,6 +239,7 @@ private Q_SLOTS:
         QCOMPARE(settings.value("cw-messages/F1").toString(), QStringLiteral("cq {mycall} test"));
         // The next start sends them too.
         beginWithKeyer();
+        pages_->typeInto(station(), "yt0b");
         sendsExactly(Qt::Key_F1, "CQ LZ1JH TEST");
         settings.remove("cw-messages");
     }
