@@ -4,6 +4,7 @@
 // own keyer, Hamlib's simulated radio behind a rigctld whose trace tells the same.
 #include "support/hamlib_daemon.h"
 #include "support/page_test_fixture.h"
+#include "support/slow_radio.h"
 #include "ui/contact_list.h"
 
 #include <QCheckBox>
@@ -79,6 +80,41 @@ private:
         return found;
     }
 
+    int port_;
+    QProcess process_;
+    QString trace_;
+};
+
+// Hamlib's simulated radio behind rigctld on a free port, tracing every command it is given.
+class TracedRadio {
+public:
+    TracedRadio() : port_(FreeLoopbackPort()) {}
+    ~TracedRadio() {
+        process_.kill();
+        process_.waitForFinished();
+    }
+    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
+    bool start() {
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.start("rigctld",
+                       {"-m", "1", "-T", "127.0.0.1", "-t", QString::number(port_), "-vvvvv"});
+        if (!process_.waitForStarted())
+            return false;
+        for (int tries = 0; tries < 50; ++tries) {
+            QProcess client;
+            client.start("rigctl", {"-m", "2", "-r", address(), "f"});
+            if (client.waitForFinished(5000) && client.exitCode() == 0)
+                return true;
+            QTest::qWait(100);
+        }
+        return false;
+    }
+    QString trace() {
+        trace_ += QString::fromUtf8(process_.readAll());
+        return trace_;
+    }
+
+private:
     int port_;
     QProcess process_;
     QString trace_;
@@ -191,6 +227,30 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(line()->text().contains("keyer: cwdaemon"), kSentMs);
         pages_->typeInto(station(), "s51a");
         sendsExactly(Qt::Key_F2, "S51A 599 002 KN12PQ");
+    }
+
+    void theRadiosOwnKeyerSendsThroughHamlib() {
+        TracedRadio radio;
+        QVERIFY(radio.start());
+        pages_.reset();
+        KeyerOptions keyer;
+        keyer.kind = KeyerOptions::Kind::Rig;
+        keyer.wpm = 30;
+        pages_ = std::make_unique<ProgramPages>(RigOptions{2, radio.address().toStdString(), {}},
+                                                KnownStationSources{}, std::nullopt, keyer);
+        QVERIFY(pages_->begin({"CONTEST", "LZ1JH", "SO", "", "", "", "", "KN12PQ"}));
+        QTRY_VERIFY(line()->text().startsWith("30 WPM · keyer: the radio's keyer"));
+        pages_->typeInto(station(), "yt0b");
+        QTest::keyClick(station(), Qt::Key_F1);
+        QTRY_VERIFY(line()->text().contains("sending: CQ TEST LZ1JH"));
+        const QRegularExpression sent(R"x(rigctl\(d\): b 'currVFO' ' ?CQ TEST LZ1JH')x");
+        QTRY_VERIFY_WITH_TIMEOUT(sent.match(radio.trace()).hasMatch(), kSentMs);
+        QVERIFY(radio.trace().contains("KEYSPD 30"));
+        QVERIFY(!radio.trace().contains("stop_morse"));
+        QTest::keyClick(station(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!line()->text().contains("sending"), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(radio.trace().contains("stop_morse"), kSentMs);
+        QCOMPARE(QApplication::focusWidget(), station());
     }
 
     void theOperatorsMessagesAreKeptAndUsedFromTheNextKey() {
