@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <benchmark/benchmark.h>
 
@@ -93,8 +94,13 @@ int main(int argc, char** argv) {
         return 1;
     gCwdaemonPort = FreeUdpPort();
     QProcess cwdaemon;
-    cwdaemon.start(QStringLiteral("cwdaemon"), {"-n", "-d", "null", "-x", "n", "-y", "n", "-p",
-                                                QString::number(gCwdaemonPort)});
+    // In /usr/sbin, which a user's PATH may lack.
+    QString program = QStandardPaths::findExecutable(QStringLiteral("cwdaemon"));
+    if (program.isEmpty())
+        program = QStandardPaths::findExecutable(QStringLiteral("cwdaemon"),
+                                                 {QStringLiteral("/usr/sbin")});
+    cwdaemon.start(
+        program, {"-n", "-d", "null", "-x", "n", "-y", "n", "-p", QString::number(gCwdaemonPort)});
     if (!cwdaemon.waitForStarted())
         return 1;
     RunEventsFor(300);

@@ -14,6 +14,8 @@ TESSARIN_PACKAGES=(
     libbenchmark-dev
     # The radio, read through Hamlib; rigctld runs Hamlib's simulated radio for the tests.
     libhamlib-dev libhamlib-utils
+    # cwdaemon on its null device, the keyer the F-keys' tests send to.
+    cwdaemon
     fonts-dejavu-core
     # Run-time dependencies the package declares: the program's font and Qt's translations of
     # its standard buttons; installed here too so the program runs from the build as it will

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -38,6 +39,14 @@ int FreeUdpPort() {
         port = ntohs(address.sin_port);
     ::close(probe);
     return port;
+}
+
+// cwdaemon lives in /usr/sbin, which a user's PATH may lack.
+QString CwdaemonProgram() {
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("cwdaemon"));
+    return onPath.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("cwdaemon"),
+                                                             {QStringLiteral("/usr/sbin")})
+                            : onPath;
 }
 
 // cwdaemon on a free UDP port of the loopback; what it was asked, from its own trace.
