@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/open_log.h"
-#include "radio/radio_news.h"
+#include "radio/radio_state.h"
 #include "session/log_session.h"
 
 #include <optional>
@@ -93,8 +93,8 @@ public:
     EntryRow(LogSession& session, Clock clock);
 
     void setClock(Clock clock) { clock_ = std::move(clock); }
-    // With a radio, RPT offers the report for the radio's mode as the story tells it.
-    void followRadio(const RadioStory* radio) { radio_ = radio; }
+    // With a radio, RPT offers the report for the radio's mode as its state has it.
+    void useRadio(const RadioState* radio) { radio_ = radio; }
     // With a keyer and no radio the contacts are in CW, and RPT offers its report.
     void sendsCw() { sendsCw_ = true; }
     const OpenLog& log() const { return session_.log(); }
@@ -138,7 +138,7 @@ private:
 
     LogSession& session_;
     Clock clock_;
-    const RadioStory* radio_ = nullptr;
+    const RadioState* radio_ = nullptr;
     bool sendsCw_ = false;
 };
 

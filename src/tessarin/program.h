@@ -21,8 +21,8 @@ namespace tessarin {
 
 class EntryPage;
 class KeyerNews;
-class RadioNews;
-class RotatorNews;
+class RadioLink;
+class RotatorLink;
 
 class Program {
 public:
@@ -64,9 +64,9 @@ private:
     LogSession session_;
     SetupPage setupPage_;
     // Null without a radio.
-    std::unique_ptr<RadioNews> radio_;
+    std::unique_ptr<RadioLink> radio_;
     // Null without a rotator.
-    std::unique_ptr<RotatorNews> rotator_;
+    std::unique_ptr<RotatorLink> rotator_;
     // Null without a keyer; goes before the radio its own keyer may reach.
     std::unique_ptr<KeyerNews> keyer_;
     // Null until first needed; goes first, before the radio and the rotator it follows.

@@ -24,7 +24,7 @@ class EntryPage;
 class KeyerNews : public QObject {
     Q_OBJECT
 public:
-    // `radioWork` reaches the radio for its own keyer (RadioNews::radioWork).
+    // `radioWork` reaches the radio for its own keyer (RadioLink::radioWork).
     KeyerNews(const KeyerOptions& keyer, RadioPoller::RadioWork radioWork = {},
               QObject* parent = nullptr);
     // Stops a message being sent; waits at most half a second for the keyer.

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void typedUtcTimes();
     void namesAndPlaces();
     void refusals();
+    void aContactOnNoBandIsLeftOutOfTheHandIn();
     void ediStationDetails();
 };
 
@@ -188,7 +189,9 @@ void ExportTest::clockChangeHoursAreReported_data() {
     QTest::newRow("not the regional date") << "2016-10-30"
                                            << "03:30"
                                            << "line 11, DATE: '2016-10-30' is not a date in the "
-                                              "regional short date dd.MM.yy";
+                                              "regional short date dd.MM.yy; if the log was typed "
+                                              "from a UTC paper log (retrospective entry), try "
+                                              "--times utc\n";
 }
 
 void ExportTest::clockChangeHoursAreReported() {
@@ -204,6 +207,9 @@ void ExportTest::clockChangeHoursAreReported() {
     const Run run = folder.run({"adif", folder.log().string()});
     QCOMPARE(run.status, 1);
     QVERIFY2(QString::fromStdString(run.err).contains(message), run.err.c_str());
+    // Only a date that is not the regional one points to --times utc.
+    QCOMPARE(QString::fromStdString(run.err).contains("--times utc"),
+             message.contains("--times utc"));
     QVERIFY(QString::fromStdString(run.err).endsWith("nothing was written\n"));
     QCOMPARE(folder.files(), std::vector<std::string>{"conlog.txt"});
 }
@@ -231,7 +237,7 @@ void ExportTest::typedUtcTimes() {
     QVERIFY2(run.out.find("Written: " + (folder.folder() / "LZ1JH.log").string() + "\n") == 0,
              run.out.c_str());
     QVERIFY2(run.out.find("Claimed score, 2m: 2 contacts, 124 points, 2 locator squares, best DX "
-                          "LZ6Z KN13OL 89 km\n") != std::string::npos,
+                          "LZ6Z KN13OL 88 km (89 points)\n") != std::string::npos,
              run.out.c_str());
 }
 
@@ -307,11 +313,11 @@ void ExportTest::refusals() {
     // A contact that cannot be exported is named with its field, and nothing is written.
     WriteText(folder.log(),
               ConlogText({{"07.05.16", "17:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
-                          {"07.05.16", "17:02", "100", "LZ2HQ", "59", "59 002", "KN12KR"}},
+                          {"07.05.16", "17:02", "144.300", "LZ2HQ", "59", "59", "KN12KR"}},
                          kPortable));
     run = folder.run({"cabrillo", folder.log().string()});
     QCOMPARE(run.status, 1);
-    QVERIFY2(run.err.find("line 11, FREQ: '100' is on no amateur band") != std::string::npos,
+    QVERIFY2(run.err.find("line 11, RCVD: '59' cannot be split") != std::string::npos,
              run.err.c_str());
     QCOMPARE(folder.files(), (std::vector<std::string>{"conlog.txt", "locked.adi"}));
     // Nor is a recovery copy, by its name or, renamed, by its first line; --replace or not.
@@ -324,6 +330,34 @@ void ExportTest::refusals() {
         QVERIFY2(run.err.find(copy.string() + " is a recovery copy") != std::string::npos,
                  run.err.c_str());
         QCOMPARE(ReadText(copy), std::string("tessarin recovery copy\t2\n"));
+    }
+}
+
+// One row typed without FREQ does not hold back the hand-in: each format writes the rest, the
+// warning names the contact's line and why, and the run ends with 0.
+void ExportTest::aContactOnNoBandIsLeftOutOfTheHandIn() {
+    ExportFolder folder;
+    WriteText(folder.log(),
+              ConlogText({{"07.05.16", "17:01", "", "9A4V", "59", "59 001", "JN95KI"},
+                          {"07.05.16", "17:02", "144.300", "LZ6Z", "59", "59 002", "KN13OL"},
+                          {"07.05.16", "17:03", "144.300", "LZ2HQ", "59", "59 003", "KN12KR"}},
+                         {.call = "LZ1JH"}));
+    const std::string warning = "tessarin-export: warning: " + folder.log().string() +
+                                ", line 10, FREQ: '' is no frequency: the contact is left out of "
+                                "the files\n";
+    for (const char* format : {"edi", "adif", "cabrillo"}) {
+        const Run run = folder.run({format, folder.log().string()});
+        QVERIFY2(run.status == 0, run.err.c_str());
+        QVERIFY2(run.err.find(warning) != std::string::npos, run.err.c_str());
+        QVERIFY2(run.out.find("Claimed score, 2m: 2 contacts") != std::string::npos,
+                 run.out.c_str());
+    }
+    const std::string edi = ReadText(folder.folder() / "LZ1JH_144MHz.edi");
+    QVERIFY(edi.find("[QSORecords;2]") != std::string::npos);
+    for (const char* name : {"LZ1JH_144MHz.edi", "LZ1JH.adi", "LZ1JH.log"}) {
+        const std::string text = ReadText(folder.folder() / name);
+        QVERIFY2(text.find("9A4V") == std::string::npos && text.find("LZ2HQ") != std::string::npos,
+                 name);
     }
 }
 

@@ -73,6 +73,35 @@ private Q_SLOTS:
         QCOMPARE(pages_->text("Edit1"), QStringLiteral("003"));
         QCOMPARE(pages_->session.log().contacts().size(), std::size_t{2});
     }
+    // A FREQ on no band is told beside the row on the key that makes it so, and gone on the key
+    // that mends it; an empty FREQ once the row has a call. No dialog, the cursor stays, and the
+    // contact is still logged (the files leave it out, as the note says).
+    void aFrequencyOnNoBandIsToldBesideTheRow() {
+        QVERIFY(pages_->begin());
+        QLabel* note = child<QLabel>(pages_->entry, "FrequencyNote");
+        QCOMPARE(note->accessibleName(), QStringLiteral("frequency note"));
+        QCOMPARE(note->text(), QString());
+        QLineEdit* frequency = pages_->edit("Edit3");
+        QTest::keyClick(frequency, Qt::Key_1);
+        QCOMPARE(note->text(), QStringLiteral("FREQ on no band: not in the files"));
+        QCOMPARE(note->toolTip(), QStringLiteral("FREQ '1' is on no amateur band, read as MHz, kHz "
+                                                 "or Hz: the contact would be left out of the "
+                                                 "contest files"));
+        QCOMPARE(note->accessibleDescription(), note->toolTip());
+        typeText(frequency, "44300");
+        QCOMPARE(note->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), frequency);
+        pages_->typeInto(frequency, "");
+        QCOMPARE(note->text(), QString());
+        pages_->typeInto(pages_->edit("Edit4"), "YT0B");
+        QCOMPARE(note->text(), QStringLiteral("no FREQ: not in the files"));
+        ENTER(*pages_, {"", "YT0B", {}, "0002", "KN04GL", {}, {}, {}});
+        QCOMPARE(pages_->session.log().contacts().size(), std::size_t{1});
+        QCOMPARE(note->text(), QString());
+        QVERIFY(note->isVisible());
+        QVERIFY(QFontMetrics(note->font()).horizontalAdvance("FREQ on no band: not in the files") <=
+                note->width());
+    }
     void retrospectiveContactTakesTheTypedDateAndTime() {
         QVERIFY(pages_->begin());
         pages_->click(pages_->entry, "RadioButton2");

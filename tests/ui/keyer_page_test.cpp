@@ -59,7 +59,7 @@ public:
     bool start() {
         trace_.clear();
         process_.setProcessChannelMode(QProcess::MergedChannels);
-        process_.start("cwdaemon",
+        process_.start(CwdaemonProgram(),
                        {"-n", "-d", "null", "-x", "n", "-y", "i", "-p", QString::number(port_)});
         return process_.waitForStarted();
     }

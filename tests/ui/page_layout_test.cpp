@@ -58,6 +58,7 @@ private Q_SLOTS:
         row("previous date", false, "Edit9", {152, 240, 73, 21}, "", 8, false);
         row("previous serial", false, "Edit2", {512, 240, 41, 21}, "", 8, false);
         row("contacts list", false, "ListBox2", {16, 296, 913, 289}, "", 8, true);
+        row("FREQ's note", false, "FrequencyNote", {160, 196, 216, 16}, "", 8, false);
     }
     void layoutIsData() {
         QFETCH(bool, onSetupPage);
