@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/keyer_follower.h"
 
+#include "ui/accessible_text.h"
 #include "ui/announcement.h"
 #include "ui/contact_list.h"
 #include "ui/entry_keys.h"
@@ -60,11 +61,10 @@ void KeyerNews::sendMessage(std::size_t index, const CwValues& values) {
         keyer_->send(std::move(text));
 }
 
-bool KeyerNews::stop() {
-    if (!story_.sending())
-        return false;
+void KeyerNews::stop() {
+    // Handed over whether or not the line says "sending" yet: an F-key pressed a moment before
+    // may not have been taken by the keyer's thread, and Esc stops it all the same.
     keyer_->stop();
-    return true;
 }
 
 void KeyerNews::stepSpeed(int steps) {
@@ -92,7 +92,7 @@ void KeyerNews::show(const KeyerLineView& view) {
     // The whole line in the tooltip and for screen readers; the page shows what fits.
     line_->setText(line_->fontMetrics().elidedText(text, Qt::ElideRight, line_->width()));
     line_->setToolTip(text);
-    line_->setAccessibleDescription(text);
+    SetAccessibleDescription(*line_, text);
     if (view.news && announcement_)
         announcement_->announce(WidgetText(*view.news));
 }

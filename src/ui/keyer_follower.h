@@ -33,8 +33,8 @@ public:
     // F1 is 0: the message filled in from `values` and sent; a message with nothing to send
     // sends nothing.
     void sendMessage(std::size_t index, const CwValues& values);
-    // Esc: true when a message was being sent (and is stopped now).
-    bool stop();
+    // Esc: the message being sent, or about to be, is stopped; nothing happens without one.
+    void stop();
     // Page Up (1) and Page Down (-1).
     void stepSpeed(int steps);
     // The messages from the next key on.
