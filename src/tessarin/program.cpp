@@ -171,7 +171,7 @@ int RunProgram(int argc, char* argv[]) {
     Program program(title, std::move(start.options.radio),
                     {KnownStationsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
                      std::move(start.options.knownStationFiles)},
-                    std::move(start.options.rotator), KeyerFromCommandLine(argc, argv));
+                    std::move(start.options.rotator), std::move(start.options.keyer));
     program.start();
     const int status = QApplication::exec();
     KeepDescriptorsForReports({});
