@@ -3,6 +3,7 @@
 
 #include "keyer/keyer_options.h"
 #include "radio/rig_options.h"
+#include "wsjtx/wsjtx_listener.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +28,10 @@ namespace tessarin {
 //   read later, by the window;
 // - "--rot-model ID", "--rot-file DEVICE" and "--rot-speed BAUD" name the rotator, by the same
 //   rules (a model 'rotctl -l' lists); Hamlib is loaded for --rot-model as for --rig-model;
+// - "--wsjtx [HOST:]PORT" (or "--wsjtx=[HOST:]PORT") listens for WSJT-X's messages; without a
+//   value (the last argument, or an option next) at 127.0.0.1:2237; "--wsjtx-interface NAME"
+//   joins the multicast group --wsjtx names on that interface, not the loopback; a value that
+//   is not an IPv4 address and port, or --wsjtx-interface without a group: as above, 2;
 // - "--cw KEYER" ("cwdaemon", "cwdaemon:HOST:PORT" or "rig") names the keyer the F-keys send
 //   through, and "--cw-speed WPM" its speed (5 to 60, 25 unless given); a bad value,
 //   --cw-speed without --cw, or "--cw rig" without --rig-model: a one-line error and the usage
@@ -51,6 +56,8 @@ std::vector<std::filesystem::path> KnownStationFilesFromCommandLine(int argc,
                                                                     const char* const* argv);
 // The rotator the command line names, if any; for a command line HandleCommandLine accepted.
 std::optional<RotatorOptions> RotatorFromCommandLine(int argc, const char* const* argv);
+// Where WSJT-X is listened for, if the command line asks; for an accepted one.
+std::optional<wsjtx::ListenAddress> WsjtxFromCommandLine(int argc, const char* const* argv);
 // The keyer the command line names, if any; for a command line HandleCommandLine accepted.
 std::optional<KeyerOptions> KeyerFromCommandLine(int argc, const char* const* argv);
 

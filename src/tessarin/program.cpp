@@ -62,12 +62,14 @@ void LetPageReachTheScreen(QWidget& page) {
 
 Program::Program(const QString& programTitle, const std::optional<RigOptions>& radio,
                  KnownStationSources knownStations, const std::optional<RotatorOptions>& rotator,
+                 const std::optional<wsjtx::ListenAddress>& wsjtx,
                  const std::optional<KeyerOptions>& keyer)
     : programTitle_(programTitle), radio_(radio ? std::make_unique<RadioLink>(*radio) : nullptr),
       rotator_(rotator ? std::make_unique<RotatorLink>(*rotator) : nullptr),
       keyer_(keyer ? std::make_unique<KeyerNews>(
                          *keyer, radio_ ? radio_->radioWork() : RadioPoller::RadioWork())
                    : nullptr),
+      wsjtx_(wsjtx),
       knownStationSources_(std::move(knownStations)) {
     QObject::connect(&setupPage_, &SetupPage::beginPressed, [this] {
         RunHandler(programTitle_, [this] {
@@ -98,6 +100,8 @@ void Program::buildEntryPage() {
         page->useKnownStations(knownStations_, refusedKnownStations_);
     if (rotator_)
         AttachRotator(*page, *rotator_);
+    if (wsjtx_)
+        page->followWsjtx(*wsjtx_);
     if (keyer_)
         AttachKeyer(*page, *keyer_, radio_ != nullptr, programTitle_);
     QObject::connect(page.get(), &EntryPage::left, [this] {
@@ -171,7 +175,8 @@ int RunProgram(int argc, char* argv[]) {
     Program program(title, std::move(start.options.radio),
                     {KnownStationsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
                      std::move(start.options.knownStationFiles)},
-                    std::move(start.options.rotator), std::move(start.options.keyer));
+                    std::move(start.options.rotator), WsjtxFromCommandLine(argc, argv),
+                    std::move(start.options.keyer));
     program.start();
     const int status = QApplication::exec();
     KeepDescriptorsForReports({});

@@ -10,6 +10,7 @@
 #include "radio/rig_options.h"
 #include "session/log_session.h"
 #include "ui/setup_page.h"
+#include "wsjtx/wsjtx_listener.h"
 
 #include <QString>
 #include <memory>
@@ -31,11 +32,13 @@ public:
     // here on, before the entry page exists.
     // Known stations are read from `knownStations` on a thread of their own once the set-up page
     // is on the screen; with no file named and no folder, nothing is read.
+    // With WSJT-X's address, the entry page logs what WSJT-X logs while a log is open there.
     // With a keyer, the F-keys send CW through it (the radio's own keyer through the radio).
     explicit Program(const QString& programTitle,
                      const std::optional<RigOptions>& radio = std::nullopt,
                      KnownStationSources knownStations = {},
                      const std::optional<RotatorOptions>& rotator = std::nullopt,
+                     const std::optional<wsjtx::ListenAddress>& wsjtx = std::nullopt,
                      const std::optional<KeyerOptions>& keyer = std::nullopt);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -71,6 +74,7 @@ private:
     std::unique_ptr<KeyerNews> keyer_;
     // Null until first needed; goes first, before the radio and the rotator it follows.
     std::unique_ptr<EntryPage> entryPage_;
+    std::optional<wsjtx::ListenAddress> wsjtx_;
     KnownStationSources knownStationSources_;
     std::shared_ptr<const KnownStations> knownStations_;
     std::string refusedKnownStations_;

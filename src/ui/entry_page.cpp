@@ -22,7 +22,9 @@
 #include "ui/station_field.h"
 #include "ui/station_hints_row.h"
 #include "ui/widget_text.h"
+#include "ui/wsjtx_link.h"
 #include "ui_entry_page.h"
+#include "wsjtx/wsjtx_contact.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -30,6 +32,7 @@
 #include <QMessageBox>
 #include <QShortcut>
 #include <QTimer>
+#include <algorithm>
 
 namespace tessarin {
 
@@ -272,6 +275,7 @@ void EntryPage::startLog(const EntrantHeader& header) {
         std::vector<std::string> messages = std::move(view.messages);
         view.messages.clear();
         paint(view, lastFocus);
+        logOpenedForWsjtx();
         if (!messages.empty())
             QTimer::singleShot(0, this, [this, messages] { run([&] { showMessages(messages); }); });
     });
@@ -300,6 +304,7 @@ void EntryPage::enterContact() {
     run([this] {
         // The operator's view of the list stays where it was.
         paint(row_.enter(typedRow()));
+        workedCallsChanged();
     });
 }
 
@@ -309,10 +314,13 @@ void EntryPage::reopenLog(FoundCopy&& copy) {
         show();
         activateWindow();
         paint(view);
+        logOpenedForWsjtx();
     });
 }
 
 void EntryPage::endProgram() {
+    if (wsjtx_)
+        wsjtx_->logClosed();
     run([this] { paint(row_.endProgram()); });
 }
 
@@ -356,10 +364,17 @@ void EntryPage::leave() {
     run([this] {
         RowView view = row_.leave(false);
         if (view.question) {
-            if (!ask(WidgetText(view.questionCaption), WidgetText(*view.question)))
-                return;
+            // A contact WSJT-X sent while the question was open is one more to lose: asked again.
+            std::size_t asked = 0;
+            do {
+                asked = row_.log().contacts().size();
+                if (!ask(WidgetText(view.questionCaption), WidgetText(*view.question)))
+                    return;
+            } while (asked != row_.log().contacts().size());
             view = row_.leave(true);
         }
+        if (view.left && wsjtx_)
+            wsjtx_->logClosed();
         paint(view);
         if (view.left)
             Q_EMIT left();
@@ -400,6 +415,67 @@ void EntryPage::showMap() {
 void EntryPage::followInMap() {
     const OpenLog& log = row_.log();
     map_->follow(log.header().values[EntrantHeader::kGridSquareSent], log.contacts().contacts());
+}
+
+void EntryPage::followWsjtx(const wsjtx::ListenAddress& address) {
+    auto* line = new QLabel(this);
+    line->setObjectName(QStringLiteral("WsjtxLine"));
+    line->setGeometry(16, 88, 260, 17);
+    wsjtx_ = new WsjtxLink(
+        address, *line, [this](const wsjtx::TakenContact& taken) { return takeFromWsjtx(taken); },
+        [this](const std::string& call) { return row_.isWorkedBefore(call); }, this);
+    line->show();
+    if (isVisible())
+        logOpenedForWsjtx();
+}
+
+void EntryPage::logOpenedForWsjtx() {
+    if (wsjtx_)
+        wsjtx_->logOpened();
+}
+
+void EntryPage::workedCallsChanged() {
+    station_->checkStation();
+    if (wsjtx_)
+        wsjtx_->workedCallsChanged();
+}
+
+std::string EntryPage::takeFromWsjtx(const wsjtx::TakenContact& taken) {
+    std::string said;
+    run([&] {
+        const std::int64_t instant = taken.timeOn;
+        RowView view = row_.enterTaken(
+            taken.row, instant, [instant] { return ClockReadingAt(instant, QLocale::system()); });
+        const bool logged = view.previous.has_value();
+        said = TakenContactText(*view.appended, logged, taken.sentSerial);
+        if (logged && wsjtx::SerialsDiffer(taken.sentSerial, view.appended->serial))
+            *view.loggedNews += " WSJT-X sent serial " + taken.sentSerial + ".";
+        // Shown once the contact is in the log: WSJT-X's next messages are not held up by them.
+        for (std::string& message : view.messages)
+            if (std::find(wsjtxMessages_.begin(), wsjtxMessages_.end(), message) ==
+                wsjtxMessages_.end())
+                wsjtxMessages_.push_back(std::move(message));
+        view.messages.clear();
+        paint(view);
+        // The call being typed may be the one just logged.
+        station_->checkStation();
+        if (!wsjtxMessages_.empty() && !showingWsjtxMessages_)
+            QTimer::singleShot(0, this, [this] { showWsjtxMessages(); });
+    });
+    return said;
+}
+
+// One message open at a time, however many contacts bring one meanwhile.
+void EntryPage::showWsjtxMessages() {
+    if (showingWsjtxMessages_)
+        return;
+    showingWsjtxMessages_ = true;
+    while (!wsjtxMessages_.empty()) {
+        const std::string message = wsjtxMessages_.front();
+        wsjtxMessages_.erase(wsjtxMessages_.begin());
+        run([&] { showMessage(WidgetText(message)); });
+    }
+    showingWsjtxMessages_ = false;
 }
 
 void EntryPage::showMessage(const QString& text) {

@@ -21,6 +21,12 @@ class EntryPage;
 
 namespace tessarin {
 
+namespace wsjtx {
+struct ListenAddress;
+struct TakenContact;
+} // namespace wsjtx
+
+class WsjtxLink;
 class MapWindow;
 class Announcement;
 class BearingLineLabel;
@@ -71,6 +77,11 @@ public:
     // The distance-and-bearing line as shown, for what else points the antenna or draws it.
     const BearingLine& bearingLine() const;
 
+    // Contacts logged in WSJT-X are logged here too, heard at `address` while a log is open;
+    // the WSJT-X line shows the link.
+    void followWsjtx(const wsjtx::ListenAddress& address);
+    WsjtxLink* wsjtxLink() const { return wsjtx_; }
+
 public Q_SLOTS:
     // BEGIN: shows and activates the page with a new, empty log. The focus goes to FREQ the
     // first time, later back to the field of this page that last had it (FREQ when a button
@@ -92,6 +103,9 @@ public Q_SLOTS:
     // Ctrl+R: the antenna turned to the bearing on the distance-and-bearing line (the typed or
     // the known locator), or a turn under way stopped; the focus stays where it is.
     void turnAntenna();
+    // The log's worked calls changed (a contact struck out, say): what follows them, the
+    // highlights in WSJT-X, follows.
+    void workedCallsChanged();
 
 Q_SIGNALS:
     void left();
@@ -118,6 +132,10 @@ private:
     bool askNoByDefault(const QString& caption, const QString& question);
     void run(const std::function<void()>& handler);
     void followInMap();
+    // Logs a contact taken from WSJT-X; returns what the WSJT-X line says of it.
+    std::string takeFromWsjtx(const wsjtx::TakenContact& taken);
+    void showWsjtxMessages();
+    void logOpenedForWsjtx();
 
     std::unique_ptr<Ui::EntryPage> ui_;
     EntryRow row_;
@@ -132,6 +150,11 @@ private:
     // The page's child.
     Announcement* antennaAnnouncement_ = nullptr;
     std::optional<double> antennaHeading_;
+    // The page's child; none without WSJT-X.
+    WsjtxLink* wsjtx_ = nullptr;
+    // Messages a contact from WSJT-X brought, shown one at a time after it is logged.
+    std::vector<std::string> wsjtxMessages_;
+    bool showingWsjtxMessages_ = false;
 };
 
 } // namespace tessarin

@@ -16,6 +16,7 @@
 
 #include <QStringList>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -180,6 +181,7 @@ private Q_SLOTS:
     void sevenBitText();
     void runningScore();
     void scoreLine();
+    void scoreLinePerBand();
     void scoreLineClaimsWhatTheFilesClaim_data();
     void scoreLineClaimsWhatTheFilesClaim();
     void stationAndReport_data();
@@ -189,6 +191,9 @@ private Q_SLOTS:
     void logFileFaultsNameTheLine();
     void realLogTypedBack();
     void shortLogFieldByField();
+    void twoBandsWithADuplicate();
+    void duplicatesByBand_data();
+    void duplicatesByBand();
     void contactsThatCannotBeExported();
     void aContactOnNoBandIsLeftOut_data();
     void aContactOnNoBandIsLeftOut();
@@ -708,6 +713,34 @@ void FormatsTest::scoreLine() {
     QCOMPARE(q(GroupedNumber(999)), QString("999"));
 }
 
+// On more than one band the line gives each band's claim, as its EDI file makes it; on one band
+// (contacts on no band aside) it is the line above, a duplicate left out of it.
+void FormatsTest::scoreLinePerBand() {
+    EntrantHeader own = header("LZ1JH", "KN12PQ");
+    std::vector<Contact> contacts{contact("144.3", "UT5DV", "59", 1, "59 001", "KN18DO"),
+                                  contact("144.3", "ut5dv", "59", 2, "59 002", "KN18DO"),
+                                  contact("100", "LZ6Z", "59", 3, "59 003", "KN13OL")};
+    LogScore log;
+    log.restart(own, contacts);
+    QCOMPARE(q(ScoreLineText(log)),
+             QString("2 contacts · 752 points · 2 squares · 1 duplicate · best UT5DV KN18DO 662 km "
+                     "· last LZ6Z 88 km"));
+    contacts.push_back(contact("432.2", "UT5DV", "59", 1, "59 004", "KN18DO"));
+    contacts.push_back(contact("432.2", "LZ9X", "59", 2, "59 005", "KN1"));
+    log.restart(own, contacts);
+    QCOMPARE(q(ScoreLineText(log)),
+             QString("2m 1 · 663 pts — 70cm 2 · 663 pts · 1 not a locator · 1 duplicate · 1 on no "
+                     "band"));
+    for (int i = 0; i < 1000; ++i)
+        log.add(contact("1296.2", "S5" + std::to_string(i), "59", 3, "59 006", "KN18DO"));
+    QVERIFY(q(ScoreLineText(log)).contains(" — 23cm 1,000 · 663,000 pts · "));
+    own.values[7] = "";
+    log.restart(own, contacts);
+    QCOMPARE(q(ScoreLineText(log)), QString("2m 1 — 70cm 2 · points need your grid square on the "
+                                            "set-up page · 1 not a locator · 1 duplicate · 1 on "
+                                            "no band"));
+}
+
 void FormatsTest::scoreLineClaimsWhatTheFilesClaim_data() {
     QTest::addColumn<QString>("ownSquare");
     QTest::addColumn<QString>("square");
@@ -865,9 +898,10 @@ void FormatsTest::logFileFaultsNameTheLine() {
     }
 }
 
-// LZ1JH's 144 MHz log of May 2016 (the contest's real EDI file) typed back into Tessarin from
-// a UTC paper log: the conlog.txt it gives, exported again, must claim what the real log
-// claimed. The real log holds one duplicate, which Tessarin refuses, so it is left out.
+// LZ1JH's 144 MHz log of May 2016 (the contest's real EDI file, written by another logger)
+// typed back into Tessarin from a UTC paper log: the conlog.txt it gives, exported again, must
+// claim what the real log claimed. Its one duplicate (YO7NK worked again, serial 031) is written
+// as the real log writes it: 0 points and D, left out of the header's totals.
 void FormatsTest::realLogTypedBack() {
     std::ifstream file(TESSARIN_CONTEST_LOGS "/LZ1JH_144.edi", std::ios::binary);
     // The log travels with the tests (tests/fixtures/contest-logs): its absence is a fault.
@@ -875,12 +909,8 @@ void FormatsTest::realLogTypedBack() {
     std::stringstream buffer;
     buffer << file.rdbuf();
     const std::string real = buffer.str();
-    std::vector<EdiRecord> realRecords;
-    for (EdiRecord& record : ediRecords(real)) {
-        if (record[14] != "D")
-            realRecords.push_back(std::move(record));
-    }
-    QCOMPARE(realRecords.size(), std::size_t{62});
+    const std::vector<EdiRecord> realRecords = ediRecords(real);
+    QCOMPARE(realRecords.size(), std::size_t{63});
 
     const std::map<std::string, std::string> realHeader = ediHeader(real);
     EntrantHeader h = header(realHeader.at("PCall"), realHeader.at("PWWLo"));
@@ -915,14 +945,23 @@ void FormatsTest::realLogTypedBack() {
     // says 2.
     const std::map<std::string, std::string> realModes{{"LZ2FO", "2"}};
     long long pointDifference = 0;
+    std::size_t duplicates = 0;
     for (std::size_t i = 0; i < exported.size(); ++i) {
         const EdiRecord& mine = exported[i];
         const EdiRecord& theirs = realRecords[i];
-        const QByteArray where = QByteArray::fromStdString(theirs[2]);
-        for (const std::size_t field : {0, 1, 2, 4, 6, 7, 8, 9, 11, 12})
+        const QByteArray where = QByteArray::fromStdString(theirs[2] + " " + theirs[5]);
+        for (const std::size_t field : {0, 1, 2, 4, 5, 6, 7, 8, 9, 11, 14})
             QVERIFY2(mine[field] == theirs[field],
                      where + " field " + QByteArray::number(int(field)));
-        QCOMPARE(mine[5], SerialText(i + 1)); // numbered by place, the duplicate left out
+        // The real log marks its duplicate's square new, though the first YO7NK contact opened
+        // it: a duplicate claims no square.
+        if (theirs[14] == "D") {
+            ++duplicates;
+            QCOMPARE(mine[12], std::string());
+            QCOMPARE(theirs[12], std::string("N"));
+        } else {
+            QVERIFY2(mine[12] == theirs[12], where + " field 12");
+        }
         QVERIFY2(mine[3] == theirs[3] || realModes.at(theirs[2]) == theirs[3], where);
         if (mine[10] != theirs[10]) {
             QVERIFY2(realPoints.contains(theirs[2]) && realPoints.at(theirs[2]) == theirs[10],
@@ -931,6 +970,8 @@ void FormatsTest::realLogTypedBack() {
         }
     }
     QCOMPARE(pointDifference, 1LL);
+    QCOMPARE(duplicates, std::size_t{1});
+    QVERIFY(files[0].text.find("[QSORecords;63]\r\n") != std::string::npos);
     const std::map<std::string, std::string> mine = ediHeader(files[0].text);
     QCOMPARE(mine.at("CQSOs"), realHeader.at("CQSOs"));
     QCOMPARE(std::stoll(mine.at("CQSOP")), std::stoll(realHeader.at("CQSOP")) - 1);
@@ -941,7 +982,7 @@ void FormatsTest::realLogTypedBack() {
     // The real header claims 52 squares, but its own records mark 26 new squares, as here.
     std::size_t newSquares = 0;
     for (const EdiRecord& r : realRecords)
-        newSquares += r[12] == "N" ? 1 : 0;
+        newSquares += r[12] == "N" && r[14] != "D" ? 1 : 0;
     QCOMPARE(mine.at("CWWLs"), std::to_string(newSquares) + ";0;1");
     QCOMPARE(realHeader.at("CWWLs"), std::string("52;0;1"));
 }
@@ -1075,6 +1116,160 @@ void FormatsTest::shortLogFieldByField() {
         "END-OF-LOG:",
         ""};
     QCOMPARE(cabrillo, expected);
+}
+
+// A two-band log with serials per band and a station worked again on 144 MHz, in another
+// letter case and from a farther, new square: its record scores 0 and is marked D, and the
+// 144 MHz header claims neither its contact, its points, its square nor its distance. The
+// 432 MHz contact of the same station is no duplicate. Every contact keeps its serial sent.
+void FormatsTest::twoBandsWithADuplicate() {
+    const EntrantHeader h = header("LZ1JH", "KN12PQ");
+    const CivilDate day{2016, 5, 7};
+    const auto at = [&](std::size_t line, int minute, Contact values) {
+        return logged(line, {day, {14, minute}}, std::move(values));
+    };
+    const std::vector<LoggedContact> contacts{
+        at(10, 1, contact("144.300", "LZ6Z", "59", 1, "59 011", "KN13OL")),
+        at(11, 5, contact("144.300", "HA8IH", "59", 2, "59 042", "KN06LN")),
+        at(12, 10, contact("432.200", "HA8IH", "59", 1, "59 043", "KN06LN")),
+        at(13, 15, contact("144.300", "ha8ih ", "59", 3, "59 044", "KN18DO")),
+        at(14, 20, contact("432.200", "LZ6Z", "59", 2, "59 012", "KN13OL")),
+    };
+    const PreparedLog log = PrepareExport(h, contacts);
+    QVERIFY(log.warnings.empty());
+    QVERIFY(log.contacts[3].duplicateOf);
+    QCOMPARE(log.contacts[3].duplicateOf->serial, std::string("002"));
+    const std::vector<EdiFile> edi = EdiFiles(log);
+    QCOMPARE(edi.size(), std::size_t{2});
+    QCOMPARE(linesOf(edi[0].text), (std::vector<std::string>{
+                                       "[REG1TEST;1]",
+                                       "TName=May Contest",
+                                       "TDate=20160507;20160507",
+                                       "PCall=LZ1JH",
+                                       "PWWLo=KN12PQ",
+                                       "PExch=",
+                                       "PAdr1=Sofia",
+                                       "PSect=SINGLE",
+                                       "PBand=144 MHz",
+                                       "RName=Ivan Petrov",
+                                       "RCall=LZ1JH",
+                                       "RHBBS=lz1jh@example.org",
+                                       "CQSOs=2;1",
+                                       "CQSOP=558",
+                                       "CWWLs=2;0;1",
+                                       "CWWLB=0",
+                                       "CExcs=0;0;1",
+                                       "CExcB=0",
+                                       "CDXCs=0;0;1",
+                                       "CDXCB=0",
+                                       "CToSc=558",
+                                       "CODXC=HA8IH;KN06LN;469",
+                                       "[Remarks]",
+                                       "[QSORecords;3]",
+                                       "160507;1401;LZ6Z;1;59;001;59;011;;KN13OL;89;;N;;",
+                                       "160507;1405;HA8IH;1;59;002;59;042;;KN06LN;469;;N;;",
+                                       "160507;1415;ha8ih;1;59;003;59;044;;KN18DO;0;;;;D",
+                                       "",
+                                   }));
+    const std::vector<std::string> uhf = linesOf(edi[1].text);
+    const std::vector<std::string> uhfTail(uhf.end() - 4, uhf.end());
+    QCOMPARE(uhfTail, (std::vector<std::string>{
+                          "[QSORecords;2]",
+                          "160507;1410;HA8IH;1;59;001;59;043;;KN06LN;469;;N;;",
+                          "160507;1420;LZ6Z;1;59;002;59;012;;KN13OL;89;;N;;",
+                          "",
+                      }));
+    QCOMPARE(ediHeader(edi[1].text).at("CQSOs"), std::string("2;1"));
+    QCOMPARE(ediHeader(edi[1].text).at("CToSc"), std::string("558"));
+
+    // Cabrillo and ADIF carry every contact with its serial; the claim leaves the duplicate out.
+    const ProgramStamp program{"Tessarin", "2.1.0", {{2026, 12, 15}, {10, 4}}, 9};
+    const std::vector<std::string> cabrillo = linesOf(CabrilloText(log, program));
+    QVERIFY(std::find(cabrillo.begin(), cabrillo.end(), "CLAIMED-SCORE: 1116") != cabrillo.end());
+    std::vector<std::string> sent;
+    for (const std::string& line : cabrillo) {
+        if (line.starts_with("QSO: "))
+            sent.push_back(line.substr(5, 6) + line.substr(48, 3));
+    }
+    QCOMPARE(sent, (std::vector<std::string>{"144   001", "144   002", "432   001", "144   003",
+                                             "432   002"}));
+    const AdifFile adif = readAdif(AdifText(log, program));
+    QCOMPARE(adif.records.size(), std::size_t{5});
+    QCOMPARE(adif.records[3].at("CALL"), std::string("ha8ih"));
+    QCOMPARE(adif.records[3].at("STX"), std::string("3"));
+    QCOMPARE(ClaimedScoreLines(log),
+             (std::vector<std::string>{
+                 "Claimed score, 2m: 2 contacts, 558 points, 2 locator squares, best DX HA8IH "
+                 "KN06LN 468 km (469 points), 1 duplicate without points",
+                 "Claimed score, 70cm: 2 contacts, 558 points, 2 locator squares, best DX HA8IH "
+                 "KN06LN 468 km (469 points)",
+                 "Claimed points, all bands: 1116"}));
+}
+
+void FormatsTest::duplicatesByBand_data() {
+    QTest::addColumn<QStringList>("contacts");    // FREQ and STATION, "144.3 HG1Z"
+    QTest::addColumn<QStringList>("duplicateOf"); // the first one's serial, or "-"
+    QTest::newRow("same station, same band")
+        << QStringList{"144.3 HG1Z", "144.3 HG1Z"} << QStringList{"-", "001"};
+    QTest::newRow("letter case and blanks aside")
+        << QStringList{"144.3 HG1Z", "144.25 hg1z\t"} << QStringList{"-", "001"};
+    QTest::newRow("the files' ASCII: Ö is O")
+        << QStringList{"144.3 OE1ABC", "144.3 ÖE1ABC"} << QStringList{"-", "001"};
+    QTest::newRow("three bands, three first contacts")
+        << QStringList{"144.3 HG1Z", "432.2 HG1Z", "1296.2 HG1Z"} << QStringList{"-", "-", "-"};
+    QTest::newRow("a third time is a duplicate of the first")
+        << QStringList{"144.3 HG1Z", "432.2 HG1Z", "144.3 HG1Z", "144.3 HG1Z"}
+        << QStringList{"-", "-", "001", "001"};
+    QTest::newRow("portable is another call")
+        << QStringList{"144.3 HG1Z", "144.3 HG1Z/P"} << QStringList{"-", "-"};
+    QTest::newRow("kHz and MHz are one band")
+        << QStringList{"144300 HG1Z", "144.3 HG1Z"} << QStringList{"-", "001"};
+}
+
+// The one rule, taken by the files, the score line and the check alike.
+void FormatsTest::duplicatesByBand() {
+    QFETCH(QStringList, contacts);
+    QFETCH(QStringList, duplicateOf);
+    const EntrantHeader h = header("LZ1JH", "KN12PQ");
+    std::vector<LoggedContact> logs;
+    std::vector<Contact> values;
+    for (int i = 0; i < contacts.size(); ++i) {
+        const QStringList parts = contacts[i].split(' ');
+        values.push_back(contact(parts[0].toStdString(), parts[1].toStdString(), "59",
+                                 std::size_t(i + 1), "59 001", "KN13OL"));
+        logs.push_back(logged(10 + std::size_t(i), {{2016, 5, 7}, {14, i}}, values.back()));
+    }
+    const PreparedLog log = PrepareExport(h, logs);
+    std::size_t duplicates = 0;
+    for (int i = 0; i < contacts.size(); ++i) {
+        const ExportContact& exported = log.contacts[std::size_t(i)];
+        QCOMPARE(exported.duplicateOf ? q(exported.duplicateOf->serial) : QString("-"),
+                 duplicateOf[i]);
+        QCOMPARE(exported.score.points == 0, bool(exported.duplicateOf));
+        duplicates += exported.duplicateOf ? 1 : 0;
+    }
+    LogScore line;
+    line.restart(h, values);
+    QCOMPARE(line.score().duplicates(), duplicates);
+    QCOMPARE(line.score().points(), log.points());
+
+    // What the entry row will ask: where the first station was worked, with its serials.
+    BandDuplicates worked;
+    for (const ExportContact& exported : log.contacts)
+        worked.add(exported.band, exported.call, exported.sentNumber);
+    QStringList bands;
+    for (const WorkedOnBand& on : worked.bandsOf(values.front().station))
+        bands << q(BandName(*on.band) + " (" + on.serial + ")");
+    QStringList expected;
+    for (const ExportContact& exported : log.contacts) {
+        const std::string first = BandName(*exported.band) + " (" + exported.sentNumber + ")";
+        if (!exported.duplicateOf &&
+            ContestCallKey(exported.call) == ContestCallKey(values.front().station))
+            expected << q(first);
+    }
+    QCOMPARE(bands, expected);
+    QCOMPARE(worked.firstOn(log.contacts.front().band, values.front().station)->serial,
+             std::string("001"));
 }
 
 void FormatsTest::contactsThatCannotBeExported() {

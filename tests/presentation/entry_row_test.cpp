@@ -491,6 +491,46 @@ private Q_SLOTS:
         QVERIFY(
             row_->enter(early).scoreLine->ends_with(" · rate 12/h last 10 min · 2/h last hour"));
     }
+
+    // A contact taken from WSJT-X is entered by the same rules as a typed one, stamped at its
+    // own instant, and in the recovery copy when the view comes back; the row the operator is
+    // typing and the focus stay as they are. The same call again is a refused duplicate.
+    void aTakenContactLeavesTheRowAsItIs() {
+        begun();
+        const Clock stampAt = [] { return ClockReading{"03/01/2027", 14, 7, ":", 1798985220}; };
+        const RowView view = row_->enterTaken(TypedFor("DL1ABC", "JO62QM"), 1798985220, stampAt);
+        QVERIFY(view.texts.empty());
+        QVERIFY(!view.focus && !view.rowReady && view.messages.empty());
+        QCOMPARE(view.previous->station, std::string("DL1ABC"));
+        QCOMPARE(view.previous->time, std::string("14:07\t"));
+        QCOMPARE(view.nextSerial, std::optional<std::string>("002"));
+        QCOMPARE(view.list, ListChange::Append);
+        QVERIFY(view.loggedNews && view.loggedNews->starts_with("Logged: DL1ABC serial 001"));
+        QVERIFY(view.mode && !view.mode->choosable);
+        const Contact& logged = row_->log().contacts().contacts().back();
+        QCOMPARE(logged.utcSeconds, std::optional<std::int64_t>(1798985220));
+        QCOMPARE(logged.date, std::string("03/01/2027"));
+        QVERIFY(readBytes(session_->copyPath()).contains("DL1ABC"));
+
+        const RowView again = row_->enterTaken(TypedFor("DL1ABC"), 1798985280, stampAt);
+        QCOMPARE(again.messages, std::vector<std::string>{"DUPLICATE CONTACT"});
+        QVERIFY(!again.previous && !again.focus && again.texts.empty());
+        QCOMPARE(again.list, ListChange::Append);
+        QCOMPARE(row_->log().nextSerial(), std::string("002"));
+    }
+
+    // In retrospective entry a taken contact has its UTC date and time, as a contact typed from
+    // a UTC paper log: the day it began, just before midnight.
+    void aTakenContactInRetrospectiveEntryIsInUtc() {
+        begun();
+        row_->chooseMode(EntryMode::Retrospective);
+        const Clock unused = [] { return ClockReading{"never", 0, 0, ":"}; };
+        const RowView view = row_->enterTaken(TypedFor("DL1ABC"), 1799020770, unused);
+        QCOMPARE(view.previous->date, std::string("2027-01-03\t"));
+        QCOMPARE(view.previous->time, std::string("23:59\t"));
+        QVERIFY(!row_->log().contacts().contacts().back().utcSeconds);
+        QVERIFY(view.texts.empty());
+    }
 };
 
 QTEST_APPLESS_MAIN(EntryRowTest)

@@ -149,7 +149,7 @@ class KeyerPageTest : public PageTest {
         keyer.cwdaemon = {"127.0.0.1", cwdaemon_->port()};
         keyer.wpm = wpm;
         pages_ = std::make_unique<ProgramPages>(std::nullopt, KnownStationSources{}, std::nullopt,
-                                                keyer);
+                                                std::nullopt, keyer);
         QVERIFY(pages_->begin({"CONTEST", "LZ1JH", "SO", "", "", "", "", "KN12PQ"}));
         QVERIFY(line());
         QTRY_VERIFY(line()->text().contains("keyer: cwdaemon at 127.0.0.1"));
@@ -246,7 +246,8 @@ private Q_SLOTS:
         keyer.kind = KeyerOptions::Kind::Rig;
         keyer.wpm = 30;
         pages_ = std::make_unique<ProgramPages>(RigOptions{2, radio.address().toStdString(), {}},
-                                                KnownStationSources{}, std::nullopt, keyer);
+                                                KnownStationSources{}, std::nullopt, std::nullopt,
+                                                keyer);
         QVERIFY(pages_->begin({"CONTEST", "LZ1JH", "SO", "", "", "", "", "KN12PQ"}));
         QTRY_VERIFY(line()->text().startsWith("30 WPM · keyer: the radio's keyer"));
         pages_->typeInto(station(), "yt0b");

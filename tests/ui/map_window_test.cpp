@@ -25,8 +25,8 @@ const QStringList kHeader{"May Contest",       "LZ1JH",      "SINGLE", "Ivan", "
 
 const QColor kDotColour(190, 30, 30);
 
-// Whether the dot's colour is painted within `reach` pixels of the point.
-bool dotColourNear(const QImage& image, PixelPoint at, int reach) {
+// Whether the colour is painted within `reach` pixels of the point.
+bool colourNear(const QImage& image, PixelPoint at, int reach, const QColor& colour) {
     const int x = static_cast<int>(std::lround(at.x));
     const int y = static_cast<int>(std::lround(at.y));
     for (int dy = -reach; dy <= reach; ++dy) {
@@ -34,13 +34,17 @@ bool dotColourNear(const QImage& image, PixelPoint at, int reach) {
             if (!image.rect().contains(x + dx, y + dy))
                 continue;
             const QColor pixel = image.pixelColor(x + dx, y + dy);
-            if (std::abs(pixel.red() - kDotColour.red()) <= 3 &&
-                std::abs(pixel.green() - kDotColour.green()) <= 3 &&
-                std::abs(pixel.blue() - kDotColour.blue()) <= 3)
+            if (std::abs(pixel.red() - colour.red()) <= 3 &&
+                std::abs(pixel.green() - colour.green()) <= 3 &&
+                std::abs(pixel.blue() - colour.blue()) <= 3)
                 return true;
         }
     }
     return false;
+}
+
+bool dotColourNear(const QImage& image, PixelPoint at, int reach) {
+    return colourNear(image, at, reach, kDotColour);
 }
 
 // Whether the netCDF library the coastlines are read with is loaded in this process.
@@ -63,6 +67,7 @@ class MapWindowTest : public PageTest {
 private Q_SLOTS:
     void theMapOpensOnCtrlMAndFollowsTheLog();
     void aDotIsDrawnWhereTheProjectionPutsItAndNamedWhenPointedAt();
+    void aSecondBandIsDrawnInItsOwnColour();
 };
 
 void MapWindowTest::theMapOpensOnCtrlMAndFollowsTheLog() {
@@ -198,6 +203,31 @@ void MapWindowTest::aDotIsDrawnWhereTheProjectionPutsItAndNamedWhenPointedAt() {
         const QByteArray start = file.read(64);
         QVERIFY2(start.startsWith(name == std::string("map.png") ? "\x89PNG" : "<?xml"), name);
     }
+}
+
+// A contact on another band: its dot in the second band's colour, the first band's as before,
+// a legend of both, and the window tells the bands.
+void MapWindowTest::aSecondBandIsDrawnInItsOwnColour() {
+    ProgramPages& pages = *pages_;
+    QVERIFY(pages.begin(kHeader));
+    ENTER(pages, {"144.300", "LZ6Z", {}, "59001", "KN13OL", {}, {}, {}});
+    QTest::keyClick(pages.edit("Edit4"), Qt::Key_M, Qt::ControlModifier);
+    MapWindow* map = pages.entry.findChild<MapWindow*>();
+    QVERIFY(map && QTest::qWaitForWindowExposed(map));
+    QTRY_VERIFY(map->shorelinesSettled());
+    pages.entry.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&pages.entry));
+    ENTER(pages, {"432.200", "9A4V", {}, "59002", "JN95KI", {}, {}, {}});
+    MapCanvas& canvas = map->canvas();
+    const QImage picture = canvas.grab().toImage();
+    const QColor secondBand = BandDotColour(1);
+    const PixelPoint first = canvas.view().toPixel(map->content().dots()[0].at);
+    const PixelPoint second = canvas.view().toPixel(map->content().dots()[1].at);
+    QVERIFY(dotColourNear(picture, first, 2) && !colourNear(picture, first, 2, secondBand));
+    QVERIFY(colourNear(picture, second, 2, secondBand) && !dotColourNear(picture, second, 2));
+    QVERIFY(colourNear(picture, {18, 52}, 24, secondBand)); // the legend
+    QVERIFY2(map->accessibleDescription().contains(" By band: 2m 1, 70cm 1. "),
+             qPrintable(map->accessibleDescription()));
 }
 
 QTEST_MAIN(MapWindowTest)

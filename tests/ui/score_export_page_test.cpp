@@ -130,6 +130,7 @@ private Q_SLOTS:
     void theScoreLineFollowsEachContactAndAReopenedCopy_data();
     void theScoreLineFollowsEachContactAndAReopenedCopy();
     void withoutAGridSquareTheLineSaysWhatPointsNeed();
+    void onTwoBandsTheLineGivesEachBand();
     void theExportWritesWhatTessarinExportWrites_data();
     void theExportWritesWhatTessarinExportWrites();
     void aContactAcrossTheClockChangeExportsAtItsTrueTime();
@@ -205,6 +206,19 @@ void ScoreExportPageTest::withoutAGridSquareTheLineSaysWhatPointsNeed() {
                                        " · rate 6/h last 10 min · 1/h last hour"));
     QLabel* line = child<QLabel>(pages.entry, "ScoreLine");
     QCOMPARE(line->accessibleName(), QString("claimed score"));
+    QVERIFY(pages.leaveWithYes());
+}
+
+void ScoreExportPageTest::onTwoBandsTheLineGivesEachBand() {
+    ProgramPages& pages = *pages_;
+    QVERIFY(pages.begin(kHeader));
+    ENTER(pages, {"144.300", "UT5DV", {}, "59001", "KN18DO", {}, {}, {}});
+    ENTER(pages, {"432.200", "LZ6Z", {}, "59002", "KN13OL", {}, {}, {}});
+    QCOMPARE(scoreLine(pages), QString("2m 1 · 663 pts — 70cm 1 · 89 pts"
+                                       " · rate 12/h last 10 min · 2/h last hour"));
+    ENTER(pages, {"144.3", "LZ2HQ", {}, "59003", "KN12KR", {}, {}, {}});
+    QCOMPARE(scoreLine(pages), QString("2m 2 · 698 pts — 70cm 1 · 89 pts"
+                                       " · rate 18/h last 10 min · 3/h last hour"));
     QVERIFY(pages.leaveWithYes());
 }
 
