@@ -66,11 +66,10 @@ Program::Program(const QString& programTitle, const std::optional<RigOptions>& r
                  const std::optional<KeyerOptions>& keyer)
     : programTitle_(programTitle), radio_(radio ? std::make_unique<RadioLink>(*radio) : nullptr),
       rotator_(rotator ? std::make_unique<RotatorLink>(*rotator) : nullptr),
-      keyer_(keyer ? std::make_unique<KeyerNews>(
-                         *keyer, radio_ ? radio_->radioWork() : RadioPoller::RadioWork())
+      keyer_(keyer ? std::make_unique<KeyerNews>(*keyer, radio_ ? radio_->radioWork()
+                                                                : RadioPoller::RadioWork())
                    : nullptr),
-      wsjtx_(wsjtx),
-      knownStationSources_(std::move(knownStations)) {
+      wsjtx_(wsjtx), knownStationSources_(std::move(knownStations)) {
     QObject::connect(&setupPage_, &SetupPage::beginPressed, [this] {
         RunHandler(programTitle_, [this] {
             entryPage().startLog(setupPage_.header());
