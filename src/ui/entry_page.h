@@ -4,8 +4,8 @@
 // reads the typed row, hands each action over and paints the view that comes back.
 #pragma once
 
-#include "presentation/antenna_turn.h"
 #include "keyer/cw_messages.h"
+#include "presentation/antenna_turn.h"
 #include "presentation/entry_row.h"
 
 #include <QString>
