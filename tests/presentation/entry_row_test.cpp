@@ -13,7 +13,10 @@
 #include <QTest>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tessarin;
 using namespace tessarin::testing;
@@ -41,6 +44,32 @@ TypedRow TypedFor(std::string station, std::string square = "KN22TK") {
     row.frequency = "144300";
     return row;
 }
+
+// A folder in which no name can be removed while the guard lives: for an ordinary user one
+// without write permission, for root (whom permissions do not stop) an immutable one.
+class FolderKeepingItsNames {
+public:
+    explicit FolderKeepingItsNames(const fs::path& folder) : folder_(folder) {
+        if (::geteuid() == 0) {
+            immutable_.emplace(folder);
+            applied_ = immutable_->applied();
+        } else {
+            applied_ = ::chmod(folder.c_str(), 0555) == 0;
+        }
+    }
+    FolderKeepingItsNames(const FolderKeepingItsNames&) = delete;
+    FolderKeepingItsNames& operator=(const FolderKeepingItsNames&) = delete;
+    ~FolderKeepingItsNames() {
+        if (!immutable_ && applied_)
+            ::chmod(folder_.c_str(), 0700);
+    }
+    bool applied() const { return applied_; }
+
+private:
+    fs::path folder_;
+    std::optional<ImmutableFolder> immutable_;
+    bool applied_ = false;
+};
 
 } // namespace
 
@@ -431,10 +460,12 @@ private Q_SLOTS:
         row_->save();
         RowView view;
         {
-            const ImmutableFolder locked(".");
-            if (!locked.applied())
-                QSKIP("the folder cannot be made immutable here (not root, or a file system "
-                      "without the flag)");
+            const FolderKeepingItsNames locked(".");
+            // An ordinary user's folder always can; root's only where the flag is allowed.
+            if (!locked.applied() && ::geteuid() == 0)
+                QSKIP("root cannot make the folder immutable here (a container without "
+                      "CAP_LINUX_IMMUTABLE, or a file system without the flag)");
+            QVERIFY(locked.applied());
             view = byExit ? row_->leave(false) : row_->endProgram();
         }
         QCOMPARE(view.left, byExit);

@@ -13,7 +13,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -26,6 +26,15 @@ using namespace tessarin;
 using namespace tessarin::testing;
 
 namespace {
+
+// The lines of the dialog's problems list in one role: as shown, or as their tooltips give them.
+QStringList lineTexts(const QListView* list, Qt::ItemDataRole role) {
+    QStringList texts;
+    const QAbstractItemModel& lines = *list->model();
+    for (int row = 0; row < lines.rowCount(); ++row)
+        texts << lines.index(row, 0).data(role).toString();
+    return texts;
+}
 
 const QStringList kHeader{"May Contest",       "LZ1JH",      "SINGLE", "Ivan", "Sofia",
                           "lz1jh@example.org", "07.05.2016", "KN12PQ"};
@@ -445,11 +454,9 @@ void ScoreExportPageTest::theDialogListsTheChecksProblemsAndWritesAnyway() {
     };
     const auto seeIn = [](Seen& seen, const QString& typeOperators) {
         return [&seen, typeOperators](QWidget* dialog) {
-            auto* list = dialog->findChild<QListWidget*>();
+            auto* list = dialog->findChild<QListView*>();
             seen.listed = list->isVisible();
-            seen.problems.clear();
-            for (int i = 0; i < list->count(); ++i)
-                seen.problems << list->item(i)->text();
+            seen.problems = lineTexts(list, Qt::DisplayRole);
             QCOMPARE(list->accessibleName(), QString("problems the check found"));
             for (QPushButton* button : dialog->findChildren<QPushButton*>())
                 if (button->isDefault())
@@ -508,13 +515,8 @@ void ScoreExportPageTest::theProblemsFollowEachKeyInThePeriod() {
             for (QLineEdit* field : dialog->findChildren<QLineEdit*>())
                 if (field->accessibleName() == QStringLiteral("contest period to, UTC"))
                     to = field;
-            auto* list = dialog->findChild<QListWidget*>();
-            const auto lines = [list] {
-                QStringList all;
-                for (int i = 0; i < list->count(); ++i)
-                    all << list->item(i)->text();
-                return all;
-            };
+            auto* list = dialog->findChild<QListView*>();
+            const auto lines = [list] { return lineTexts(list, Qt::DisplayRole); };
             to->setFocus();
             to->selectAll();
             typeText(to, QStringLiteral("2000-01-01 00:0"));
@@ -522,8 +524,7 @@ void ScoreExportPageTest::theProblemsFollowEachKeyInThePeriod() {
             QTest::keyClick(to, Qt::Key_0);
             typed = lines();
             focusKept = to->hasFocus();
-            for (int i = 0; i < list->count(); ++i)
-                tooltipsWhole &= list->item(i)->toolTip() == list->item(i)->text();
+            tooltipsWhole = lineTexts(list, Qt::ToolTipRole) == typed;
             pressOn(dialog, Qt::Key_Escape);
         }},
         [&pages] { QTest::keyClick(pages.edit("Edit4"), Qt::Key_E, Qt::ControlModifier); });

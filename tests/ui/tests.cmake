@@ -37,6 +37,12 @@ add_test(NAME save_faults_page_test
                  env QT_QPA_PLATFORM=xcb $<TARGET_FILE:save_faults_page_test>)
 set_tests_properties(save_faults_page_test PROPERTIES TIMEOUT 120
                      ENVIRONMENT "TZ=UTC;LC_ALL=C.UTF-8")
+# The error report at the descriptor limit, a test of its own: skipped (77) under the sanitizers.
+add_test(NAME save_faults_descriptor_limit_test
+         COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+                 env QT_QPA_PLATFORM=xcb $<TARGET_FILE:save_faults_page_test> --descriptor-limit)
+set_tests_properties(save_faults_descriptor_limit_test PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77
+                     ENVIRONMENT "TZ=UTC;LC_ALL=C.UTF-8")
 # With a screen reader's plumbing: a real X server and a D-Bus session with the accessibility bus.
 add_executable(contact_list_screen_reader_test
                ${CMAKE_CURRENT_LIST_DIR}/contact_list_screen_reader_test.cpp)
