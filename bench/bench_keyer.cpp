@@ -8,7 +8,7 @@
 #include "session/log_session.h"
 #include "support/slow_radio.h"
 #include "ui/entry_page.h"
-#include "ui/keyer_follower.h"
+#include "ui/keyer_control.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -43,8 +43,8 @@ void PressKeys(benchmark::State& state, int port) {
         KeyerOptions options;
         options.cwdaemon = {"127.0.0.1", port};
         options.wpm = 60;
-        KeyerNews news(options);
-        AttachKeyer(page, news, false, QStringLiteral("tessarin"));
+        KeyerControl keyer(options);
+        AttachKeyer(page, keyer, false, QStringLiteral("tessarin"));
         EntrantHeader header;
         header.values[EntrantHeader::kCallSignSent] = "LZ1JH";
         header.values[EntrantHeader::kGridSquareSent] = "KN12PQ";

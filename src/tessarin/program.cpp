@@ -10,7 +10,7 @@
 #include "tessarin/kept_options.h"
 #include "ui/entry_page.h"
 #include "ui/error_report.h"
-#include "ui/keyer_follower.h"
+#include "ui/keyer_control.h"
 #include "ui/radio_link.h"
 #include "ui/recovery_offer.h"
 #include "ui/rotator_link.h"
@@ -66,7 +66,7 @@ Program::Program(const QString& programTitle, const std::optional<RigOptions>& r
                  const std::optional<KeyerOptions>& keyer)
     : programTitle_(programTitle), radio_(radio ? std::make_unique<RadioLink>(*radio) : nullptr),
       rotator_(rotator ? std::make_unique<RotatorLink>(*rotator) : nullptr),
-      keyer_(keyer ? std::make_unique<KeyerNews>(*keyer, radio_ ? radio_->radioWork()
+      keyer_(keyer ? std::make_unique<KeyerControl>(*keyer, radio_ ? radio_->radioWork()
                                                                 : RadioPoller::RadioWork())
                    : nullptr),
       wsjtx_(wsjtx), knownStationSources_(std::move(knownStations)) {

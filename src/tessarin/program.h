@@ -21,7 +21,7 @@
 namespace tessarin {
 
 class EntryPage;
-class KeyerNews;
+class KeyerControl;
 class RadioLink;
 class RotatorLink;
 
@@ -71,7 +71,7 @@ private:
     // Null without a rotator.
     std::unique_ptr<RotatorLink> rotator_;
     // Null without a keyer; goes before the radio its own keyer may reach.
-    std::unique_ptr<KeyerNews> keyer_;
+    std::unique_ptr<KeyerControl> keyer_;
     // Null until first needed; goes first, before the radio and the rotator it follows.
     std::unique_ptr<EntryPage> entryPage_;
     std::optional<wsjtx::ListenAddress> wsjtx_;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The keyer's rules without a keyer: the macros as the F-keys fill them, what a message may
-// hold, the --cw and --cw-speed values, cwdaemon's requests and the keyer line's story.
+// hold, the --cw and --cw-speed values, cwdaemon's requests and the keyer line.
 #include "keyer/cw_messages.h"
 #include "keyer/cwdaemon_protocol.h"
+#include "keyer/keyer_line.h"
 #include "keyer/keyer_options.h"
-#include "keyer/keyer_story.h"
 
 #include <QTest>
 
@@ -198,26 +198,27 @@ private Q_SLOTS:
     }
 
     void theKeyerLineTellsOnce() {
-        KeyerStory story("cwdaemon at 127.0.0.1:6789", 25);
-        QCOMPARE(Q(story.whole().line),
+        KeyerLine wording("cwdaemon at 127.0.0.1:6789", 25);
+        QCOMPARE(Q(wording.whole().line),
                  QStringLiteral("25 WPM · keyer: cwdaemon at 127.0.0.1:6789"));
-        KeyerLineView view = story.hear({true, "", ""});
-        QCOMPARE(view.news, std::nullopt);
-        view = story.hear({true, "", "CQ TEST LZ1JH"});
+        KeyerLineView view = wording.hear({true, "", ""});
+        QCOMPARE(view.announcement, std::nullopt);
+        view = wording.hear({true, "", "CQ TEST LZ1JH"});
         QCOMPARE(Q(view.line), QStringLiteral("25 WPM · sending: CQ TEST LZ1JH"));
-        QVERIFY(story.sending());
-        view = story.hear({false, "no answer", ""});
+        QVERIFY(wording.sending());
+        view = wording.hear({false, "no answer", ""});
         QCOMPARE(Q(view.line), QStringLiteral("25 WPM · keyer not answering: no answer"));
-        QCOMPARE(view.news, std::optional<std::string>("keyer not answering: no answer"));
+        QCOMPARE(view.announcement, std::optional<std::string>("keyer not answering: no answer"));
         // Tried again and again for the same reason: told once.
-        QCOMPARE(story.hear({false, "no answer", "TU"}).news, std::nullopt);
-        QCOMPARE(story.hear({false, "no answer", ""}).news, std::nullopt);
-        QCOMPARE(story.hear({false, "refused", ""}).news,
+        QCOMPARE(wording.hear({false, "no answer", "TU"}).announcement, std::nullopt);
+        QCOMPARE(wording.hear({false, "no answer", ""}).announcement, std::nullopt);
+        QCOMPARE(wording.hear({false, "refused", ""}).announcement,
                  std::optional<std::string>("keyer not answering: refused"));
-        QCOMPARE(story.hear({true, "", ""}).news, std::optional<std::string>("keyer answering"));
-        view = story.speed(27);
+        QCOMPARE(wording.hear({true, "", ""}).announcement,
+                 std::optional<std::string>("keyer answering"));
+        view = wording.speed(27);
         QCOMPARE(Q(view.line), QStringLiteral("27 WPM · keyer: cwdaemon at 127.0.0.1:6789"));
-        QCOMPARE(view.news, std::optional<std::string>("27 WPM"));
+        QCOMPARE(view.announcement, std::optional<std::string>("27 WPM"));
     }
 };
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "keyer/keyer_story.h"
+#include "keyer/keyer_line.h"
 
 namespace tessarin {
 
@@ -14,7 +14,7 @@ std::string NotAnswering(const KeyerState& state) {
 
 } // namespace
 
-std::string KeyerStory::line() const {
+std::string KeyerLine::line() const {
     const std::string speed = std::to_string(wpm_) + " WPM · ";
     if (!state_.sending.empty())
         return speed + "sending: " + state_.sending;
@@ -23,17 +23,17 @@ std::string KeyerStory::line() const {
     return speed + "keyer: " + name_;
 }
 
-KeyerLineView KeyerStory::hear(const KeyerState& state) {
-    std::optional<std::string> news;
+KeyerLineView KeyerLine::hear(const KeyerState& state) {
+    std::optional<std::string> announcement;
     if (state.answering == false && (state_.answering != false || state.reason != state_.reason))
-        news = NotAnswering(state);
+        announcement = NotAnswering(state);
     else if (state.answering == true && state_.answering == false)
-        news = "keyer answering";
+        announcement = "keyer answering";
     state_ = state;
-    return {line(), std::move(news)};
+    return {line(), std::move(announcement)};
 }
 
-KeyerLineView KeyerStory::speed(int wpm) {
+KeyerLineView KeyerLine::speed(int wpm) {
     wpm_ = wpm;
     return {line(), std::to_string(wpm) + " WPM"};
 }

@@ -2,12 +2,12 @@
 // The keyer on the entry page: F1 to F8 send their messages from any field without moving the
 // focus, Esc stops a message being sent, Page Up and Page Down change the speed, Ctrl+K edits
 // the messages ("CW messages"), and the keyer line (accessible name "keyer") shows the speed and
-// what is being sent, or why the keyer does not answer, as KeyerStory words it. Nothing here
+// what is being sent, or why the keyer does not answer, as KeyerLine words it. Nothing here
 // waits for the keyer: it is driven on a thread of its own (keyer/keyer.h).
 #pragma once
 
 #include "keyer/keyer.h"
-#include "keyer/keyer_story.h"
+#include "keyer/keyer_line.h"
 #include "ui/cw_messages_dialog.h"
 
 #include <QObject>
@@ -21,14 +21,14 @@ namespace tessarin {
 class Announcement;
 class EntryPage;
 
-class KeyerNews : public QObject {
+class KeyerControl : public QObject {
     Q_OBJECT
 public:
     // `radioWork` reaches the radio for its own keyer (RadioLink::radioWork).
-    KeyerNews(const KeyerOptions& keyer, RadioPoller::RadioWork radioWork = {},
-              QObject* parent = nullptr);
+    KeyerControl(const KeyerOptions& keyer, RadioPoller::RadioWork radioWork = {},
+                 QObject* parent = nullptr);
     // Stops a message being sent; waits at most half a second for the keyer.
-    ~KeyerNews() override;
+    ~KeyerControl() override;
 
     // F1 is 0: the message filled in from `values` and sent; a message with nothing to send
     // sends nothing.
@@ -42,13 +42,13 @@ public:
     const CwMessageSet& messages() const { return messages_; }
     // The line is shown on from now on.
     void showOn(QLabel& line, Announcement& announcement);
-    const KeyerStory& story() const { return story_; }
+    const KeyerLine& wording() const { return wording_; }
 
 private:
     void heard(const KeyerState& state);
     void show(const KeyerLineView& view);
 
-    KeyerStory story_;
+    KeyerLine wording_;
     CwMessageSet messages_;
     QPointer<QLabel> line_;
     QPointer<Announcement> announcement_;
@@ -56,8 +56,8 @@ private:
     std::unique_ptr<Keyer> keyer_;
 };
 
-// The entry page sends CW through `news` for the rest of the program: its keys, its line in the
+// The entry page sends CW through `keyer` for the rest of the program: its keys, its line in the
 // free space below the mode heading, RPT offering the CW report while no radio is named.
-void AttachKeyer(EntryPage& page, KeyerNews& news, bool withRadio, const QString& programTitle);
+void AttachKeyer(EntryPage& page, KeyerControl& keyer, bool withRadio, const QString& programTitle);
 
 } // namespace tessarin

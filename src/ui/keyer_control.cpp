@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/keyer_follower.h"
+#include "ui/keyer_control.h"
 
 #include "ui/accessible_text.h"
 #include "ui/announcement.h"
@@ -40,8 +40,9 @@ public:
 
 } // namespace
 
-KeyerNews::KeyerNews(const KeyerOptions& keyer, RadioPoller::RadioWork radioWork, QObject* parent)
-    : QObject(parent), story_(KeyerName(keyer), keyer.wpm), messages_(RememberedCwMessages()),
+KeyerControl::KeyerControl(const KeyerOptions& keyer, RadioPoller::RadioWork radioWork,
+                           QObject* parent)
+    : QObject(parent), wording_(KeyerName(keyer), keyer.wpm), messages_(RememberedCwMessages()),
       // Queued to this object's thread; states still queued when it goes are dropped with it.
       keyer_(std::make_unique<Keyer>(
           keyer,
@@ -51,9 +52,9 @@ KeyerNews::KeyerNews(const KeyerOptions& keyer, RadioPoller::RadioWork radioWork
           },
           std::move(radioWork))) {}
 
-KeyerNews::~KeyerNews() = default;
+KeyerControl::~KeyerControl() = default;
 
-void KeyerNews::sendMessage(std::size_t index, const CwValues& values) {
+void KeyerControl::sendMessage(std::size_t index, const CwValues& values) {
     if (index >= messages_.messages.size())
         return;
     std::string text = CwText(messages_.messages[index], values, messages_.cutNumbers);
@@ -61,31 +62,31 @@ void KeyerNews::sendMessage(std::size_t index, const CwValues& values) {
         keyer_->send(std::move(text));
 }
 
-void KeyerNews::stop() {
+void KeyerControl::stop() {
     // Handed over whether or not the line says "sending" yet: an F-key pressed a moment before
     // may not have been taken by the keyer's thread, and Esc stops it all the same.
     keyer_->stop();
 }
 
-void KeyerNews::stepSpeed(int steps) {
-    const int wpm = SteppedWpm(story_.wpm(), steps);
-    if (wpm == story_.wpm())
+void KeyerControl::stepSpeed(int steps) {
+    const int wpm = SteppedWpm(wording_.wpm(), steps);
+    if (wpm == wording_.wpm())
         return;
     keyer_->setSpeed(wpm);
-    show(story_.speed(wpm));
+    show(wording_.speed(wpm));
 }
 
-void KeyerNews::heard(const KeyerState& state) {
-    show(story_.hear(state));
+void KeyerControl::heard(const KeyerState& state) {
+    show(wording_.hear(state));
 }
 
-void KeyerNews::showOn(QLabel& line, Announcement& announcement) {
+void KeyerControl::showOn(QLabel& line, Announcement& announcement) {
     line_ = &line;
     announcement_ = &announcement;
-    show(story_.whole());
+    show(wording_.whole());
 }
 
-void KeyerNews::show(const KeyerLineView& view) {
+void KeyerControl::show(const KeyerLineView& view) {
     if (!line_)
         return;
     const QString text = WidgetText(view.line);
@@ -93,37 +94,39 @@ void KeyerNews::show(const KeyerLineView& view) {
     line_->setText(line_->fontMetrics().elidedText(text, Qt::ElideRight, line_->width()));
     line_->setToolTip(text);
     SetAccessibleDescription(*line_, text);
-    if (view.news && announcement_)
-        announcement_->announce(WidgetText(*view.news));
+    if (view.announcement && announcement_)
+        announcement_->announce(WidgetText(*view.announcement));
 }
 
-void AttachKeyer(EntryPage& page, KeyerNews& news, bool withRadio, const QString& programTitle) {
+void AttachKeyer(EntryPage& page, KeyerControl& keyer, bool withRadio,
+                 const QString& programTitle) {
     if (!withRadio)
         page.sendsCw();
-    auto* line = new QLabel(&page);
+    // On the page's layout, so that it scrolls with the page on a small screen.
+    auto* line = new QLabel(page.findChild<QWidget*>(QStringLiteral("EntryPageLayout")));
     line->setObjectName(QStringLiteral("KeyerLine"));
     line->setAccessibleName(QStringLiteral("keyer"));
     line->setGeometry(kLineGeometry);
     line->show();
-    news.showOn(*line, *new Announcement(&page));
+    keyer.showOn(*line, *new Announcement(&page));
 
     static constexpr std::array<Qt::Key, kCwMessageCount> kKeys{Qt::Key_F1, Qt::Key_F2, Qt::Key_F3,
                                                                 Qt::Key_F4, Qt::Key_F5, Qt::Key_F6,
                                                                 Qt::Key_F7, Qt::Key_F8};
     for (std::size_t i = 0; i < kKeys.size(); ++i)
         AddWindowShortcut(page, QKeySequence(kKeys[i]),
-                          [&page, &news, i] { news.sendMessage(i, page.cwValues()); });
-    AddWindowShortcut(page, QKeySequence(Qt::Key_Escape), [&news] { news.stop(); });
-    AddWindowShortcut(page, QKeySequence(Qt::Key_PageUp), [&news] { news.stepSpeed(1); });
-    AddWindowShortcut(page, QKeySequence(Qt::Key_PageDown), [&news] { news.stepSpeed(-1); });
+                          [&page, &keyer, i] { keyer.sendMessage(i, page.cwValues()); });
+    AddWindowShortcut(page, QKeySequence(Qt::Key_Escape), [&keyer] { keyer.stop(); });
+    AddWindowShortcut(page, QKeySequence(Qt::Key_PageUp), [&keyer] { keyer.stepSpeed(1); });
+    AddWindowShortcut(page, QKeySequence(Qt::Key_PageDown), [&keyer] { keyer.stepSpeed(-1); });
     for (ContactList* list : page.findChildren<ContactList*>())
         list->installEventFilter(new ListKeepsPageKeys(list));
-    AddWindowShortcut(page, QKeySequence(Qt::CTRL | Qt::Key_K), [&page, &news, programTitle] {
-        RunHandler(programTitle, [&page, &news, &programTitle] {
-            CwMessagesDialog dialog(news.messages(), &page);
+    AddWindowShortcut(page, QKeySequence(Qt::CTRL | Qt::Key_K), [&page, &keyer, programTitle] {
+        RunHandler(programTitle, [&page, &keyer, &programTitle] {
+            CwMessagesDialog dialog(keyer.messages(), &page);
             if (ExecKeepingFocus(dialog) != QDialog::Accepted)
                 return;
-            news.useMessages(dialog.messages());
+            keyer.useMessages(dialog.messages());
             if (const auto problem = RememberCwMessages(dialog.messages()))
                 ShowMessage(WidgetText(*problem), programTitle, &page);
         });

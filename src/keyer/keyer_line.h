@@ -15,12 +15,12 @@ namespace tessarin {
 struct KeyerLineView {
     std::string line;
     // To tell a screen reader.
-    std::optional<std::string> news;
+    std::optional<std::string> announcement;
 };
 
-class KeyerStory {
+class KeyerLine {
 public:
-    KeyerStory(std::string keyerName, int wpm) : name_(std::move(keyerName)), wpm_(wpm) {}
+    KeyerLine(std::string keyerName, int wpm) : name_(std::move(keyerName)), wpm_(wpm) {}
 
     KeyerLineView hear(const KeyerState& state);
     // The speed the page set (Page Up, Page Down).
