@@ -2,6 +2,7 @@
 #include "map_drawing/map_picture.h"
 
 #include "durable_files/safe_replace.h"
+#include "export_plan/export_plan.h"
 #include "map_drawing/map_svg_module.h"
 
 #include <QBuffer>
@@ -93,10 +94,12 @@ std::string MapPictureBytes(MapPainter& painter, const MapContent& content, QSiz
 }
 
 void SaveMapPicture(MapPainter& painter, const MapContent& content, QSize size,
-                    const std::filesystem::path& path) {
+                    const std::filesystem::path& path, const std::filesystem::path& logFile) {
     const std::optional<PictureKind> kind = PictureKindOf(path);
     if (!kind)
         throw std::invalid_argument("the map is saved as .png or .svg");
+    if (const std::optional<std::string> why = WhyNeverReplaced(path, logFile, "the map"))
+        throw MapRefusal(*why);
     ReplaceFileSafely(path, MapPictureBytes(painter, content, size, *kind));
 }
 

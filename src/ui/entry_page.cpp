@@ -370,6 +370,7 @@ bool EntryPage::askNoByDefault(const QString& caption, const QString& question) 
 void EntryPage::showMap() {
     if (!map_) {
         map_ = new MapWindow(this);
+        map_->setLogFile([this] { return row_.session().logFile(); });
         // SQUARE, typed or filled from the known stations: what the distance-and-bearing line
         // measures to, the map draws the bearing line of.
         connect(ui_->Edit7, &QLineEdit::textChanged, map_,

@@ -241,7 +241,7 @@ void MapWindow::saveMap() {
     const QSize size(saveWidth_->value(), saveHeight_->value());
     RunHandler(windowTitle(), [&] {
         MapPainter painter; // its own: the window's keeps what its view needs
-        SaveMapPicture(painter, content_, size, path);
+        SaveMapPicture(painter, content_, size, path, logFile_());
     });
 }
 

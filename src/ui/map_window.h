@@ -9,6 +9,8 @@
 #include "map_drawing/map_painter.h"
 
 #include <QWidget>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -69,6 +71,12 @@ public:
     // The antenna's heading, where a rotator tells it; none hides the beam.
     void setAntennaHeading(std::optional<double> degrees);
 
+    // Where the log is saved, asked at each save: the map never replaces it (or a recovery
+    // copy), as an export never does.
+    void setLogFile(std::function<std::filesystem::path()> logFile) {
+        logFile_ = std::move(logFile);
+    }
+
     const MapContent& content() const { return content_; }
     MapCanvas& canvas() { return *canvas_; }
     // Coastlines and borders to draw from now on.
@@ -98,6 +106,9 @@ private:
     QSpinBox* saveHeight_ = nullptr;
     std::unique_ptr<QThread> reading_;
     bool shorelinesSettled_ = false;
+    std::function<std::filesystem::path()> logFile_ = [] {
+        return std::filesystem::path("conlog.txt");
+    };
 };
 
 } // namespace tessarin

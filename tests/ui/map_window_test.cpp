@@ -192,7 +192,8 @@ void MapWindowTest::aDotIsDrawnWhereTheProjectionPutsItAndNamedWhenPointedAt() {
     MapPainter painter;
     for (const char* name : {"map.png", "map.svg"}) {
         const std::filesystem::path path = saved.filePath(name).toStdString();
-        SaveMapPicture(painter, map->content(), QSize(320, 200), path);
+        SaveMapPicture(painter, map->content(), QSize(320, 200), path,
+                       saved.filePath("conlog.txt").toStdString());
         QFile file(QString::fromStdString(path.string()));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray start = file.read(64);
