@@ -100,7 +100,8 @@ void SaveMapPicture(MapPainter& painter, const MapContent& content, QSize size,
         throw std::invalid_argument("the map is saved as .png or .svg");
     if (const std::optional<std::string> why = WhyNeverReplaced(path, logFile, "the map"))
         throw MapRefusal(*why);
-    ReplaceFileSafely(path, MapPictureBytes(painter, content, size, *kind));
+    // Never written in place: a picture killed half-way would stay torn.
+    ReplaceFileSafely(path, MapPictureBytes(painter, content, size, *kind), InPlace::Refused);
 }
 
 } // namespace tessarin

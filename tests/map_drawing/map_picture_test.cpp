@@ -17,6 +17,9 @@
 #include <QXmlStreamReader>
 #include <cmath>
 #include <filesystem>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tessarin;
 
@@ -211,6 +214,45 @@ private Q_SLOTS:
         QVERIFY2(refused.err.contains(output + " " + message), qPrintable(refused.err));
         QVERIFY2(refused.err.contains("nothing was written"), qPrintable(refused.err));
         QCOMPARE(contents(), before);
+    }
+
+    // In a folder the user may not write, a picture is refused rather than written in place
+    // over the old one, which a kill half-way would leave torn; the old picture stays. Root
+    // writes any folder, so as root the user is played by "nobody".
+    void aPictureIsNeverWrittenInPlace() {
+        QTemporaryDir here;
+        const std::filesystem::path folder =
+            std::filesystem::path(here.path().toStdString()) / "ro";
+        std::filesystem::create_directory(folder);
+        QVERIFY(QFile::copy(folder_.filePath("conlog.txt"),
+                            QString::fromStdString((folder / "conlog.txt").string())));
+        const QByteArray old("<svg>the picture of the last contest</svg>");
+        QFile picture(QString::fromStdString((folder / "map.svg").string()));
+        QVERIFY(picture.open(QIODevice::WriteOnly) && picture.write(old) == old.size());
+        picture.close();
+        QString program = TESSARIN_EXPORT_PROGRAM;
+        QStringList arguments{"map", "--output", "map.svg"};
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            QVERIFY(nobody != nullptr);
+            std::filesystem::permissions(here.path().toStdString(),
+                                         std::filesystem::perms::others_exec,
+                                         std::filesystem::perm_options::add);
+            for (const char* name : {"", "conlog.txt", "map.svg"})
+                QCOMPARE(::chown((folder / name).c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+            arguments = QStringList{"--reuid=nobody", "--regid=" + QString::number(nobody->pw_gid),
+                                    "--clear-groups", program} +
+                        arguments;
+            program = "setpriv";
+        }
+        QCOMPARE(::chmod(folder.c_str(), 0555), 0);
+        const Run refused = run(program, arguments, QString::fromStdString(folder.string()));
+        ::chmod(folder.c_str(), 0755);
+        QCOMPARE(refused.status, 2);
+        QVERIFY2(refused.err.contains("cannot write map.svg: Permission denied"),
+                 qPrintable(refused.err));
+        QVERIFY(picture.open(QIODevice::ReadOnly));
+        QCOMPARE(picture.readAll(), old);
     }
 
     // The SVG module is looked for beside the program, then where the install puts it, never
