@@ -333,8 +333,11 @@ void EntryPage::exportLog() {
             ShowErrorReport(WidgetText(outcome.text), programTitle_);
             return;
         }
-        RememberStation(stationFields, dialog.choice().station);
-        showMessage(WidgetText(outcome.text));
+        std::string told = outcome.text;
+        if (const std::optional<std::string> notKept =
+                RememberStation(stationFields, dialog.choice().station))
+            told += "\n\n" + *notKept;
+        showMessage(WidgetText(told));
     });
 }
 
