@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "known_stations/known_stations_sources.h"
 
+#include "formats/log_score.h"
+
 #include <algorithm>
 #include <new>
 #include <optional>
@@ -114,7 +116,12 @@ void addFile(const std::filesystem::path& file, KnownStationsLoad& load, std::st
             load.refused.push_back(reading.problem);
             return;
         }
-        load.stations.add(reading, stop);
+        if (const std::size_t leftOut = load.stations.add(reading, stop); leftOut > 0)
+            load.refused.push_back(
+                file.string() + " is read in part: the known stations hold " +
+                GroupedNumber(static_cast<long long>(load.stations.mostCalls())) +
+                " calls at most, and " + GroupedNumber(static_cast<long long>(leftOut)) +
+                " of its entries are left out");
         ++load.filesRead;
     } catch (const std::bad_alloc&) {
         load.refused.push_back(file.string() + " is not read: there is not enough memory for it");
@@ -141,12 +148,19 @@ bool HasKnownStations(const KnownStationSources& sources) {
 }
 
 KnownStationsLoad LoadKnownStations(const KnownStationSources& sources, std::stop_token stop) {
-    KnownStationsLoad load;
+    KnownStationsLoad load{KnownStations(sources.mostCalls), {}, 0};
     std::vector<std::filesystem::path> files = folderFiles(sources.folder, load.refused, stop);
     files.insert(files.end(), sources.files.begin(), sources.files.end());
     for (const std::filesystem::path& file : files) {
         if (stop.stop_requested())
             break;
+        if (load.stations.full()) {
+            load.refused.push_back(
+                file.string() + " is not read: the known stations hold " +
+                GroupedNumber(static_cast<long long>(load.stations.mostCalls())) +
+                " calls already, the most they hold");
+            continue;
+        }
         addFile(file, load, stop);
     }
     return load;

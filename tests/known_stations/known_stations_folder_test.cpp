@@ -36,6 +36,8 @@ class KnownStationsFolderTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void theDirectoryHoldsItsMostCallsWhateverTheFiles();
+
     void aFolderAnyoneMayWriteIsNotRead() {
         QTemporaryDir data;
         const fs::path folder = fs::path(data.path().toStdString()) / "known-stations";
@@ -51,6 +53,33 @@ private Q_SLOTS:
                  std::string("AA00AA"));
     }
 };
+
+// However many files there are, the directory holds its most calls: a file's calls not known
+// yet are left out beyond them, while the calls known are still brought up to date, and the
+// files after are not read; each told.
+void KnownStationsFolderTest::theDirectoryHoldsItsMostCallsWhateverTheFiles() {
+    QTemporaryDir data;
+    const fs::path root = data.path().toStdString();
+    writeBytes(root / "first.txt", "YU7ZX KN05FJ 20230101\nS51ZO JN65\n");
+    writeBytes(root / "second.txt", "LZ1JH KN12PQ\nYU7ZX KN05FK 20240101\nOE3XYZ JN88\n");
+    writeBytes(root / "third.txt", "9A4V JN95KI\n");
+    KnownStationSources sources{{}, {root / "first.txt", root / "second.txt", root / "third.txt"}};
+    sources.mostCalls = 3;
+    const KnownStationsLoad load = LoadKnownStations(sources);
+    QCOMPARE(load.stations.size(), std::size_t{3});
+    QCOMPARE(load.stations.find("YU7ZX")->locator, std::string("KN05FK"));
+    QVERIFY(load.stations.find("LZ1JH"));
+    QVERIFY(!load.stations.find("OE3XYZ"));
+    QVERIFY(!load.stations.find("9A4V"));
+    QVERIFY2(told(load, "second.txt is read in part: the known stations hold 3 calls at most, "
+                        "and 1 of its entries are left out"),
+             allTold(load).c_str());
+    QVERIFY2(told(load, "third.txt is not read: the known stations hold 3 calls already"),
+             allTold(load).c_str());
+    QCOMPARE(load.filesRead, std::size_t{2});
+    // The program's own limit.
+    QCOMPARE(KnownStationSources{}.mostCalls, kMostKnownStations);
+}
 
 class KnownStationsOtherUserTest : public QObject {
     Q_OBJECT
