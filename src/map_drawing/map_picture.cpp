@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 namespace tessarin {
 
@@ -32,6 +34,15 @@ std::optional<int> Side(std::string_view text) {
     if (value < kSmallestSide || value > kLargestSide)
         return std::nullopt;
     return value;
+}
+
+// Whether the memory left holds a copy of the pixels and the painter's own working room,
+// asked of the allocator itself, which knows the process's limits.
+bool RoomToDraw(std::size_t pixelBytes) {
+    constexpr std::size_t kPainterRoom = 64 * 1024 * 1024;
+    void* room = std::malloc(pixelBytes + kPainterRoom);
+    std::free(room);
+    return room != nullptr;
 }
 
 } // namespace
@@ -60,6 +71,13 @@ std::optional<QSize> ReadPictureSize(const std::string& text) {
 
 QImage MapImage(MapPainter& painter, const MapContent& content, QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    // Qt's painter on an image that could not be allocated draws into nothing and crashes, and
+    // with too little memory left it stalls; PNG's writing takes a second copy of the pixels.
+    if (image.isNull() || !RoomToDraw(static_cast<std::size_t>(image.sizeInBytes())))
+        throw MapRefusal("a picture of " + std::to_string(size.width()) + "x" +
+                         std::to_string(size.height()) +
+                         " pixels cannot be made: there is not enough memory for it; "
+                         "choose a smaller size");
     QPainter onImage(&image);
     painter.paint(onImage, content, FittedView(content, size));
     return image;

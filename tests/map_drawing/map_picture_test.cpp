@@ -255,6 +255,34 @@ private Q_SLOTS:
         QCOMPARE(picture.readAll(), old);
     }
 
+#ifndef TESSARIN_SANITIZE_BUILD // the sanitizers' shadow memory does not start within a limit
+    // A picture the memory left cannot hold is refused in words, where a null image crashed
+    // Qt's painter (400 MB) and a nearly full memory stalled its raster engine (500 MB).
+    void aPictureTooBigForTheMemoryIsRefusedInWords_data() {
+        QTest::addColumn<int>("limitKB");
+        QTest::newRow("no room for the image") << 400000;
+        QTest::newRow("no room to paint it") << 500000;
+    }
+
+    void aPictureTooBigForTheMemoryIsRefusedInWords() {
+        QFETCH(int, limitKB);
+        const Run refused =
+            run("bash",
+                {"-c",
+                 QStringLiteral("ulimit -v %1 && exec \"$0\" map --output big.png --size "
+                                "10000x10000")
+                     .arg(limitKB),
+                 TESSARIN_EXPORT_PROGRAM},
+                folder_.path());
+        QCOMPARE(refused.status, 2);
+        QVERIFY2(
+            refused.err.contains("a picture of 10000x10000 pixels cannot be made: there is not "
+                                 "enough memory for it"),
+            qPrintable(refused.err));
+        QVERIFY(!QFile::exists(folder_.filePath("big.png")));
+    }
+#endif
+
     // The SVG module is looked for beside the program, then where the install puts it, never
     // from the working folder (where anyone may plant a library of that name); one that cannot
     // be loaded is a picture not drawn, in words (exit 2).
