@@ -86,8 +86,15 @@ public:
     // they have been drawn or found missing.
     bool shorelinesSettled() const { return shorelinesSettled_; }
 
+    // Whether a picture is being drawn and written.
+    bool saving() const;
+
+Q_SIGNALS:
+    // A save asked for has ended, written or reported.
+    void mapSaved();
+
 public Q_SLOTS:
-    // Asks for a file and writes the map there at the size chosen.
+    // Asks for a file and writes the map there at the size chosen, on a thread of its own.
     void saveMap();
     void fitToLog();
 
@@ -105,6 +112,8 @@ private:
     QSpinBox* saveWidth_ = nullptr;
     QSpinBox* saveHeight_ = nullptr;
     std::unique_ptr<QThread> reading_;
+    std::unique_ptr<QThread> saving_;
+    QWidget* saveButton_ = nullptr;
     bool shorelinesSettled_ = false;
     std::function<std::filesystem::path()> logFile_ = [] {
         return std::filesystem::path("conlog.txt");
