@@ -2,7 +2,8 @@
 // The check of a saved conlog.txt of 10,000 contacts against the EDI export of the same log,
 // both from the file's text: reading the log back, the instants in UTC (typed UTC times, or
 // clock stamps through a real time zone), then the problems and their lines, or the shared
-// rules and the EDI text. The check also runs on a log where every contact has four faults.
+// rules and the EDI text. The check also runs on a log where every contact has four faults;
+// and the contest period the export dialog offers for the log.
 #include "conlog/conlog_reader.h"
 #include "conlog/log_file_format.h"
 #include "formats/civil_time.h"
@@ -117,8 +118,26 @@ void BM_ExportEdi(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+// The period the export dialog offers when it opens: every contact's instant read, so that the
+// earliest and the latest bound it whatever their order.
+void BM_OfferedPeriod(benchmark::State& state) {
+    const auto times = static_cast<Times>(state.range(0));
+    const ReadBackLog log =
+        ReadLogFileText(logText(static_cast<std::size_t>(state.range(1)), times, false));
+    const TimeReading reading = readingFor(times);
+    for (auto _ : state) {
+        const ContestPeriod period = OfferedPeriod(log.header, log.contacts, reading);
+        benchmark::DoNotOptimize(&period);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_OfferedPeriod)
+    ->ArgNames({"local", "contacts"})
+    ->Args({TypedUtc, 10000})
+    ->Args({LocalStamps, 10000})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Check)
     ->ArgNames({"local", "faulty", "contacts"})
     ->Args({TypedUtc, 0, 10000})

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What one reading of the radio costs the pages' thread: the answer handed over from the poller's
-// thread as the program hands it (a queued call), its news decided, FREQ and RPT written and the
-// event loop run until idle, repaint included. The reading itself, on the poller's thread, is
+// thread as the program hands it (a queued call), what changed decided, FREQ and RPT written and
+// the event loop run until idle, repaint included. The reading itself, on the poller's thread, is
 // not measured.
 #include "page_bench.h"
 #include "session/log_session.h"
 #include "ui/entry_page.h"
-#include "ui/radio_follower.h"
+#include "ui/radio_fields.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -21,8 +21,8 @@ namespace {
 struct Page {
     tessarin::LogSession session;
     tessarin::EntryPage entryPage{session, QStringLiteral("tessarin")};
-    tessarin::RadioFollower follower{entryPage.frequencyField(), entryPage.reportField()};
-    tessarin::RadioStory story;
+    tessarin::RadioState state;
+    tessarin::RadioFields fields{entryPage.frequencyField(), entryPage.reportField(), state};
 
     Page() {
         entryPage.startLog({});
@@ -30,11 +30,11 @@ struct Page {
     }
     ~Page() { session.leave(); }
 
-    // As the poller's listener hands an answer over, and RadioNews passes its news on.
+    // As the poller's listener hands an answer over, and RadioLink passes the change on.
     void handOver(const tessarin::RadioReading& reading) {
         const tessarin::RadioAnswer answer{{true, "radio answering"}, reading};
         QMetaObject::invokeMethod(
-            &follower, [this, answer] { follower.show(story.hear(answer)); }, Qt::QueuedConnection);
+            &fields, [this, answer] { fields.hear(answer); }, Qt::QueuedConnection);
         RunUntilIdle();
     }
 };
@@ -61,7 +61,7 @@ void BM_ModeChange(benchmark::State& state) {
 }
 BENCHMARK(BM_ModeChange)->Unit(benchmark::kMicrosecond);
 
-// The radio read again with the dial still, as every 300 ms: no news, nothing written.
+// The radio read again with the dial still, as every 300 ms: no change, nothing written.
 void BM_SameReading(benchmark::State& state) {
     Page page;
     const tessarin::RadioReading reading{"144.300", tessarin::RadioMode::Other};

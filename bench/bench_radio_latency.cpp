@@ -11,7 +11,7 @@
 #include "session/log_session.h"
 #include "support/slow_radio.h"
 #include "ui/entry_page.h"
-#include "ui/radio_follower.h"
+#include "ui/radio_link.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -164,8 +164,8 @@ int main(int argc, char** argv) {
     {
         tessarin::LogSession session;
         tessarin::EntryPage page(session, QStringLiteral("tessarin"));
-        tessarin::RadioNews news(tessarin::RigOptions{2, "127.0.0.1:" + std::to_string(port), {}});
-        tessarin::AttachRadio(page, news);
+        tessarin::RadioLink link(tessarin::RigOptions{2, "127.0.0.1:" + std::to_string(port), {}});
+        tessarin::AttachRadio(page, link);
         page.startLog({});
         page.show();
         QLineEdit& freq = page.frequencyField();

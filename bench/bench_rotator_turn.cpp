@@ -9,7 +9,7 @@
 #include "support/heartbeat.h"
 #include "support/slow_radio.h"
 #include "ui/entry_page.h"
-#include "ui/rotator_follower.h"
+#include "ui/rotator_link.h"
 #include "ui/station_hints_row.h"
 
 #include <QApplication>
@@ -62,9 +62,9 @@ int main(int argc, char** argv) {
     {
         tessarin::LogSession session;
         tessarin::EntryPage page(session, QStringLiteral("tessarin"));
-        tessarin::RotatorNews news(
+        tessarin::RotatorLink link(
             tessarin::RotatorOptions{2, "127.0.0.1:" + std::to_string(port), {}});
-        tessarin::AttachRotator(page, news);
+        tessarin::AttachRotator(page, link);
         tessarin::EntrantHeader header;
         header.values[tessarin::EntrantHeader::kGridSquareSent] = "KN12PQ";
         page.startLog(header);

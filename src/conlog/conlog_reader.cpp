@@ -108,7 +108,7 @@ Contact contactOf(std::string_view line, std::size_t index) {
 LogReadError::LogReadError(std::size_t line, std::string field, const std::string& why)
     : std::runtime_error("line " + std::to_string(line) + (field.empty() ? "" : ", " + field) +
                          ": " + why),
-      line_(line), field_(std::move(field)) {}
+      line_(line), field_(std::move(field)), why_(why) {}
 
 std::size_t LineOfContact(std::size_t index) {
     return kHeaderLines + 2 + index;
@@ -155,7 +155,26 @@ StationAndReport SplitStationAndReport(std::string_view field) {
     return result;
 }
 
-ReadBackLog ReadLogFileText(std::string_view text) {
+namespace {
+
+// Throws what cannot be read, or sets it aside where the caller reads around it.
+class LineFaults {
+public:
+    explicit LineFaults(std::vector<UnreadLine>* unread) : unread_(unread) {}
+
+    void fault(const LogReadError& error, std::size_t contactsAbove) const {
+        if (!unread_)
+            throw error;
+        unread_->push_back({error, contactsAbove});
+    }
+
+    bool readsAround() const { return unread_ != nullptr; }
+
+private:
+    std::vector<UnreadLine>* unread_;
+};
+
+ReadBackLog readLog(std::string_view text, const LineFaults& faults) {
     const std::vector<std::string_view> lines = linesOf(text);
     if (lines.size() < kHeaderLines)
         throw LogReadError(lines.size() + 1, {},
@@ -165,22 +184,47 @@ ReadBackLog ReadLogFileText(std::string_view text) {
     for (std::size_t i = 0; i < kHeaderLines; ++i)
         log.header.values[i] = lines[i];
     if (lines.size() > kHeaderLines && !lines[kHeaderLines].empty())
-        throw LogReadError(kHeaderLines + 1, {},
-                           "should be empty after the eight header lines, but holds " +
-                               QuotedValue(lines[kHeaderLines]));
+        faults.fault(LogReadError(kHeaderLines + 1, {},
+                                  "should be empty after the eight header lines, but holds " +
+                                      QuotedValue(lines[kHeaderLines])),
+                     0);
     // The contacts run up to the first empty line; only empty lines may follow it.
     std::size_t end = kHeaderLines + 1;
     while (end < lines.size() && !lines[end].empty())
         ++end;
+    std::vector<UnreadLine> after;
+    const LineFaults afterFaults(&after);
     for (std::size_t i = end; i < lines.size(); ++i) {
         if (!lines[i].empty())
-            throw LogReadError(i + 1, {},
-                               "a contact after the empty line that closes the contacts");
+            afterFaults.fault(LogReadError(i + 1, {},
+                                           "a contact after the empty line that closes the "
+                                           "contacts"),
+                              0);
     }
+    if (!after.empty() && !faults.readsAround())
+        throw after.front().error;
     log.contacts.reserve(end - kHeaderLines - 1);
-    for (std::size_t i = kHeaderLines + 1; i < end; ++i)
-        log.contacts.push_back(contactOf(lines[i], log.contacts.size()));
+    // A line set aside keeps its place: the contacts below it keep the serials of their lines.
+    for (std::size_t i = kHeaderLines + 1; i < end; ++i) {
+        try {
+            log.contacts.push_back(contactOf(lines[i], i - kHeaderLines - 1));
+        } catch (const LogReadError& error) {
+            faults.fault(error, log.contacts.size());
+        }
+    }
+    for (UnreadLine& line : after)
+        faults.fault(line.error, log.contacts.size());
     return log;
+}
+
+} // namespace
+
+ReadBackLog ReadLogFileText(std::string_view text) {
+    return readLog(text, LineFaults(nullptr));
+}
+
+ReadBackLog ReadLogFileTextAround(std::string_view text, std::vector<UnreadLine>& unread) {
+    return readLog(text, LineFaults(&unread));
 }
 
 } // namespace tessarin

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessarin {
 
@@ -18,10 +19,12 @@ public:
     LogReadError(std::size_t line, std::string field, const std::string& why);
     std::size_t line() const { return line_; }
     const std::string& field() const { return field_; }
+    const std::string& why() const { return why_; }
 
 private:
     std::size_t line_;
     std::string field_;
+    std::string why_;
 };
 
 struct ReadBackLog {
@@ -38,6 +41,18 @@ std::size_t LineOfContact(std::size_t index);
 // into a field cannot be placed), a serial number that is not the contact's place, or a
 // station that cannot be told from its report.
 ReadBackLog ReadLogFileText(std::string_view text);
+
+// A line of the file that could not be read back, and how many contacts stand above it.
+struct UnreadLine {
+    LogReadError error;
+    std::size_t contactsAbove = 0;
+};
+
+// Reads the whole text as ReadLogFileText does, but a contact line it cannot read, a line after
+// the header that should be empty, or a contact after the empty line that closes the contacts
+// is set aside in `unread` and the rest is read: for the check, which lists every fault at
+// once. Still throws for a file that ends within the header.
+ReadBackLog ReadLogFileTextAround(std::string_view text, std::vector<UnreadLine>& unread);
 
 // The station and the report of the field that holds them run together (the serial removed):
 // "E71W    59" gives E71W and 59. Empty `problem` when they could be told apart.

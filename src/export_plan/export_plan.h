@@ -38,7 +38,7 @@ ExportPlan PlanExport(PreparedLog prepared, ContestFormat format, const ProgramS
 // Throws ExportError for a stamp that cannot be read.
 PreparedLog PrepareOpenLog(const OpenLog& log, const TimeReading& reading);
 // The same for the open log, its contacts named by ContactPlace; also throws ExportError for a
-// stamp that cannot be read, a frequency on no band or an EDI file without a valid own locator.
+// stamp that cannot be read or an EDI file without a valid own locator.
 ExportPlan PlanExport(const OpenLog& log, ContestFormat format, const TimeReading& reading,
                       const ProgramStamp& program, const EdiStation& station = {});
 

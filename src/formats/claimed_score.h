@@ -43,8 +43,8 @@ public:
     std::size_t squares() const { return squares_.size(); }
     // Contacts whose square received is not a locator: they score 0.
     std::size_t unscored() const { return unscored_; }
-    // The farthest contact (the first of equals); none before a contact scored. Its distance
-    // is claimed, as in EDI's CODXC, as its points: the whole kilometres plus one.
+    // The farthest contact (the first of equals); none before a contact scored. EDI's CODXC
+    // claims its points (the whole kilometres plus one) as the distance.
     const std::optional<ScoredContact>& best() const { return best_; }
     const std::optional<ScoredContact>& last() const { return last_; }
 

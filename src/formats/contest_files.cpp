@@ -2,6 +2,7 @@
 #include "formats/contest_files.h"
 
 #include "core/text_pieces.h"
+#include "formats/cabrillo_category.h"
 
 #include <algorithm>
 #include <cmath>
@@ -232,6 +233,8 @@ std::string CabrilloText(const PreparedLog& log, const ProgramStamp& program) {
     cabrilloLine(text, "CREATED-BY", program.name + " " + program.version);
     cabrilloLine(text, "CALLSIGN", header.call);
     cabrilloLine(text, "CONTEST", header.title);
+    for (const auto& [tag, value] : CabrilloCategories(log))
+        cabrilloLine(text, tag, value);
     cabrilloLine(text, "GRID-LOCATOR", header.locator);
     cabrilloLine(text, "NAME", header.name);
     cabrilloLine(text, "ADDRESS", header.address);

@@ -89,8 +89,12 @@ double InitialBearingDegrees(GeoPoint from, GeoPoint to) {
     return degrees < 0 ? degrees + 360.0 : degrees;
 }
 
+long WholeKm(double km) {
+    return static_cast<long>(std::floor(km));
+}
+
 long PointsForDistance(double km) {
-    return static_cast<long>(std::floor(km)) + 1;
+    return WholeKm(km) + 1;
 }
 
 } // namespace tessarin

@@ -34,6 +34,9 @@ double DistanceKm(GeoPoint from, GeoPoint to);
 // (0) is given for them.
 double InitialBearingDegrees(GeoPoint from, GeoPoint to);
 
+// A distance as every text that says "km" gives it: the whole kilometres.
+long WholeKm(double km);
+
 // Points of a contact: the whole kilometres plus one, so identical squares score 1.
 long PointsForDistance(double km);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/log_score.h"
 
+#include "formats/typed_square.h"
+
 namespace tessarin {
 
 namespace {
@@ -14,15 +16,15 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
 
 } // namespace
 
-// Squares are read as the files take them (FieldTextOf), so the line claims what an export would.
+// Squares are read as the files take them (SquareAsFiled), so the line claims what an export would.
 void LogScore::restart(const EntrantHeader& header, std::span<const Contact> contacts) {
-    score_ = ClaimedScore(FieldTextOf(header.values[EntrantHeader::kGridSquareSent]).text);
+    score_ = ClaimedScore(SquareAsFiled(header.values[EntrantHeader::kGridSquareSent]));
     for (const Contact& contact : contacts)
         add(contact);
 }
 
 ContactScore LogScore::add(const Contact& contact) {
-    return score_.add(contact.station, FieldTextOf(contact.square).text);
+    return score_.add(contact.station, SquareAsFiled(contact.square));
 }
 
 std::string GroupedNumber(long long value) {
@@ -36,8 +38,8 @@ std::string GroupedNumber(long long value) {
     return value < 0 ? "-" + text : text;
 }
 
-std::string ClaimedDistanceText(const ContactScore& score) {
-    return score.points > 0 ? GroupedNumber(score.points) + " km" : std::string();
+std::string ContactDistanceText(const ContactScore& score) {
+    return score.points > 0 ? GroupedNumber(WholeKm(score.km)) + " km" : std::string();
 }
 
 std::string ScoreLineText(const ClaimedScore& score) {
@@ -53,9 +55,9 @@ std::string ScoreLineText(const ClaimedScore& score) {
                 " not a locator";
     if (const std::optional<ScoredContact>& best = score.best())
         text += std::string(kDot) + "best " + best->call + " " + best->locator + " " +
-                ClaimedDistanceText(best->score);
+                ContactDistanceText(best->score);
     if (const std::optional<ScoredContact>& last = score.last()) {
-        const std::string distance = ClaimedDistanceText(last->score);
+        const std::string distance = ContactDistanceText(last->score);
         text += std::string(kDot) + "last " + last->call +
                 (distance.empty() ? std::string(" no distance") : " " + distance);
     }
@@ -72,7 +74,8 @@ std::vector<std::string> ClaimedScoreLines(const PreparedLog& log) {
                            std::to_string(score.squares()) + " locator squares";
         if (const std::optional<ScoredContact>& best = score.best())
             line += ", best DX " + best->call + " " + best->locator + " " +
-                    std::to_string(best->score.points) + " km";
+                    std::to_string(WholeKm(best->score.km)) + " km (" +
+                    std::to_string(best->score.points) + " points)";
         lines.push_back(std::move(line));
     }
     if (log.bands.size() > 1)

@@ -27,17 +27,19 @@ private:
     ClaimedScore score_{""};
 };
 
-// "63 contacts · 17,634 points · 52 squares · best UT5DV KN18DO 663 km · last LZ6Z 89 km";
+// "63 contacts · 17,634 points · 52 squares · best UT5DV KN18DO 662 km · last LZ6Z 88 km";
 // without a valid own locator the points give way to "points need your grid square on the
 // set-up page", and contacts whose square is not a locator are counted ("2 not a locator").
-// Distances are claimed as the files claim them: the whole kilometres plus one.
+// Points are claimed as the files claim them (the whole kilometres plus one); distances are in
+// whole km, as the distance-and-bearing line and the map give them.
 std::string ScoreLineText(const ClaimedScore& score);
 
-// The distance a contact is claimed at, "89 km"; empty when it scored no points.
-std::string ClaimedDistanceText(const ContactScore& score);
+// The distance of a contact that scored, in whole km, "88 km"; empty when it scored no points.
+std::string ContactDistanceText(const ContactScore& score);
 
 // What an export claims, one line per band, then the total over all bands when there are
-// several: "Claimed score, 2m: 3 contacts, 520 points, 3 locator squares, best DX …".
+// several: "Claimed score, 2m: 3 contacts, 520 points, 3 locator squares, best DX UT5DV KN18DO
+// 662 km (663 points)", the best contact's points being what EDI's CODXC claims.
 std::vector<std::string> ClaimedScoreLines(const PreparedLog& log);
 
 // 17634 as "17,634".

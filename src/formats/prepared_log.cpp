@@ -93,18 +93,14 @@ BandScore& bandScoreFor(PreparedLog& log, const Band* band, std::string_view own
     return log.bands.back();
 }
 
-ExportContact exportContact(const LoggedContact& logged, SevenBitFields& plain,
-                            std::vector<ExportWarning>& warnings) {
+ExportContact exportContact(const LoggedContact& logged, const FrequencyReading& frequency,
+                            SevenBitFields& plain, std::vector<ExportWarning>& warnings) {
     const Contact& values = logged.values;
     const std::string& place = logged.place;
     ExportContact contact;
     contact.place = place;
     contact.utc = logged.utc;
 
-    const FrequencyReading frequency = ReadFrequency(values.frequency);
-    if (!frequency.band)
-        throw ExportError({place, {}, "FREQ"},
-                          QuotedValue(values.frequency) + " is " + frequency.problem);
     contact.band = frequency.band;
     contact.mhz = frequency.mhzText;
     contact.mhzValue = frequency.mhz;
@@ -192,7 +188,17 @@ PreparedLog PrepareExport(const EntrantHeader& header, std::span<const LoggedCon
              QuotedValue(log.header.locator) + " is not a locator: every contact scores 0 points"});
     log.contacts.reserve(contacts.size());
     for (const LoggedContact& logged : contacts) {
-        ExportContact contact = exportContact(logged, plain, log.warnings);
+        // A contact on no band has no place in a file: the files go out without it and the
+        // warning names it, where one mistyped FREQ used to hold back the whole log.
+        const FrequencyReading frequency = ReadFrequency(logged.values.frequency);
+        if (!frequency.band) {
+            log.warnings.push_back({{logged.place, {}, "FREQ"},
+                                    QuotedValue(logged.values.frequency) + " is " +
+                                        frequency.problem +
+                                        ": the contact is left out of the files"});
+            continue;
+        }
+        ExportContact contact = exportContact(logged, frequency, plain, log.warnings);
         BandScore& band = bandScoreFor(log, contact.band, log.header.locator);
         contact.score = band.score.add(contact.call, contact.locator);
         band.lastContact = log.contacts.size();

@@ -139,11 +139,11 @@ FieldText FieldTextOf(std::string_view typed);
 // "the reports '5NN' and '599' tell neither CW nor phone"
 std::string ReportsTellNoMode(std::string_view sent, std::string_view received);
 
-// Applies the shared rules to every contact. Throws ExportError for the first contact that
-// cannot be exported (no call, a frequency on no band, a RCVD that cannot be split) and for a
-// header without a call sign or with one that would split a field; a SQUARE that is not a
-// locator, a report or square that would split a field, text that is not 7-bit and reports that
-// tell no mode are warnings.
+// Applies the shared rules to every contact. A contact whose frequency is on no band is left
+// out, with a warning. Throws ExportError for the first contact that cannot be exported (no
+// call, a RCVD that cannot be split) and for a header without a call sign or with one that
+// would split a field; a SQUARE that is not a locator, a report or square that would split a
+// field, text that is not 7-bit and reports that tell no mode are warnings.
 PreparedLog PrepareExport(const EntrantHeader& header, std::span<const LoggedContact> contacts);
 
 } // namespace tessarin

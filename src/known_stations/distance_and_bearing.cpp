@@ -13,8 +13,8 @@ std::optional<DistanceAndBearing> DistanceAndBearingBetween(std::string_view own
     const std::optional<GeoPoint> station = LocatorCentre(stationLocator);
     if (!own || !station)
         return std::nullopt;
-    // The score counts whole kilometres (its points are these plus one).
-    const long km = PointsForDistance(DistanceKm(*own, *station)) - 1;
+    // The score's points are these whole kilometres plus one.
+    const long km = WholeKm(DistanceKm(*own, *station));
     int degrees = static_cast<int>(std::lround(InitialBearingDegrees(*own, *station)));
     if (degrees == 360)
         degrees = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The line beside the entry row that tells where a station's locator lies from the own one:
-// the locator, the distance in whole km as the score counts it and the bearing in whole degrees.
+// the locator, the distance in whole km (the score's points are these plus one) and the bearing
+// in whole degrees.
 #pragma once
 
 #include <optional>

@@ -5,6 +5,7 @@
 #include "core/contest_data.h"
 #include "core/text_pieces.h"
 #include "durable_files/plain_file.h"
+#include "formats/call_sign.h"
 #include "formats/locator.h"
 
 #include <algorithm>
@@ -31,10 +32,6 @@ std::string upperText(std::string_view text) {
     for (char& c : result)
         c = upper(c);
     return result;
-}
-
-bool isLetter(char c) {
-    return upper(c) >= 'A' && upper(c) <= 'Z';
 }
 
 // The line's first `wanted` fields between the separators; `merge` takes a run of separators as
@@ -97,7 +94,7 @@ public:
               std::uint32_t date) {
         call = WithoutOuterSpaces(call);
         locator = WithoutOuterSpaces(locator);
-        if (!IsStationCall(call) || !IsLocator(locator)) {
+        if (!IsCallSign(call) || !IsLocator(locator)) {
             skip(line);
             return;
         }
@@ -246,22 +243,6 @@ KnownStationsReading readPlainList(std::string_view text, std::stop_token stop) 
 }
 
 } // namespace
-
-bool IsStationCall(std::string_view text) {
-    if (text.size() < 3 || text.size() > 15)
-        return false;
-    bool letter = false;
-    bool digit = false;
-    for (const char c : text) {
-        if (isLetter(c))
-            letter = true;
-        else if (IsAsciiDigit(c))
-            digit = true;
-        else if (c != '/')
-            return false;
-    }
-    return letter && digit && text.front() != '/' && text.back() != '/';
-}
 
 KnownStationsReading ReadKnownStationsText(std::string_view text, std::stop_token stop) {
     if (looksBinary(text)) {

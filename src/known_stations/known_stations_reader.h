@@ -45,7 +45,4 @@ KnownStationsReading ReadKnownStationsText(std::string_view text, std::stop_toke
 KnownStationsReading ReadKnownStationsFile(const std::filesystem::path& path,
                                            std::stop_token stop = {});
 
-// A call as a contest log holds one: 3 to 15 letters, digits and '/', with a letter and a digit.
-bool IsStationCall(std::string_view text);
-
 } // namespace tessarin

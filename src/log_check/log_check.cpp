@@ -3,10 +3,12 @@
 
 #include "core/text_pieces.h"
 #include "formats/band.h"
+#include "formats/call_sign.h"
 #include "formats/exchange.h"
 #include "formats/locator.h"
 #include "formats/prepared_log.h"
 #include "formats/seven_bit.h"
+#include "formats/typed_square.h"
 
 #include <algorithm>
 
@@ -14,27 +16,7 @@ namespace tessarin {
 
 namespace {
 
-constexpr std::size_t kCallSignShortest = 3;
 constexpr std::size_t kFullLocatorLength = 6;
-
-bool isAsciiLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-// Why a text cannot be a call sign, each reason in a few words; none when it can be one.
-std::vector<std::string> callSignFaults(std::string_view call) {
-    std::vector<std::string> faults;
-    if (call.size() < kCallSignShortest)
-        faults.push_back("fewer than 3 characters");
-    if (std::none_of(call.begin(), call.end(), isAsciiLetter))
-        faults.push_back("no letter");
-    if (std::none_of(call.begin(), call.end(), IsAsciiDigit))
-        faults.push_back("no digit");
-    if (!std::all_of(call.begin(), call.end(),
-                     [](char c) { return isAsciiLetter(c) || IsAsciiDigit(c) || c == '/'; }))
-        faults.push_back("characters other than letters, digits and '/'");
-    return faults;
-}
 
 std::string joined(const std::vector<std::string>& parts) {
     std::string text;
@@ -112,7 +94,7 @@ void checkCallSign(ProblemList& list, CheckRule rule, const std::string& field,
         return;
     }
     std::string converted;
-    const std::vector<std::string> faults = callSignFaults(fileText(typed, converted));
+    const std::vector<std::string> faults = CallSignFaults(fileText(typed, converted));
     if (!faults.empty())
         list.add(rule, field,
                  prefix + QuotedValue(typed) + " cannot be a call sign: " + joined(faults));
@@ -121,8 +103,7 @@ void checkCallSign(ProblemList& list, CheckRule rule, const std::string& field,
 void checkLocator(ProblemList& list, CheckRule rule, const std::string& field,
                   const std::string& prefix, std::string_view value) {
     const std::string_view typed = WithoutOuterSpaces(value);
-    std::string converted;
-    const std::string_view locator = fileText(typed, converted);
+    const std::string locator = SquareAsFiled(typed);
     if (typed.empty())
         list.add(rule, field, prefix + (prefix.empty() ? "empty" : "is empty"));
     else if (!IsLocator(locator))
@@ -279,6 +260,31 @@ LogCheck CheckLog(const EntrantHeader& header, std::span<const Contact> contacts
     return check;
 }
 
+void ListUnreadLines(LogCheck& check, std::span<const UnreadLine> unread) {
+    if (unread.empty())
+        return;
+    std::vector<LogProblem> problems;
+    problems.reserve(check.problems.size() + unread.size());
+    auto next = unread.begin();
+    const auto listUpTo = [&](std::size_t contact) {
+        for (; next != unread.end() && next->contactsAbove <= contact; ++next) {
+            const LogReadError& error = next->error;
+            CheckPlace place{std::nullopt, std::nullopt, error.field(),
+                             "line " + std::to_string(error.line())};
+            const std::string field = error.field().empty() ? "" : error.field() + " ";
+            problems.push_back({CheckRule::UnreadLine, std::move(place),
+                                field + PrintableText(error.why()) + "; the line is not checked"});
+        }
+    };
+    for (LogProblem& problem : check.problems) {
+        if (problem.place.contact)
+            listUpTo(*problem.place.contact);
+        problems.push_back(std::move(problem));
+    }
+    listUpTo(check.contacts);
+    check.problems = std::move(problems);
+}
+
 std::string ProblemLine(const LogProblem& problem) {
     return problem.place.label + ": " + problem.text;
 }
@@ -351,22 +357,42 @@ CivilDate nextDay(CivilDate date) {
 
 ContestPeriod OfferedPeriod(const EntrantHeader& header, std::span<const Contact> contacts,
                             const TimeReading& reading) {
+    // From the earliest contact to the latest, whatever their order: a time mistyped in the last
+    // row (1252 for 1522) must not make a period that ends before it begins, which would put
+    // every contact outside it and bury the one real fault among them.
+    std::optional<UtcMinute> earliest;
+    std::optional<UtcMinute> latest;
+    const auto take = [&](const UtcMinute& at) {
+        if (!earliest || at < *earliest)
+            earliest = at;
+        if (!latest || *latest < at)
+            latest = at;
+    };
+    // All at once, as the export reads them; one by one only when a stamp cannot be read.
+    try {
+        for (const LoggedContact& logged :
+             LoggedContactsOf(contacts, reading, [](std::size_t) { return std::string(); }))
+            take(logged.utc);
+    } catch (const ExportError&) {
+        earliest.reset();
+        latest.reset();
+        for (const Contact& contact : contacts) {
+            if (const std::optional<UtcMinute> at = loggedAt(contact, reading))
+                take(*at);
+        }
+    }
     ContestPeriod period;
-    if (contacts.empty())
+    if (!earliest)
         return period;
-    const std::optional<UtcMinute> first = loggedAt(contacts.front(), reading);
-    const std::optional<UtcMinute> last = loggedAt(contacts.back(), reading);
-    if (first) {
-        const std::optional<CivilDate> day = ReadTypedDate(
-            WithoutOuterSpaces(header.values[EntrantHeader::kDate]), reading.regionalOrder);
-        period.begins = UtcMinute{day ? *day : first->date, {first->time.hour, 0}};
-    }
-    if (last) {
-        UtcMinute end{last->date, {last->time.hour + 1, 0}};
-        if (end.time.hour == 24)
-            end = {nextDay(last->date), {0, 0}};
-        period.ends = end;
-    }
+    UtcMinute end{latest->date, {latest->time.hour + 1, 0}};
+    if (end.time.hour == 24)
+        end = {nextDay(latest->date), {0, 0}};
+    period.ends = end;
+    period.begins = UtcMinute{earliest->date, {earliest->time.hour, 0}};
+    const std::optional<CivilDate> day = ReadTypedDate(
+        WithoutOuterSpaces(header.values[EntrantHeader::kDate]), reading.regionalOrder);
+    if (day && UtcMinute{*day, period.begins->time} < end)
+        period.begins = UtcMinute{*day, period.begins->time};
     return period;
 }
 

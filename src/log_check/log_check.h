@@ -4,6 +4,7 @@
 // order. Plain C++, no Qt; the log is only read.
 #pragma once
 
+#include "conlog/conlog_reader.h"
 #include "core/contest_data.h"
 #include "formats/civil_time.h"
 
@@ -36,6 +37,7 @@ enum class CheckRule {
     CallSign,          // STATION that cannot be a call sign
     SevenBitText,      // text the files get changed to 7-bit ASCII
     Frequency,         // FREQ on no amateur band
+    UnreadLine,        // a line of the file that cannot be read back, so it is not checked
 };
 
 struct CheckPlace {
@@ -62,6 +64,10 @@ struct LogCheck {
 LogCheck CheckLog(const EntrantHeader& header, std::span<const Contact> contacts,
                   const ContestPeriod& period, const TimeReading& reading);
 
+// Lists each line of the file that could not be read (ReadLogFileTextAround) as a problem, in
+// its place among the contacts' problems, so that the rest of the log is still checked.
+void ListUnreadLines(LogCheck& check, std::span<const UnreadLine> unread);
+
 // The line the command prints: "header: contest title: empty", "012 LZ2HQ: SQUARE is empty".
 std::string ProblemLine(const LogProblem& problem);
 
@@ -76,10 +82,10 @@ std::optional<UtcMinute> ReadPeriodEnd(std::string_view text);
 // "2016-05-07 14:00", as ReadPeriodEnd reads it back.
 std::string PeriodEndText(const UtcMinute& minute);
 
-// The period the export's check offers for a log: from the hour of its first contact, on the
-// header's date where that reads as a date, to the end of the hour of its last contact (most
-// contests begin and end on the hour). Open where the log has no contact or its first or last
-// contact's stamp cannot be read.
+// The period the export's check offers for a log: from the hour of its earliest contact, on the
+// header's date where that reads as a date before the end, to the end of the hour of its latest
+// contact (most contests begin and end on the hour), so it never ends before it begins, whatever
+// the order of the contacts. Open where no contact's stamp can be read.
 ContestPeriod OfferedPeriod(const EntrantHeader& header, std::span<const Contact> contacts,
                             const TimeReading& reading);
 

@@ -2,6 +2,7 @@
 #include "map/map_content.h"
 
 #include "formats/locator.h"
+#include "formats/typed_square.h"
 #include "known_stations/distance_and_bearing.h"
 
 #include <array>
@@ -33,9 +34,9 @@ std::string IdentityOf(const Contact& contact) {
 } // namespace
 
 void MapContent::restart(std::string_view ownLocator, std::span<const Contact> contacts) {
-    ownLocator_ = std::string(ownLocator);
+    ownLocator_ = SquareAsFiled(ownLocator);
     projection_.reset();
-    if (const std::optional<GeoPoint> centre = LocatorCentre(ownLocator))
+    if (const std::optional<GeoPoint> centre = LocatorCentre(ownLocator_))
         projection_.emplace(*centre);
     dots_.clear();
     spots_.clear();
@@ -52,7 +53,7 @@ void MapContent::restart(std::string_view ownLocator, std::span<const Contact> c
 
 bool MapContent::follow(std::string_view ownLocator, std::span<const Contact> contacts) {
     const std::size_t known = contactCount();
-    const bool sameLog = ownLocator == ownLocator_ && contacts.size() >= known &&
+    const bool sameLog = SquareAsFiled(ownLocator) == ownLocator_ && contacts.size() >= known &&
                          (known == 0 || IdentityOf(contacts[known - 1]) == lastIdentity_);
     if (!sameLog) {
         restart(ownLocator, contacts);
@@ -65,15 +66,16 @@ bool MapContent::follow(std::string_view ownLocator, std::span<const Contact> co
 
 void MapContent::add(const Contact& contact) {
     lastIdentity_ = IdentityOf(contact);
-    const std::optional<GeoPoint> where = LocatorCentre(contact.square);
+    const std::string square = SquareAsFiled(contact.square);
+    const std::optional<GeoPoint> where = LocatorCentre(square);
     if (!where || !projection_) {
         ++withoutLocator_;
         return;
     }
     const BearingDistance polar = projection_->polar(*where);
-    dots_.push_back({contact.station, LocatorText(contact.square), contact.date, contact.time,
-                     polar, PlaneOf(polar)});
-    worked_.insert(SquareOf(contact.square));
+    dots_.push_back(
+        {contact.station, LocatorText(square), contact.date, contact.time, polar, PlaneOf(polar)});
+    worked_.insert(SquareOf(square));
     const auto [spot, isNew] = spotOfLocator_.try_emplace(dots_.back().locator, spots_.size());
     if (isNew)
         spots_.push_back({dots_.back().at, 0, 0});
@@ -84,7 +86,7 @@ void MapContent::add(const Contact& contact) {
 }
 
 void MapContent::setTypedLocator(std::string_view text) {
-    typedText_ = std::string(text);
+    typedText_ = SquareAsFiled(text);
     placeTypedLocator();
 }
 

@@ -43,7 +43,8 @@ struct TypedLocator {
 
 class MapContent {
 public:
-    // The log's own locator (the set-up page's grid square) and the contacts logged so far.
+    // The log's own locator (the set-up page's grid square) and the contacts logged so far; each
+    // square is read as the score line and the files read it (SquareAsFiled).
     void restart(std::string_view ownLocator, std::span<const Contact> contacts);
     // Takes the contacts the log gained since the last call; starts afresh when the log is
     // another one (another own locator, fewer contacts, or another contact where the last one

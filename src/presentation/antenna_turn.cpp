@@ -5,13 +5,13 @@
 
 namespace tessarin {
 
-void AntennaTurn::followRotator(RotatorStory* story, Sender send) {
-    story_ = story;
+void AntennaTurn::useRotator(RotatorState* state, Sender send) {
+    state_ = state;
     send_ = std::move(send);
 }
 
 std::string AntennaTurn::press(std::optional<int> bearing) {
-    const RotatorPress pressed = story_ ? story_->press(bearing) : PressWithoutRotator();
+    const RotatorPress pressed = state_ ? state_->press(bearing) : PressWithoutRotator();
     if (pressed.command && send_)
         send_(*pressed.command);
     return pressed.said;

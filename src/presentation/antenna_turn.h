@@ -5,7 +5,7 @@
 #pragma once
 
 #include "presentation/station_hints.h"
-#include "radio/rotator_news.h"
+#include "radio/rotator_state.h"
 
 #include <functional>
 #include <optional>
@@ -18,16 +18,16 @@ class AntennaTurn {
 public:
     using Sender = std::function<void(const RotatorCommand&)>;
 
-    // With a rotator: its story decides, and `send` takes its commands. Without one (the
+    // With a rotator: its state decides, and `send` takes its commands. Without one (the
     // default), the key says that there is none.
-    void followRotator(RotatorStory* story, Sender send);
-    bool hasRotator() const { return story_ != nullptr; }
+    void useRotator(RotatorState* state, Sender send);
+    bool hasRotator() const { return state_ != nullptr; }
 
     // The key pressed with the bearing to the station, if one is known: what the page says.
     std::string press(std::optional<int> bearing);
 
 private:
-    RotatorStory* story_ = nullptr;
+    RotatorState* state_ = nullptr;
     Sender send_;
 };
 

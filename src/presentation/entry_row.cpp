@@ -156,7 +156,7 @@ void EntryRow::showCommitted(RowView& view, const Contact& contact, const Contac
         view.texts.emplace_back(cleared, std::string());
     if (log.mode() == EntryMode::Retrospective)
         view.texts.emplace_back(RowField::Date, contact.date);
-    view.loggedNews = LoggedNews(contact, ClaimedDistanceText(score), log.nextSerial());
+    view.loggedNews = LoggedNews(contact, ContactDistanceText(score), log.nextSerial());
     view.focus = log.mode() == EntryMode::RealTime ? RowField::Station : RowField::Time;
     view.rowReady = true;
 }

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/open_log.h"
-#include "radio/radio_news.h"
+#include "radio/radio_state.h"
 #include "session/log_session.h"
 
 #include <optional>
@@ -93,8 +93,8 @@ public:
     EntryRow(LogSession& session, Clock clock);
 
     void setClock(Clock clock) { clock_ = std::move(clock); }
-    // With a radio, RPT offers the report for the radio's mode as the story tells it.
-    void followRadio(const RadioStory* radio) { radio_ = radio; }
+    // With a radio, RPT offers the report for the radio's mode as its state has it.
+    void useRadio(const RadioState* radio) { radio_ = radio; }
     const OpenLog& log() const { return session_.log(); }
     LogSession& session() { return session_; }
 
@@ -136,7 +136,7 @@ private:
 
     LogSession& session_;
     Clock clock_;
-    const RadioStory* radio_ = nullptr;
+    const RadioState* radio_ = nullptr;
 };
 
 // "Logged: LZ6Z serial 012, 89 km. Next serial 013." (the distance only when it scored).

@@ -186,8 +186,15 @@ const std::vector<std::string>& ExportOffer::checkLines(const ExportChoice& choi
         const LogCheck check = CheckLog(session_.log().header(),
                                         session_.log().contacts().contacts(), period, reading);
         Checked fresh{choice.periodFrom, choice.periodTo, contacts, {}};
-        for (const LogProblem& problem : check.problems)
-            fresh.lines.push_back(ProblemLine(problem));
+        // A contact on no band is left out of the files, the one problem that costs a contact
+        // whatever the robot thinks: it heads the list rather than hiding among the others.
+        for (const bool leftOut : {true, false}) {
+            for (const LogProblem& problem : check.problems) {
+                if ((problem.rule == CheckRule::Frequency) == leftOut)
+                    fresh.lines.push_back(ProblemLine(problem) +
+                                          (leftOut ? ": left out of the files" : ""));
+            }
+        }
         kept = std::move(fresh);
     }
     return kept->lines;

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The entry row following the radio, without a widget: given the radio's news (RadioStory decides
-// what is news), what the row holds and what the operator has typed, it returns what to write
-// into FREQ and RPT and what FREQ's tooltip and a screen reader are told. The page applies it.
+// The entry row following the radio, without a widget: given each answer of the radio (read into
+// the radio's state, which decides what changed), what the row holds and what the operator has
+// typed, it returns what to write into FREQ and RPT and what FREQ's tooltip and a screen reader
+// are told. The page applies it.
 #pragma once
 
-#include "radio/radio_news.h"
+#include "radio/radio_state.h"
 
 #include <optional>
 #include <string>
@@ -32,8 +33,9 @@ struct RadioRowView {
 // row made ready for the next contact takes the radio's again, over whatever the operator typed.
 class RadioRow {
 public:
-    // FREQ's description without the radio's status ("frequency").
-    explicit RadioRow(std::string frequencyDescription);
+    // FREQ's description without the radio's status ("frequency"); `radio` is the radio's state,
+    // read since start-up and outliving the row.
+    RadioRow(std::string frequencyDescription, RadioState& radio);
 
     // The operator typed in FREQ or RPT (the other fields are not the radio's).
     void typedFrequency() { frequencyTyping_ = true; }
@@ -42,16 +44,20 @@ public:
     // opening a menu, is no leaving.
     void leftFrequency() { frequencyTyping_ = false; }
 
-    // News from the radio; `reportHeld` is what RPT holds now.
-    RadioRowView hear(const RadioUpdate& news, std::string_view reportHeld);
+    // An answer of the radio, read into its state; `reportHeld` is what RPT holds now.
+    RadioRowView hear(const RadioAnswer& answer, std::string_view reportHeld);
+    // The radio as read so far, for a row that starts following it now.
+    RadioRowView readSoFar(std::string_view reportHeld) const;
     // The row is ready for the next contact (a log opened, a contact entered): the radio as it is
-    // now (RadioStory::forNextContact).
-    RadioRowView rowReady(const RadioUpdate& radioNow);
+    // now (RadioState::forNextContact).
+    RadioRowView rowReady();
 
 private:
+    RadioRowView write(const RadioChange& change, std::string_view reportHeld) const;
     void showStatus(RadioRowView& view, const RadioStatus& status) const;
 
     std::string frequencyDescription_;
+    RadioState& radio_;
     bool frequencyTyping_ = false;
     bool reportTyped_ = false;
 };

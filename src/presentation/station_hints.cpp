@@ -4,7 +4,7 @@
 #include "core/text_pieces.h"
 #include "formats/locator.h"
 #include "formats/log_score.h"
-#include "formats/prepared_log.h"
+#include "formats/typed_square.h"
 
 #include <algorithm>
 
@@ -14,16 +14,16 @@ namespace {
 
 // Read as the line reads it, in capitals as the directory holds it.
 bool sameSquare(std::string_view typed, std::string_view known) {
-    return LocatorText(FieldTextOf(typed).text) == known;
+    return LocatorText(SquareAsFiled(typed)) == known;
 }
 
 } // namespace
 
-// Both squares are read as the score line and the files read them (FieldTextOf: blanks around
+// Both squares are read as the score line and the files read them (SquareAsFiled: blanks around
 // dropped, accents too), so the line measures the distance the score counts.
 BearingLine BearingLineFor(std::string_view ownSquare, std::string_view square) {
-    const std::string own = FieldTextOf(ownSquare).text;
-    const std::string station = FieldTextOf(square).text;
+    const std::string own = SquareAsFiled(ownSquare);
+    const std::string station = SquareAsFiled(square);
     return {DistanceAndBearingBetween(own, station), DistanceAndBearingText(own, station)};
 }
 
@@ -47,13 +47,30 @@ StationHintsView StationHints::whileTyping(std::string_view station, std::string
 }
 
 StationHintsView StationHints::stationLeft(std::string_view station, std::string_view square,
-                                           std::string_view ownSquare) const {
+                                           std::string_view ownSquare) {
     const std::optional<KnownLocator> found =
         WithoutOuterSpaces(square).empty() ? known(station) : std::nullopt;
     if (!found)
         return whileTyping(station, square, ownSquare);
     StationHintsView view = whileTyping(station, found->locator, ownSquare);
     view.fillSquare = found->locator;
+    filled_ = FilledSquare{std::string(WithoutOuterSpaces(station)), found->locator};
+    return view;
+}
+
+StationHintsView StationHints::stationChanged(std::string_view station, std::string_view square,
+                                              std::string_view ownSquare) {
+    if (filled_ && square != filled_->square)
+        filled_.reset();
+    station = WithoutOuterSpaces(station);
+    if (!filled_ || station == filled_->station)
+        return whileTyping(station, square, ownSquare);
+    // Emptied for a call not known, the square still is the program's, not the operator's: the
+    // next call it is corrected to fills it again.
+    const std::optional<KnownLocator> found = known(station);
+    filled_ = FilledSquare{std::string(station), found ? found->locator : std::string()};
+    StationHintsView view = whileTyping(station, filled_->square, ownSquare);
+    view.fillSquare = filled_->square;
     return view;
 }
 

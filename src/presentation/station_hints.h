@@ -47,12 +47,26 @@ public:
                                  std::string_view ownSquare) const;
     // The operator leaves STATION for another field: an empty SQUARE takes the known locator.
     StationHintsView stationLeft(std::string_view station, std::string_view square,
-                                 std::string_view ownSquare) const;
+                                 std::string_view ownSquare);
+    // STATION changed (a key, a paste, a call typed over a refused one): a SQUARE still as it was
+    // filled for another call takes this call's known locator, or is emptied when this call is
+    // not known. A SQUARE the operator typed or changed is the operator's and stays.
+    StationHintsView stationChanged(std::string_view station, std::string_view square,
+                                    std::string_view ownSquare);
+    // The row was made ready for the next contact: no square on it was filled for a call.
+    void rowCleared() { filled_.reset(); }
 
 private:
     std::optional<KnownLocator> known(std::string_view station) const;
 
+    // The square filled and the call it was filled for, as STATION held it.
+    struct FilledSquare {
+        std::string station;
+        std::string square;
+    };
+
     std::shared_ptr<const KnownStations> known_;
+    std::optional<FilledSquare> filled_;
 };
 
 BearingLine BearingLineFor(std::string_view ownSquare, std::string_view square);

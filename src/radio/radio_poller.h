@@ -3,12 +3,12 @@
 // that answers slowly or not at all never holds up the caller, not even when the poller goes
 // at the program's end. The frequency is read every 40 ms while the dial moves and every
 // 100 ms while it is still, the mode every 300 ms (ReadPause, radio_rules.h). A radio that does not
-// answer is closed and tried again with a growing pause. The listener hears every try; which of it
-// is news is the RadioStory's to decide (radio_news.h).
+// answer is closed and tried again with a growing pause. The listener hears every try; what of it
+// changes the row is the RadioState's to decide (radio_state.h).
 #pragma once
 
 #include "radio/hamlib_thread.h"
-#include "radio/radio_news.h"
+#include "radio/radio_state.h"
 #include "radio/rig_options.h"
 
 #include <chrono>

@@ -3,12 +3,12 @@
 // slowly or not at all never holds up the caller: turns it and stops it when asked, reads its
 // heading about twice a second while it turns and every two seconds while it stands, and tries
 // a rotator that does not answer again with a growing pause. The listener hears every try;
-// which of it is news is the RotatorStory's to decide (rotator_news.h).
+// what of it changes the page is the RotatorState's to decide (rotator_state.h).
 #pragma once
 
 #include "radio/hamlib_thread.h"
 #include "radio/rig_options.h"
-#include "radio/rotator_news.h"
+#include "radio/rotator_state.h"
 
 #include <functional>
 #include <memory>

@@ -78,6 +78,7 @@ struct Reading {
     std::optional<RotatorOptions> rotator;
     std::string out;
     std::string error;
+    std::string problem; // the error's first line, without the usage
 };
 
 class Reader {
@@ -186,6 +187,7 @@ private:
     void refuse(const std::string& problem) {
         if (reading_.status)
             return;
+        reading_.problem = problem;
         reading_.error = "tessarin: " + problem + "\n" + std::string(kUsage) +
                          "Try 'tessarin --help' for more information.\n";
         reading_.status = kExitBadOption;
@@ -207,6 +209,13 @@ std::optional<int> HandleCommandLine(int argc, const char* const* argv, std::FIL
     Write(out, reading.out);
     Write(err, reading.error);
     return reading.status;
+}
+
+std::optional<std::string> CommandLineProblem(int argc, const char* const* argv) {
+    const Reading reading = Reader(argc, argv).read();
+    if (!reading.status || *reading.status == 0)
+        return std::nullopt;
+    return reading.problem;
 }
 
 std::optional<RigOptions> RadioFromCommandLine(int argc, const char* const* argv) {

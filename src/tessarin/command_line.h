@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tessarin {
@@ -32,6 +33,10 @@ namespace tessarin {
 // counts as a word). Words are ignored.
 std::optional<int> HandleCommandLine(int argc, const char* const* argv, std::FILE* out,
                                      std::FILE* err);
+
+// Why HandleCommandLine would refuse these words, in one line without the usage; nothing when
+// it would accept them (or answer --help or --version).
+std::optional<std::string> CommandLineProblem(int argc, const char* const* argv);
 
 // The radio the command line names, if any; for a command line HandleCommandLine accepted.
 std::optional<RigOptions> RadioFromCommandLine(int argc, const char* const* argv);

@@ -7,15 +7,17 @@
 #include "tessarin/command_line.h"
 #include "tessarin/descriptor_reserve.h"
 #include "tessarin/desktop_integration.h"
+#include "tessarin/kept_options.h"
 #include "ui/entry_page.h"
 #include "ui/error_report.h"
-#include "ui/radio_follower.h"
+#include "ui/radio_link.h"
 #include "ui/recovery_offer.h"
-#include "ui/rotator_follower.h"
+#include "ui/rotator_link.h"
 #include "ui/widget_text.h"
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QSettings>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -59,8 +61,8 @@ void LetPageReachTheScreen(QWidget& page) {
 
 Program::Program(const QString& programTitle, const std::optional<RigOptions>& radio,
                  KnownStationSources knownStations, const std::optional<RotatorOptions>& rotator)
-    : programTitle_(programTitle), radio_(radio ? std::make_unique<RadioNews>(*radio) : nullptr),
-      rotator_(rotator ? std::make_unique<RotatorNews>(*rotator) : nullptr),
+    : programTitle_(programTitle), radio_(radio ? std::make_unique<RadioLink>(*radio) : nullptr),
+      rotator_(rotator ? std::make_unique<RotatorLink>(*rotator) : nullptr),
       knownStationSources_(std::move(knownStations)) {
     QObject::connect(&setupPage_, &SetupPage::beginPressed, [this] {
         RunHandler(programTitle_, [this] {
@@ -149,11 +151,20 @@ int RunProgram(int argc, char* argv[]) {
     QApplication application(toolkitArgc, argv);
     IntegrateWithDesktop(application);
 
-    Program program(WidgetText(ProgramTitle(argc > 0 ? argv[0] : "")),
-                    RadioFromCommandLine(argc, argv),
+    const QString title = WidgetText(ProgramTitle(argc > 0 ? argv[0] : ""));
+    // The options kept in the user's settings, under the command line's. One that cannot be
+    // taken is told on the terminal and, for a start from the menu, in the error report.
+    QSettings settings(QStringLiteral("tessarin"), QStringLiteral("tessarin"));
+    StartReading start = ReadStartOptions(settings, argc, argv);
+    if (start.problem) {
+        std::fputs(start.problem->c_str(), stderr);
+        ShowErrorReport(QString::fromStdString(*start.problem).trimmed(), title);
+        return 2;
+    }
+    Program program(title, std::move(start.options.radio),
                     {KnownStationsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
-                     KnownStationFilesFromCommandLine(argc, argv)},
-                    RotatorFromCommandLine(argc, argv));
+                     std::move(start.options.knownStationFiles)},
+                    std::move(start.options.rotator));
     program.start();
     const int status = QApplication::exec();
     KeepDescriptorsForReports({});

@@ -19,8 +19,8 @@
 namespace tessarin {
 
 class EntryPage;
-class RadioNews;
-class RotatorNews;
+class RadioLink;
+class RotatorLink;
 
 class Program {
 public:
@@ -60,9 +60,9 @@ private:
     LogSession session_;
     SetupPage setupPage_;
     // Null without a radio.
-    std::unique_ptr<RadioNews> radio_;
+    std::unique_ptr<RadioLink> radio_;
     // Null without a rotator.
-    std::unique_ptr<RotatorNews> rotator_;
+    std::unique_ptr<RotatorLink> rotator_;
     // Null until first needed; goes first, before the radio and the rotator it follows.
     std::unique_ptr<EntryPage> entryPage_;
     KnownStationSources knownStationSources_;

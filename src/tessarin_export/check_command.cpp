@@ -6,6 +6,7 @@
 #include "program_info/command_options.h"
 #include "tessarin_export/times_option.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -40,10 +41,12 @@ constexpr std::string_view kHelp =
     "  - a date or time the export cannot turn into UTC\n"
     "  - a SQUARE that is empty, not a locator, or not six characters\n"
     "  - a RCVD without the serial number received\n"
-    "  - a STATION that cannot be a call sign (fewer than 3 characters, no letter, no\n"
-    "    digit, or characters other than letters, digits and \"/\")\n"
+    "  - a STATION that cannot be a call sign (fewer than 3 or more than 15\n"
+    "    characters, no letter, no digit, characters other than letters, digits and\n"
+    "    \"/\", or a \"/\" at its start or end)\n"
     "  - text the files must change to 7-bit ASCII\n"
     "  - a FREQ on no amateur band\n"
+    "  - a line of the log that cannot be read back (it is listed, the rest checked)\n"
     "  - in the header: a call sign sent that cannot be a call sign, a grid square\n"
     "    sent that is not a six-character locator, an empty contest title, category\n"
     "    of entry or date\n"
@@ -161,14 +164,24 @@ std::optional<CheckRequest> ReadCheckCommandLine(int argc, const char* const* ar
 int RunCheck(const CheckRequest& request, const TimeReading& localTimes, std::ostream& out,
              std::ostream& err) {
     try {
+        // A line that cannot be read is one problem among the others: the rest is checked.
+        std::vector<UnreadLine> unread;
         const ReadBackLog log =
-            ReadLogFileText(ReadPlainFile(request.log, kLargestLogFile, "log file"));
+            ReadLogFileTextAround(ReadPlainFile(request.log, kLargestLogFile, "log file"), unread);
         TimeReading reading = localTimes;
         reading.typedAsUtc = request.timesAsUtc;
-        const LogCheck check = CheckLog(log.header, log.contacts, request.period, reading);
+        LogCheck check = CheckLog(log.header, log.contacts, request.period, reading);
+        ListUnreadLines(check, unread);
         for (const LogProblem& problem : check.problems)
             out << ProblemLine(problem) << "\n";
         out << CheckSummary(check) << "\n";
+        const bool unreadDate = std::any_of(
+            check.problems.begin(), check.problems.end(), [](const LogProblem& problem) {
+                return problem.rule == CheckRule::UnreadableStamp && problem.place.field == "DATE";
+            });
+        if (unreadDate && !request.timesAsUtc)
+            err << kProgram << ": note: dates that are not the regional date: if the log was "
+                << "typed from a UTC paper log (retrospective entry), try --times utc\n";
         if (!request.period.begins && !request.period.ends)
             err << kProgram << ": note: no contest period given (--from, --to), so no contact "
                 << "was checked against it\n";

@@ -51,7 +51,8 @@ constexpr std::string_view kHelp =
     "LOG is conlog.txt in the current folder unless given. The files are written\n"
     "beside it, named from the call sign (each character but letters, digits and\n"
     "\"-\" becomes \"_\"); the log itself and its recovery copies are never written\n"
-    "over.\n"
+    "over. A contact whose FREQ is on no band is left out of the files, with a\n"
+    "warning naming its line; the rest is written.\n"
     "\n"
     "Options:\n"
     "  --times local  the log's dates and times are the program's clock stamps:\n"
@@ -226,6 +227,14 @@ ExportPlan planOf(const ExportRequest& request, PreparedLog prepared,
     return plan;
 }
 
+// A date that is not the regional one is most often a log typed from a UTC paper log and
+// exported as the clock's stamps: the way out is named.
+std::string timesHint(const ExportRequest& request, const ProblemPlace& place) {
+    if (request.timesAsUtc || place.field != "DATE")
+        return {};
+    return "; if the log was typed from a UTC paper log (retrospective entry), try --times utc";
+}
+
 void printScore(std::ostream& out, const PreparedLog& log) {
     for (const std::string& line : ClaimedScoreLines(log))
         out << line << "\n";
@@ -247,7 +256,8 @@ int RunExport(const ExportRequest& request, const TimeReading& localTimes, std::
             prepared.ediStation = request.station;
             plan = planOf(request, std::move(prepared), paths);
         } catch (const ExportError& error) {
-            throw RunFailure{placeText(request.log, error.place()) + ": " + error.why()};
+            throw RunFailure{placeText(request.log, error.place()) + ": " + error.why() +
+                             timesHint(request, error.place())};
         }
         for (const fs::path& path : paths) {
             if (const std::optional<std::string> why = WhyNeverReplaced(path, request.log))

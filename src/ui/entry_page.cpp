@@ -13,6 +13,7 @@
 #include "ui/error_report.h"
 #include "ui/export_dialog.h"
 #include "ui/field_text.h"
+#include "ui/frequency_note_label.h"
 #include "ui/map_window.h"
 #include "ui/message_dialog.h"
 #include "ui/page_font.h"
@@ -87,7 +88,7 @@ EntryPage::EntryPage(LogSession& session, const QString& programTitle, QWidget* 
     AddShortcut(ui_->Button4, QKeySequence(Qt::CTRL | Qt::Key_S));
     AddShortcut(ui_->Button5, QKeySequence(Qt::CTRL | Qt::Key_E));
     AddWindowShortcut(*this, QKeySequence(Qt::CTRL | Qt::Key_R), [this] { turnAntenna(); });
-    antennaNews_ = new Announcement(this);
+    antennaAnnouncement_ = new Announcement(this);
     DescribeEntryFields(*this);
     ui_->ListBox2->setAccessibleName(QStringLiteral("contacts logged"));
     station_ = new StationField(*ui_->Edit4, [this](const QString& station) {
@@ -98,6 +99,7 @@ EntryPage::EntryPage(LogSession& session, const QString& programTitle, QWidget* 
                             *ui_->KnownStationsStatus, [this] {
                                 return row_.log().header().values[EntrantHeader::kGridSquareSent];
                             });
+    FollowFrequencyNote(*ui_->Edit3, *ui_->Edit4, *ui_->FrequencyNote);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this), &QShortcut::activated, this,
             &EntryPage::showMap);
     // The rate on the score line moves with the clock as well as with each contact.
@@ -151,7 +153,7 @@ void EntryPage::turnAntenna() {
         antenna_.press(toStation ? std::optional<int>(toStation->degrees) : std::nullopt);
     ui_->DistanceAndBearing->showAntenna(said);
     // The program's own texts are UTF-8 whatever the locale, for the degree sign.
-    antennaNews_->announce(QString::fromStdString(said));
+    antennaAnnouncement_->announce(QString::fromStdString(said));
 }
 
 void EntryPage::run(const std::function<void()>& handler) {
@@ -197,6 +199,8 @@ void EntryPage::paint(const RowView& view, QWidget* lastFocus) {
         showPrevious(*view.previous);
     for (const auto& [which, text] : view.texts)
         putText(field(which), WidgetText(text));
+    if (view.rowReady)
+        stationHints_->rowCleared();
     // A log begun under another header measures from its own square.
     stationHints_->refresh();
     if (view.nextSerial)

@@ -46,13 +46,13 @@ public:
     void endProgram();
 
     // RPT offers the report for the radio's mode.
-    void followRadio(const RadioStory& radio) { row_.followRadio(&radio); }
+    void useRadio(const RadioState& radio) { row_.useRadio(&radio); }
     // FREQ and RPT, for what fills them in besides the operator.
     QLineEdit& frequencyField();
     QLineEdit& reportField();
     // The turn key drives this rotator, whose heading shows on the distance-and-bearing line.
-    void followRotator(RotatorStory* rotator, AntennaTurn::Sender send) {
-        antenna_.followRotator(rotator, std::move(send));
+    void useRotator(RotatorState* rotator, AntennaTurn::Sender send) {
+        antenna_.useRotator(rotator, std::move(send));
     }
     BearingLineLabel& antennaLine();
     // The antenna's direction as the rotator gives it (none while it does not answer), for the
@@ -125,7 +125,7 @@ private:
     MapWindow* map_ = nullptr;
     AntennaTurn antenna_;
     // The page's child.
-    Announcement* antennaNews_ = nullptr;
+    Announcement* antennaAnnouncement_ = nullptr;
     std::optional<double> antennaHeading_;
 };
 

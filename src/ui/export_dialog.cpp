@@ -169,8 +169,10 @@ ExportDialog::ExportDialog(std::vector<ExportFormatOption> formats,
     connect(browse, &QPushButton::clicked, this, &ExportDialog::browse);
     connect(format_, &QComboBox::currentIndexChanged, this, &ExportDialog::propose);
     connect(localTimes_, &QRadioButton::toggled, this, &ExportDialog::propose);
-    connect(periodFrom_, &QLineEdit::editingFinished, this, &ExportDialog::propose);
-    connect(periodTo_, &QLineEdit::editingFinished, this, &ExportDialog::propose);
+    // The list follows every key in the period, so the problems of a period half typed show
+    // while it is typed, not once the field is left.
+    connect(periodFrom_, &QLineEdit::textChanged, this, &ExportDialog::propose);
+    connect(periodTo_, &QLineEdit::textChanged, this, &ExportDialog::propose);
     file_->setText(WidgetText(first.file));
     propose();
     format_->setFocus(Qt::OtherFocusReason);
@@ -195,8 +197,11 @@ void ExportDialog::propose() {
     otherFiles_->setVisible(!proposal.otherFiles.empty());
     claim_->setText(WidgetText(proposal.claim));
     problems_->clear();
-    for (const std::string& problem : proposal.problems)
-        problems_->addItem(WidgetText(problem));
+    for (const std::string& problem : proposal.problems) {
+        // A line longer than the list is wide is read whole from its tooltip.
+        auto* line = new QListWidgetItem(WidgetText(problem), problems_);
+        line->setToolTip(line->text());
+    }
     const bool found = !proposal.problems.empty();
     const std::size_t count = proposal.problems.size();
     const QString what =

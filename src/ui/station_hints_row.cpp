@@ -76,7 +76,7 @@ StationHintsRow::StationHintsRow(QLineEdit& station, QLineEdit& square, QLabel& 
     prepareLine(knownLocator_, QStringLiteral("known locator"));
     prepareLine(status_, QStringLiteral("known stations"));
     // Typing, pasting, a filled square and the clearing after a commit all come through here.
-    connect(&station_, &QLineEdit::textChanged, this, &StationHintsRow::refresh);
+    connect(&station_, &QLineEdit::textChanged, this, &StationHintsRow::stationChanged);
     connect(&square_, &QLineEdit::textChanged, this, &StationHintsRow::refresh);
     station_.installEventFilter(this);
 }
@@ -95,6 +95,14 @@ void StationHintsRow::useKnownStations(std::shared_ptr<const KnownStations> know
 
 void StationHintsRow::refresh() {
     show(hints_.whileTyping(CoreText(station_.text()), CoreText(square_.text()), ownSquare_()));
+}
+
+void StationHintsRow::stationChanged() {
+    const StationHintsView view =
+        hints_.stationChanged(CoreText(station_.text()), CoreText(square_.text()), ownSquare_());
+    if (view.fillSquare)
+        fillSquare(WidgetText(*view.fillSquare));
+    show(view);
 }
 
 void StationHintsRow::show(const StationHintsView& view) {

@@ -53,11 +53,14 @@ public:
                           const std::string& refusedText);
     // Shows the row as it stands (after a view was painted, or a log begun under a new header).
     void refresh();
+    // The row was made ready for the next contact.
+    void rowCleared() { hints_.rowCleared(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void stationChanged();
     void show(const StationHintsView& view);
     void fillSquare(const QString& locator);
 

@@ -190,6 +190,10 @@ private Q_SLOTS:
     void realLogTypedBack();
     void shortLogFieldByField();
     void contactsThatCannotBeExported();
+    void aContactOnNoBandIsLeftOut_data();
+    void aContactOnNoBandIsLeftOut();
+    void cabrilloCategoriesFromTheCategoryOfEntry_data();
+    void cabrilloCategoriesFromTheCategoryOfEntry();
     void valuesThatWouldSplitAField_data();
     void valuesThatWouldSplitAField();
     void longValuesAreQuotedCut();
@@ -686,10 +690,10 @@ void FormatsTest::scoreLine() {
     log.restart(own, contacts);
     QCOMPARE(q(ScoreLineText(log.score())),
              QString("2 contacts · 663 points · 1 square · 1 not a locator · best UT5DV KN18DO "
-                     "663 km · last LZ9X no distance"));
-    QCOMPARE(q(ClaimedDistanceText(log.add(contact("144.3", "LZ6Z", "59", 3, "59003", "KN13OL")))),
-             QString("89 km"));
-    QVERIFY(q(ScoreLineText(log.score())).endsWith(" · last LZ6Z 89 km"));
+                     "662 km · last LZ9X no distance"));
+    QCOMPARE(q(ContactDistanceText(log.add(contact("144.3", "LZ6Z", "59", 3, "59003", "KN13OL")))),
+             QString("88 km"));
+    QVERIFY(q(ScoreLineText(log.score())).endsWith(" · last LZ6Z 88 km"));
     for (int i = 0; i < 30; ++i)
         log.add(contact("144.3", "W" + std::to_string(i), "59", 4, "59004", "KN18DO"));
     QVERIFY(q(ScoreLineText(log.score())).startsWith("33 contacts · 20,642 points · "));
@@ -1054,6 +1058,10 @@ void FormatsTest::shortLogFieldByField() {
         "CREATED-BY: Tessarin 2.1.0",
         "CALLSIGN: LZ1JH/P",
         "CONTEST: May Contest",
+        "CATEGORY-BAND: ALL",
+        "CATEGORY-MODE: MIXED",
+        "CATEGORY-OPERATOR: SINGLE-OP",
+        "CATEGORY-STATION: PORTABLE",
         "GRID-LOCATOR: KN12PQ",
         "NAME: ???? Petrov",
         "ADDRESS: Sofia",
@@ -1082,8 +1090,6 @@ void FormatsTest::contactsThatCannotBeExported() {
         }
         return "exported";
     };
-    QCOMPARE(refusal(contact("100", "LZ6Z", "59", 1, "59 001", "KN13OL"), h),
-             std::string("line 10, FREQ: '100' is on no amateur band, read as MHz, kHz or Hz"));
     QCOMPARE(refusal(contact("144.3", "LZ6Z", "59", 1, "59", "KN13OL"), h),
              std::string("line 10, RCVD: '59' cannot be split into a report and a number: no "
                          "number after the report"));
@@ -1105,6 +1111,113 @@ void FormatsTest::contactsThatCannotBeExported() {
     noCall.values[1] = " ";
     QCOMPARE(refusal(contact("144.3", "LZ6Z", "59", 1, "59 001", "KN13OL"), noCall),
              std::string("header, call sign sent: the call sign is empty"));
+}
+
+// A contact whose FREQ places it on no band is left out of every file, named in a warning with
+// its line and why; the contacts around it are written and claim what they scored.
+void FormatsTest::aContactOnNoBandIsLeftOut_data() {
+    QTest::addColumn<QString>("frequency");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("empty") << ""
+                           << "line 11, FREQ: '' is no frequency: the contact is left out of the "
+                              "files";
+    QTest::newRow("on no band")
+        << "100"
+        << "line 11, FREQ: '100' is on no amateur band, read as MHz, kHz or Hz: the contact is "
+           "left out of the files";
+    QTest::newRow("on two bands")
+        << "3500"
+        << "line 11, FREQ: '3500' is on two bands: 9cm (3500 MHz) or 80m (3.5 MHz): the contact "
+           "is left out of the files";
+    QTest::newRow("not a number") << "2m"
+                                  << "line 11, FREQ: '2m' is not a number: the contact is left out "
+                                     "of the files";
+}
+
+void FormatsTest::aContactOnNoBandIsLeftOut() {
+    QFETCH(QString, frequency);
+    QFETCH(QString, warning);
+    const EntrantHeader h = header("LZ1JH", "KN12PQ");
+    const std::vector<LoggedContact> contacts{
+        logged(10, {{2016, 5, 7}, {14, 1}}, contact("144.3", "LZ6Z", "59", 1, "59 001", "KN13OL")),
+        logged(11, {{2016, 5, 7}, {14, 2}},
+               contact(frequency.toStdString(), "9A4V", "59", 2, "59 002", "JN95KI")),
+        logged(12, {{2016, 5, 7}, {14, 3}}, contact("144.3", "LZ3A", "59", 3, "59 003", "KN12QP"))};
+    const PreparedLog log = PrepareExport(h, contacts);
+    std::vector<std::string> warnings;
+    for (const ExportWarning& each : log.warnings)
+        warnings.push_back(PlaceText(each.place, {}, {}) + ": " + each.message);
+    QCOMPARE(warnings.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(warnings[0]), warning);
+    QCOMPARE(log.contacts.size(), std::size_t{2});
+    QCOMPARE(log.points(), 89LL + 9LL);
+
+    const std::vector<EdiRecord> records = ediRecords(EdiFiles(log).at(0).text);
+    QCOMPARE(records.size(), std::size_t{2});
+    QCOMPARE(records[1][2], std::string("LZ3A"));
+    QCOMPARE(ediHeader(EdiFiles(log)[0].text).at("CQSOs"), std::string("2;1"));
+    const AdifFile adif = readAdif(AdifText(log, {}));
+    QCOMPARE(adif.records.size(), std::size_t{2});
+    const std::string cabrillo = CabrilloText(log, {});
+    QVERIFY(cabrillo.find("9A4V") == std::string::npos &&
+            cabrillo.find("LZ3A") != std::string::npos);
+}
+
+// Cabrillo's CATEGORY-* lines from the category of entry as typed, and from the log: its band
+// (ALL for several), its modes and a portable call; nothing the two do not tell.
+void FormatsTest::cabrilloCategoriesFromTheCategoryOfEntry_data() {
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QStringList>("frequencies"); // with a CW report unless ending in " ph"
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("single operator, one band, phone")
+        << "SINGLE"
+        << "LZ1JH" << QStringList{"144.3 ph", "144.3 ph"}
+        << QStringList{"CATEGORY-BAND: 2M", "CATEGORY-MODE: SSB", "CATEGORY-OPERATOR: SINGLE-OP"};
+    QTest::newRow("everything said, in small letters")
+        << "multi-op high, assisted, two"
+        << "LZ1JH" << QStringList{"432.2", "432.2"}
+        << QStringList{"CATEGORY-ASSISTED: ASSISTED", "CATEGORY-BAND: 432",
+                       "CATEGORY-MODE: CW",           "CATEGORY-OPERATOR: MULTI-OP",
+                       "CATEGORY-POWER: HIGH",        "CATEGORY-TRANSMITTER: TWO"};
+    QTest::newRow("short words, portable, bands and modes mixed")
+        << "SO LP"
+        << "LZ1JH/P" << QStringList{"144.3 ph", "1296.2"}
+        << QStringList{"CATEGORY-BAND: ALL", "CATEGORY-MODE: MIXED", "CATEGORY-OPERATOR: SINGLE-OP",
+                       "CATEGORY-POWER: LOW", "CATEGORY-STATION: PORTABLE"};
+    QTest::newRow("the mode as said, on 23 cm")
+        << "SINGLE FM FIXED"
+        << "LZ1JH/P" << QStringList{"1296.2 ph"}
+        << QStringList{"CATEGORY-BAND: 1.2G", "CATEGORY-MODE: FM", "CATEGORY-OPERATOR: SINGLE-OP",
+                       "CATEGORY-STATION: FIXED"};
+    QTest::newRow("a category that says none of it")
+        << "Section B"
+        << "LZ1JH" << QStringList{"50.2"} << QStringList{"CATEGORY-BAND: 6M", "CATEGORY-MODE: CW"};
+}
+
+void FormatsTest::cabrilloCategoriesFromTheCategoryOfEntry() {
+    QFETCH(QString, category);
+    QFETCH(QString, call);
+    QFETCH(QStringList, frequencies);
+    QFETCH(QStringList, lines);
+    EntrantHeader h = header(call.toStdString(), "KN12PQ");
+    h.values[EntrantHeader::kCategory] = category.toStdString();
+    std::vector<LoggedContact> contacts;
+    for (const QString& frequency : frequencies) {
+        const bool phone = frequency.endsWith(" ph");
+        const std::string report = phone ? "59" : "599";
+        const std::size_t number = contacts.size() + 1;
+        contacts.push_back(
+            logged(10 + number, {{2016, 5, 7}, {14, static_cast<int>(number)}},
+                   contact(frequency.section(' ', 0, 0).toStdString(), "LZ6Z", report, number,
+                           report + " 00" + std::to_string(number), "KN13OL")));
+    }
+    QStringList categories;
+    for (const std::string& line : linesOf(CabrilloText(PrepareExport(h, contacts), {}))) {
+        if (line.starts_with("CATEGORY-"))
+            categories << QString::fromStdString(line);
+    }
+    QCOMPARE(categories, lines);
 }
 
 void FormatsTest::valuesThatWouldSplitAField_data() {

@@ -181,6 +181,8 @@ void KnownStationsTest::newestEntryWinsAndTheNextIsNamed_data() {
         << QStringList{"S51A KN05FJ 20250601", "S51A KN05FK 20190601"} << "KN05FJ, also KN05FK";
     QTest::newRow("a later date read later")
         << QStringList{"S51A KN05FK 20190601", "S51A KN05FJ 20250601"} << "KN05FJ, also KN05FK";
+    QTest::newRow("equal dates: the one read later")
+        << QStringList{"S51A KN05FK 20250601", "S51A KN05FJ 20250601"} << "KN05FJ, also KN05FK";
     QTest::newRow("an entry without a date: the order read")
         << QStringList{"S51A KN05FK 20250601", "S51A KN05FJ"} << "KN05FJ, also KN05FK";
     QTest::newRow("the next is the next different locator")

@@ -4,13 +4,16 @@
 // across a change of the clocks in a real time zone (Europe/Sofia).
 #ifndef Q_MOC_RUN
 #include "formats/civil_time.h"
+#include "known_stations/known_stations_reader.h"
 #include "local_time/system_time.h"
 #include "log_check/log_check.h"
 #endif
 
 #include <QStringList>
 #include <QTest>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,7 +94,12 @@ private Q_SLOTS:
     void clockStampsMayGoBackwards();
     void periodAcrossMidnight();
     void periodAcrossClockChange();
+    void sameMinuteInTheRealLogIsNotBackwards();
+    void offeredPeriodNeverRunsBackwards_data();
+    void offeredPeriodNeverRunsBackwards();
     void longAndControlTextIsShownSafely();
+    void callsAreJudgedAsTheKnownStationsReaderJudgesThem_data();
+    void callsAreJudgedAsTheKnownStationsReaderJudgesThem();
 };
 
 void LogCheckTest::cleanLogHasNothingToSay() {
@@ -246,6 +254,91 @@ void LogCheckTest::clockStampsMayGoBackwards() {
                                           "it (2016-05-07 14:10 UTC): the time goes backwards"}));
 }
 
+// LZ1JH's real 144 MHz log of May 2016, typed from its UTC times: LZ5IL and YO7BKX were both
+// worked at 06:50, and two contacts in one minute are no time going backwards.
+void LogCheckTest::sameMinuteInTheRealLogIsNotBackwards() {
+    std::ifstream file(TESSARIN_CONTEST_LOGS "/LZ1JH_144.edi", std::ios::binary);
+    QVERIFY2(file, "tests/fixtures/contest-logs/LZ1JH_144.edi cannot be read");
+    std::vector<Contact> contacts;
+    std::string line;
+    bool records = false;
+    bool sameMinuteSeen = false;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.starts_with("[QSORecords")) {
+            records = true;
+            continue;
+        }
+        std::vector<std::string> fields;
+        std::stringstream split(line);
+        for (std::string field; std::getline(split, field, ';');)
+            fields.push_back(field);
+        if (!records || fields.size() < 10)
+            continue;
+        Contact c = contact(contacts.size() + 1, "20" + fields[0], fields[1], fields[2], fields[9]);
+        c.received = fields[6] + " " + fields[7];
+        if (!contacts.empty() && contacts.back().date == c.date && contacts.back().time == c.time)
+            sameMinuteSeen = true;
+        contacts.push_back(std::move(c));
+    }
+    QVERIFY(contacts.size() > 60);
+    QVERIFY(sameMinuteSeen);
+    const LogCheck check = CheckLog(cleanHeader(), contacts, {}, typedUtc());
+    for (const LogProblem& problem : check.problems)
+        QVERIFY2(problem.rule != CheckRule::TimeGoesBackwards, ProblemLine(problem).c_str());
+}
+
+// The period offered from the log's own contacts, each "YYYY-MM-DD HH:MM" typed as UTC (the
+// first given one the header's date, read in the regional order): from the hour of the
+// earliest to the end of the hour of the latest, so it never ends before it begins.
+void LogCheckTest::offeredPeriodNeverRunsBackwards_data() {
+    QTest::addColumn<QString>("headerDate");
+    QTest::addColumn<QStringList>("stamps");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("in order") << "07.05.2016" << QStringList{"2016-05-07 14:10", "2016-05-07 15:30"}
+                              << "2016-05-07 14:00"
+                              << "2016-05-07 16:00";
+    QTest::newRow("the last typed 1252 for 1522")
+        << "07.05.2016" << QStringList{"2016-05-07 14:05", "2016-05-07 15:10", "2016-05-07 12:52"}
+        << "2016-05-07 12:00"
+        << "2016-05-07 16:00";
+    QTest::newRow("across midnight")
+        << "07.05.2016" << QStringList{"2016-05-07 23:10", "2016-05-08 00:20"} << "2016-05-07 23:00"
+        << "2016-05-08 01:00";
+    QTest::newRow("ending at midnight")
+        << "07.05.2016" << QStringList{"2016-05-07 23:59"} << "2016-05-07 23:00"
+        << "2016-05-08 00:00";
+    QTest::newRow("the header's date, a day early")
+        << "06.05.2016" << QStringList{"2016-05-07 14:10"} << "2016-05-06 14:00"
+        << "2016-05-07 15:00";
+    QTest::newRow("the header's date after the log")
+        << "09.05.2016" << QStringList{"2016-05-07 14:10"} << "2016-05-07 14:00"
+        << "2016-05-07 15:00";
+    QTest::newRow("the last unreadable")
+        << "" << QStringList{"2016-05-07 14:10", "2016-05-07 xx"} << "2016-05-07 14:00"
+        << "2016-05-07 15:00";
+    QTest::newRow("no contact") << "07.05.2016" << QStringList{} << ""
+                                << "";
+}
+
+void LogCheckTest::offeredPeriodNeverRunsBackwards() {
+    QFETCH(QString, headerDate);
+    QFETCH(QStringList, stamps);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    EntrantHeader header = cleanHeader();
+    header.values[EntrantHeader::kDate] = headerDate.toStdString();
+    std::vector<Contact> contacts;
+    for (const QString& stamp : stamps)
+        contacts.push_back(contact(contacts.size() + 1, stamp.section(' ', 0, 0).toStdString(),
+                                   stamp.section(' ', 1).toStdString(), "LZ6Z"));
+    const ContestPeriod period = OfferedPeriod(header, contacts, typedUtc());
+    QCOMPARE(period.begins ? q(PeriodEndText(*period.begins)) : QString(), from);
+    QCOMPARE(period.ends ? q(PeriodEndText(*period.ends)) : QString(), to);
+}
+
 void LogCheckTest::periodAcrossMidnight() {
     const ContestPeriod night{UtcMinute{{2016, 5, 7}, {22, 0}}, UtcMinute{{2016, 5, 8}, {2, 0}}};
     const std::vector<Contact> contacts{
@@ -291,12 +384,51 @@ void LogCheckTest::longAndControlTextIsShownSafely() {
     const QStringList lines = linesOf(CheckLog(cleanHeader(), contacts, mayContest(), typedUtc()));
     const QString longCall = "LZ6Z " + QString(35, 'Z') + "...";
     QCOMPARE(lines, (QStringList{"001 " + longCall + ": STATION '" + longCall +
-                                     "' (100005 characters) cannot be a call sign: characters "
-                                     "other than letters, digits and '/'",
+                                     "' (100005 characters) cannot be a call sign: more than 15 "
+                                     "characters, characters other than letters, digits and '/'",
                                  "002 LZ2HQ: SQUARE '" + QString(40, 'X') +
                                      "...' (100000 characters) is not a locator",
                                  "003 9A4V: NOTES 'tnx?[2J' is written 'tnx [2J' in the files' "
                                  "7-bit ASCII"}));
+}
+
+void LogCheckTest::callsAreJudgedAsTheKnownStationsReaderJudgesThem_data() {
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("faults");
+    QTest::newRow("portable") << "LZ2HQ/P"
+                              << "";
+    QTest::newRow("prefix and suffix") << "SV9/LZ2HQ/P"
+                                       << "";
+    QTest::newRow("fifteen characters") << "SV9/LZ2HQ/P/123"
+                                        << "";
+    QTest::newRow("a '/' at the end") << "LZ2HQ/"
+                                      << "a '/' at its start or end";
+    QTest::newRow("a '/' at the start") << "/LZ2HQ"
+                                        << "a '/' at its start or end";
+    QTest::newRow("sixteen characters") << "SV9/LZ2HQ/P/1234"
+                                        << "more than 15 characters";
+    QTest::newRow("two characters") << "L2"
+                                    << "fewer than 3 characters";
+}
+
+// One rule of what a call sign is: the check finds fault with exactly the calls the reader of
+// known stations passes over, and says why.
+void LogCheckTest::callsAreJudgedAsTheKnownStationsReaderJudgesThem() {
+    QFETCH(QString, call);
+    QFETCH(QString, faults);
+    std::vector<Contact> contacts = cleanContacts();
+    contacts[1].station = call.toStdString();
+    const QStringList lines = linesOf(CheckLog(cleanHeader(), contacts, mayContest(), typedUtc()));
+    const KnownStationsReading read = ReadKnownStationsText(call.toStdString() + " KN12PQ\n");
+    if (faults.isEmpty()) {
+        QCOMPARE(lines, QStringList());
+        QCOMPARE(read.entries.size(), std::size_t{1});
+    } else {
+        QCOMPARE(lines, QStringList("002 " + call + ": STATION '" + call +
+                                    "' cannot be a call sign: " + faults));
+        QCOMPARE(read.entries.size(), std::size_t{0});
+        QCOMPARE(read.skippedLines, std::size_t{1});
+    }
 }
 
 QTEST_APPLESS_MAIN(LogCheckTest)

@@ -4,6 +4,10 @@
 // takes from the log and its summary for a screen reader.
 // moc cannot parse the C++20 library headers these bring in, and needs none of them.
 #ifndef Q_MOC_RUN
+#include "formats/contest_files.h"
+#include "formats/log_score.h"
+#include "formats/typed_square.h"
+#include "known_stations/distance_and_bearing.h"
 #include "map/map_content.h"
 #include "map/map_grid.h"
 #include "map/map_projection.h"
@@ -50,6 +54,8 @@ private Q_SLOTS:
     void contentFollowsTheLog();
     void typedLocatorAndAntennaHeading();
     void pointingAtADotAndTheSummary();
+    void squaresAreReadAsTheScoreAndTheFilesReadThem_data();
+    void squaresAreReadAsTheScoreAndTheFilesReadThem();
 };
 
 void MapTest::projectionMatchesIndependentValues_data() {
@@ -287,6 +293,66 @@ void MapTest::pointingAtADotAndTheSummary() {
     noCentre.restart("", log);
     QCOMPARE(q(MapSummary(noCentre)),
              QString("The map needs your grid square on the set-up page. 6 contacts logged."));
+}
+
+void MapTest::squaresAreReadAsTheScoreAndTheFilesReadThem_data() {
+    QTest::addColumn<QString>("ownSquare");
+    QTest::addColumn<QString>("typedSquare");
+    QTest::newRow("blank after a square, an accent") << "KN12PQ"
+                                                     << "KN05FÖ";
+    QTest::newRow("blanks around the own square") << "KN12PQ "
+                                                  << "\tkn05fö ";
+}
+
+// The same log read by the score line, the distance-and-bearing line, the export and the map:
+// each takes the same squares as locators and tells the same distances, km as km.
+void MapTest::squaresAreReadAsTheScoreAndTheFilesReadThem() {
+    QFETCH(QString, ownSquare);
+    QFETCH(QString, typedSquare);
+    EntrantHeader header;
+    header.values[EntrantHeader::kCallSignSent] = "LZ1JH";
+    header.values[EntrantHeader::kGridSquareSent] = ownSquare.toStdString();
+    std::vector<Contact> log = {contact("YO2KQT", "KN22ID"), contact("LZ2HQ", "KN05FÖ"),
+                                contact("UT5DV", "KN04FL ")};
+    LogScore score;
+    score.restart(header, log);
+    MapContent map;
+    map.restart(header.values[EntrantHeader::kGridSquareSent], log);
+
+    QCOMPARE(q(ScoreLineText(score.score())),
+             QString("3 contacts · 830 points · 3 squares · best LZ2HQ KN05FO 395 km · last UT5DV "
+                     "302 km"));
+    QCOMPARE(q(MapSummary(map)),
+             QString("Map centred on KN12PQ. 3 contacts in 3 squares. North 0, north-east 0, "
+                     "east 0, south-east 1, south 0, south-west 0, west 0, north-west 2. Farthest "
+                     "LZ2HQ KN05FO, 395 km at 326°."));
+    QCOMPARE(q(DistanceAndBearingText(SquareAsFiled(ownSquare.toStdString()),
+                                      SquareAsFiled(typedSquare.toStdString()))),
+             QString("KN05FO  395 km  326°"));
+
+    // The export claims the farthest contact's points (its whole km plus one) as EDI's CODXC.
+    std::vector<LoggedContact> logged;
+    for (Contact& c : log) {
+        c.frequency = "144.300";
+        c.report = "59";
+        c.received = "59001";
+        logged.push_back({c.station, {}, c});
+    }
+    const PreparedLog prepared = PrepareExport(header, logged);
+    const std::vector<std::string> claim = ClaimedScoreLines(prepared);
+    QCOMPARE(q(claim.at(0)),
+             QString("Claimed score, 2m: 3 contacts, 830 points, 3 locator squares, "
+                     "best DX LZ2HQ KN05FO 395 km (396 points)"));
+    const std::string edi =
+        ContestFileTexts(ContestFormat::Edi, prepared, ProgramStampAt("tessarin", "1", 0))
+            .at(0)
+            .text;
+    QVERIFY2(edi.find("\nCODXC=LZ2HQ;KN05FO;396\r\n") != std::string::npos, edi.c_str());
+
+    // SQUARE as it is typed is marked where the distance-and-bearing line measures it from.
+    map.setTypedLocator(typedSquare.toStdString());
+    QVERIFY(map.typedLocator());
+    QCOMPARE(q(map.typedLocator()->locator), QString("KN05FO"));
 }
 
 QTEST_APPLESS_MAIN(MapTest)

@@ -128,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(!view.focusReturnsToLastField);
         QVERIFY(view.loggedNews);
         QCOMPARE(QString::fromStdString(*view.loggedNews),
-                 QStringLiteral("Logged: LZ6Z serial 001, 89 km. Next serial 002."));
+                 QStringLiteral("Logged: LZ6Z serial 001, 88 km. Next serial 002."));
         QVERIFY(view.scoreLine);
         QVERIFY2(view.scoreLine->starts_with("1 contact · 89 points"), view.scoreLine->c_str());
         QVERIFY(view.mode && !view.mode->choosable && view.mode->mode == mode);
@@ -366,9 +366,9 @@ private Q_SLOTS:
 
     // With a radio, RPT offers the report of its mode at BEGIN and after each contact.
     void rptOffersTheRadiosReport() {
-        RadioStory radio;
+        RadioState radio;
         radio.hear({{true, "radio answering"}, RadioReading{"144.050", RadioMode::Cw}});
-        row_->followRadio(&radio);
+        row_->useRadio(&radio);
         QCOMPARE(Filled(row_->begin({})).at(RowField::Report), std::string("599"));
         QCOMPARE(Filled(row_->enter(TypedFor("YT0B"))).at(RowField::Report), std::string("599"));
         radio.hear({{true, "radio answering"}, RadioReading{"144.300", RadioMode::Other}});

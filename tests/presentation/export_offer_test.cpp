@@ -187,6 +187,36 @@ private Q_SLOTS:
         QVERIFY2(cleanWrite.text.ends_with("Claimed points: 752"), cleanWrite.text.c_str());
     }
 
+    // A contact on no band does not stop the export: the check lists it first, saying it is left
+    // out, and the file is written without it, the message naming it.
+    void aContactOnNoBandHeadsTheListAndIsLeftOut() {
+        begin(false);
+        TypedRow row = Row("LZ6Z", "59002", "KN13OL");
+        row.frequency = "";
+        session_->enter(row, stampedAt(kStampedAt + 60));
+        row = Row("LZ2HQ", "59003", "KN12");
+        row.frequency = "144.300";
+        session_->enter(row, stampedAt(kStampedAt + 120));
+        ExportOffer offer(*session_, TimeReading{}, kStampedAt);
+        ExportChoice choice = offer.firstChoice();
+        const ExportProposal proposal = offer.propose(choice);
+        QVERIFY2(proposal.writable, proposal.claim.c_str());
+        QVERIFY(proposal.problems.size() > 2);
+        QCOMPARE(proposal.problems[0],
+                 std::string("002 LZ6Z: FREQ is empty: left out of the files"));
+        QVERIFY(std::count_if(proposal.problems.begin(), proposal.problems.end(), [](auto& line) {
+                    return line.ends_with("left out of the files");
+                }) == 1);
+        choice.file = here("LZ1JH_144MHz.edi").string();
+        const ExportOutcome written = offer.write(choice);
+        QVERIFY2(!written.failed, written.text.c_str());
+        QVERIFY2(written.text.find("contact 002, FREQ: '' is no frequency: the contact is left out "
+                                   "of the files") != std::string::npos,
+                 written.text.c_str());
+        const QByteArray edi = readBytes("LZ1JH_144MHz.edi");
+        QVERIFY(edi.contains(";UT5DV;") && edi.contains(";LZ2HQ;") && !edi.contains("LZ6Z"));
+    }
+
     // An EDI file of no contact is refused in the dialog and again on Return, worded for the
     // page and closed by a full stop.
     void aLogWithoutContactsHasNoEdiFile() {

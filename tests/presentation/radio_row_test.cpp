@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The entry row following the radio, without a widget or an application: the radio's answers as
-// RadioStory tells them and the operator's typing, step by step, and what FREQ, RPT and FREQ's
+// The entry row following the radio, without a widget or an application: the radio's answers
+// read into its state and the operator's typing, step by step, and what FREQ, RPT and FREQ's
 // tooltip and description then hold, as the page applies RadioRow's views.
 #include "presentation/radio_row.h"
 
@@ -45,18 +45,16 @@ const Step kRowReady{Act::RowReady, {}};
 
 // The row as the page would show it after the steps; statusesTold() counts the views that told a
 // status.
-class FollowedRow {
+class RowOnPage {
 public:
     void take(const Step& step) {
         switch (step.act) {
         case Act::Radio:
-            apply(row_.hear(
-                story_.hear({{true, "radio answering"}, RadioReading{step.text, step.mode}}),
-                shown_.report));
+            apply(row_.hear({{true, "radio answering"}, RadioReading{step.text, step.mode}},
+                            shown_.report));
             break;
         case Act::Silent:
-            apply(row_.hear(story_.hear({{false, "radio not answering: " + step.text}, {}}),
-                            shown_.report));
+            apply(row_.hear({{false, "radio not answering: " + step.text}, {}}, shown_.report));
             break;
         case Act::TypeFrequency:
             shown_.frequency = step.text;
@@ -70,7 +68,7 @@ public:
             row_.leftFrequency();
             break;
         case Act::RowReady:
-            apply(row_.rowReady(story_.forNextContact()));
+            apply(row_.rowReady());
             break;
         }
     }
@@ -91,8 +89,8 @@ private:
         }
     }
 
-    RadioStory story_;
-    RadioRow row_{"frequency"};
+    RadioState state_;
+    RadioRow row_{"frequency", state_};
     Shown shown_;
     int statusesTold_ = 0;
 };
@@ -195,7 +193,7 @@ private Q_SLOTS:
         QFETCH(std::vector<Step>, steps);
         QFETCH(Shown, shown);
         QFETCH(int, statusesTold);
-        FollowedRow row;
+        RowOnPage row;
         for (const Step& step : steps)
             row.take(step);
         QCOMPARE(row.shown().frequency, shown.frequency);
@@ -205,39 +203,41 @@ private Q_SLOTS:
         QCOMPARE(row.statusesTold(), statusesTold);
     }
 
-    // An answer that is no news writes nothing, so a field the operator is in is never
+    // An answer that changes nothing writes nothing, so a field the operator is in is never
     // disturbed; a mode's report goes only into an RPT that holds the report offered before (an
     // empty one is a page whose log has not begun: BEGIN offers the report).
-    void onlyNewsIsWritten() {
-        RadioStory story;
-        RadioRow row("frequency");
+    void onlyChangesAreWritten() {
         const RadioAnswer answer{{true, kAnswering}, RadioReading{"144.300", RadioMode::Other}};
-        QCOMPARE(row.hear(story.hear(answer), "59"),
-                 (RadioRowView{"144.300", std::nullopt, kAnswering, "frequency, " + kAnswering}));
-        QCOMPARE(row.hear(story.hear(answer), "59"), RadioRowView{});
-        const RadioUpdate toCw{.report = RadioUpdate::ReportOffer{"59", "599"}};
-        QCOMPARE(row.hear(toCw, ""), RadioRowView{});
-        QCOMPARE(row.hear(toCw, "59").report, std::optional<std::string>("599"));
+        const RadioAnswer cw{{true, kAnswering}, RadioReading{"144.300", RadioMode::Cw}};
+        for (const std::string_view reportHeld : {"", "59"}) {
+            RadioState state;
+            RadioRow row("frequency", state);
+            QCOMPARE(row.hear(answer, "59"), (RadioRowView{"144.300", std::nullopt, kAnswering,
+                                                           "frequency, " + kAnswering}));
+            QCOMPARE(row.hear(answer, "59"), RadioRowView{});
+            QCOMPARE(row.hear(cw, reportHeld).report,
+                     reportHeld.empty() ? std::nullopt : std::optional<std::string>("599"));
+        }
     }
 
     // A row that starts following a radio heard since start-up (the entry page is built at the
-    // first BEGIN): the whole story at once, RPT left to BEGIN's offer, then the ready row.
-    void aLateRowTakesTheWholeStory() {
-        RadioStory story;
-        story.hear({{true, kAnswering}, RadioReading{"144.300", RadioMode::Other}});
-        story.hear({{true, kAnswering}, RadioReading{"144.300", RadioMode::Cw}});
-        RadioRow row("frequency");
-        QCOMPARE(row.hear(story.whole(), ""),
+    // first BEGIN): the whole state at once, RPT left to BEGIN's offer, then the ready row.
+    void aLateRowTakesTheWholeState() {
+        RadioState state;
+        state.hear({{true, kAnswering}, RadioReading{"144.300", RadioMode::Other}});
+        state.hear({{true, kAnswering}, RadioReading{"144.300", RadioMode::Cw}});
+        RadioRow row("frequency", state);
+        QCOMPARE(row.readSoFar(""),
                  (RadioRowView{"144.300", std::nullopt, kAnswering, "frequency, " + kAnswering}));
-        QCOMPARE(row.rowReady(story.forNextContact()),
-                 (RadioRowView{"144.300", "599", std::nullopt, std::nullopt}));
+        QCOMPARE(row.rowReady(), (RadioRowView{"144.300", "599", std::nullopt, std::nullopt}));
 
-        RadioStory silent;
+        RadioState silent;
         silent.hear({{false, "radio not answering: IO error"}, {}});
-        QCOMPARE(row.hear(silent.whole(), ""),
+        RadioRow silentRow("frequency", silent);
+        QCOMPARE(silentRow.readSoFar(""),
                  (RadioRowView{std::nullopt, std::nullopt, "radio not answering: IO error",
                                "frequency, radio not answering: IO error"}));
-        QCOMPARE(row.rowReady(silent.forNextContact()), RadioRowView{});
+        QCOMPARE(silentRow.rowReady(), RadioRowView{});
     }
 };
 

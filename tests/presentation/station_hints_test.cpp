@@ -170,10 +170,61 @@ private Q_SLOTS:
         QCOMPARE(q(view.line.text), line);
     }
 
+    // A square filled for a call belongs to that call: when STATION is corrected (a call typed
+    // over one refused as a duplicate) it follows the new call, or is emptied for a call not
+    // known; a square the operator typed or changed stays. Steps: "left CALL" leaves STATION
+    // holding CALL, "call CALL" types it, "square TEXT" types SQUARE, "ready" is the next row.
+    void aFilledSquareFollowsItsCall_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("square");
+        QTest::newRow("corrected to a known call")
+            << QStringList{"left YU7ZX", "call LZ1JH"} << "KN12PQ";
+        QTest::newRow("through a call not known, to a known one")
+            << QStringList{"left YU7ZX", "call LZ1", "call LZ1JH"} << "KN12PQ";
+        QTest::newRow("corrected to a call not known")
+            << QStringList{"left YU7ZX", "call YT0B"} << "";
+        QTest::newRow("the same call, spaces around it")
+            << QStringList{"left YU7ZX", "call  YU7ZX "} << "KN05FJ";
+        QTest::newRow("typed before the call")
+            << QStringList{"square JN94US", "left YU7ZX", "call LZ1JH"} << "JN94US";
+        QTest::newRow("changed after the fill")
+            << QStringList{"left YU7ZX", "square KN05FK", "call LZ1JH"} << "KN05FK";
+        QTest::newRow("emptied by the operator")
+            << QStringList{"left YU7ZX", "square ", "call LZ1JH"} << "";
+        QTest::newRow("the next row's call fills on leaving only")
+            << QStringList{"left YU7ZX", "ready", "square ", "call LZ1JH"} << "";
+    }
+    void aFilledSquareFollowsItsCall() {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, square);
+        StationHints hints;
+        hints.useKnownStations(knownFrom({kOlderList, kNewerList}));
+        std::string station;
+        std::string typedSquare;
+        for (const QString& step : steps) {
+            const QString value = step.section(' ', 1);
+            StationHintsView view;
+            if (step.startsWith("left ")) {
+                station = value.toStdString();
+                view = hints.stationLeft(station, typedSquare, "KN04FR");
+            } else if (step.startsWith("call ")) {
+                station = value.toStdString();
+                view = hints.stationChanged(station, typedSquare, "KN04FR");
+            } else if (step.startsWith("square ")) {
+                typedSquare = value.toStdString();
+            } else {
+                hints.rowCleared();
+            }
+            if (view.fillSquare)
+                typedSquare = *view.fillSquare;
+        }
+        QCOMPARE(q(typedSquare), square);
+    }
+
     // Before the known stations arrive, or for an operator who names none, the row is as before
     // but for the line.
     void nothingKnownOffersNothing() {
-        const StationHints none;
+        StationHints none;
         QVERIFY(!none.knowsStations());
         const StationHintsView view = none.stationLeft("YU7ZX", "", "KN04FR");
         QVERIFY(view.knownLocator.empty() && !view.fillSquare && view.line.text.empty());

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The radio's rules without a radio: the frequency as FREQ shows it, the report offered for a
-// mode, which of the radio's answers is news to the entry row, the pause between tries, what is
+// mode, which of the radio's answers is change to the entry row, the pause between tries, what is
 // told about a serial device that cannot be used, Hamlib loaded or not and Hamlib's reason for a
 // radio that does not answer; and the poller's end, which a radio answering a byte at a time
 // must not hold up.
 #include "radio/hamlib_library.h"
-#include "radio/radio_news.h"
 #include "radio/radio_poller.h"
 #include "radio/radio_rules.h"
+#include "radio/radio_state.h"
 #include "support/file_fixtures.h"
 #include "support/slow_radio.h"
 
@@ -27,22 +27,22 @@ using namespace std::chrono_literals;
 
 namespace tessarin {
 
-// An update as a failed comparison prints it.
-std::string Describe(const RadioUpdate& update) {
+// An change as a failed comparison prints it.
+std::string Describe(const RadioChange& change) {
     std::string text = "{";
-    if (update.frequency)
-        text += " frequency " + *update.frequency;
-    if (update.report)
-        text += " report " + std::string(update.report->replaced) + " -> " +
-                std::string(update.report->offered);
-    if (update.status)
-        text += std::string(" status ") + (update.status->answering ? "answering" : "silent") +
-                " '" + update.status->text + "'";
+    if (change.frequency)
+        text += " frequency " + *change.frequency;
+    if (change.report)
+        text += " report " + std::string(change.report->replaced) + " -> " +
+                std::string(change.report->offered);
+    if (change.status)
+        text += std::string(" status ") + (change.status->answering ? "answering" : "silent") +
+                " '" + change.status->text + "'";
     return text + " }";
 }
 
-char* toString(const RadioUpdate& update) {
-    return qstrdup(Describe(update).c_str());
+char* toString(const RadioChange& change) {
+    return qstrdup(Describe(change).c_str());
 }
 
 } // namespace tessarin
@@ -50,9 +50,9 @@ char* toString(const RadioUpdate& update) {
 namespace {
 
 using tessarin::RadioAnswer;
+using tessarin::RadioChange;
 using tessarin::RadioMode;
 using tessarin::RadioStatus;
-using tessarin::RadioUpdate;
 
 RadioAnswer Answering(const std::string& frequency, RadioMode mode) {
     return {{true, "radio answering"}, tessarin::RadioReading{frequency, mode}};
@@ -65,17 +65,17 @@ RadioAnswer Silent(const std::string& reason) {
 struct Step {
     const char* what;
     RadioAnswer answer;
-    RadioUpdate news;
+    RadioChange change;
 };
 
 const RadioStatus kAnswering{true, "radio answering"};
-constexpr RadioUpdate::ReportOffer kToCw{"59", "599"};
-constexpr RadioUpdate::ReportOffer kFromCw{"599", "59"};
+constexpr RadioChange::ReportOffer kToCw{"59", "599"};
+constexpr RadioChange::ReportOffer kFromCw{"599", "59"};
 
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<tessarin::RadioAnswer>)
-Q_DECLARE_METATYPE(tessarin::RadioUpdate)
+Q_DECLARE_METATYPE(tessarin::RadioChange)
 
 class RadioTest : public QObject {
     Q_OBJECT
@@ -189,10 +189,10 @@ private Q_SLOTS:
         QCOMPARE(&tessarin::Hamlib(), &installed);
     }
 
-    // The news in each answer of a radio that is tuned, switched between modes, goes silent
+    // The change in each answer of a radio that is tuned, switched between modes, goes silent
     // and comes back: only what changes reaches the row, every 300 ms of a still dial nothing.
-    void newsOfAnswers() {
-        tessarin::RadioStory story;
+    void changesOfAnswers() {
+        tessarin::RadioState state;
         const Step steps[] = {
             {"first reading",
              Answering("144.300", RadioMode::Other),
@@ -220,47 +220,47 @@ private Q_SLOTS:
             {"switched to CW after all", Answering("144.050", RadioMode::Cw), {.report = kToCw}},
         };
         for (const Step& step : steps) {
-            const RadioUpdate news = story.hear(step.answer);
-            QVERIFY2(news == step.news, (std::string(step.what) + ": " + Describe(news) +
-                                         ", expected " + Describe(step.news))
-                                            .c_str());
+            const RadioChange change = state.hear(step.answer);
+            QVERIFY2(change == step.change, (std::string(step.what) + ": " + Describe(change) +
+                                             ", expected " + Describe(step.change))
+                                                .c_str());
         }
     }
 
-    // A row that starts following late is told the story at once, as if it had followed it;
+    // A row that starts following late is told the state at once, as if it had followed it;
     // a row made ready for the next contact takes the radio's report, and its frequency while
     // the radio answers.
-    void storySoFar_data() {
+    void stateSoFar_data() {
         QTest::addColumn<std::vector<RadioAnswer>>("answers");
-        QTest::addColumn<RadioUpdate>("whole");
-        QTest::addColumn<RadioUpdate>("nextContact");
+        QTest::addColumn<RadioChange>("whole");
+        QTest::addColumn<RadioChange>("nextContact");
         QTest::newRow("nothing heard")
-            << std::vector<RadioAnswer>{} << RadioUpdate{} << RadioUpdate{};
+            << std::vector<RadioAnswer>{} << RadioChange{} << RadioChange{};
         QTest::newRow("never answered")
             << std::vector<RadioAnswer>{Silent("IO error")}
-            << RadioUpdate{.status = RadioStatus{false, "radio not answering: IO error"}}
-            << RadioUpdate{};
+            << RadioChange{.status = RadioStatus{false, "radio not answering: IO error"}}
+            << RadioChange{};
         QTest::newRow("answering in CW")
             << std::vector<RadioAnswer>{Answering("144.300", RadioMode::Other),
                                         Answering("432.200", RadioMode::Cw)}
-            << RadioUpdate{.frequency = "432.200", .report = kToCw, .status = kAnswering}
-            << RadioUpdate{.frequency = "432.200", .report = kToCw};
+            << RadioChange{.frequency = "432.200", .report = kToCw, .status = kAnswering}
+            << RadioChange{.frequency = "432.200", .report = kToCw};
         // FREQ keeps the last frequency the radio gave, as it does on a row that followed.
         QTest::newRow("gone silent after a reading")
             << std::vector<RadioAnswer>{Answering("432.200", RadioMode::Other), Silent("IO error")}
-            << RadioUpdate{.frequency = "432.200",
+            << RadioChange{.frequency = "432.200",
                            .status = RadioStatus{false, "radio not answering: IO error"}}
-            << RadioUpdate{.report = RadioUpdate::ReportOffer{"59", "59"}};
+            << RadioChange{.report = RadioChange::ReportOffer{"59", "59"}};
     }
-    void storySoFar() {
+    void stateSoFar() {
         QFETCH(std::vector<RadioAnswer>, answers);
-        QFETCH(RadioUpdate, whole);
-        QFETCH(RadioUpdate, nextContact);
-        tessarin::RadioStory story;
+        QFETCH(RadioChange, whole);
+        QFETCH(RadioChange, nextContact);
+        tessarin::RadioState state;
         for (const RadioAnswer& answer : answers)
-            story.hear(answer);
-        QCOMPARE(story.whole(), whole);
-        QCOMPARE(story.forNextContact(), nextContact);
+            state.hear(answer);
+        QCOMPARE(state.asChange(), whole);
+        QCOMPARE(state.forNextContact(), nextContact);
     }
 
     // What rigerror() gives is Hamlib's trace of its recent messages with the reason last.

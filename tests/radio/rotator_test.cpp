@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rotator's rules without a rotator: the azimuth a bearing is turned to within Hamlib's
 // range of the rotator (the shorter way round where the range overlaps itself), the heading as
-// the page shows it, and what the turn key does at each point of the rotator's story.
-#include "radio/rotator_news.h"
+// the page shows it, and what the turn key does at each point of the rotator's state.
 #include "radio/rotator_rules.h"
+#include "radio/rotator_state.h"
 
 #include <QTest>
 #include <cmath>
@@ -14,9 +14,9 @@
 using tessarin::AzimuthRange;
 using tessarin::RadioStatus;
 using tessarin::RotatorAnswer;
+using tessarin::RotatorChange;
 using tessarin::RotatorCommand;
 using tessarin::RotatorPress;
-using tessarin::RotatorUpdate;
 
 namespace {
 
@@ -51,9 +51,9 @@ std::string Describe(const RotatorPress& press) {
     return text;
 }
 
-std::string Describe(const RotatorUpdate& update) {
-    return "line '" + update.line.value_or("(same)") + "' status '" +
-           (update.status ? update.status->text : "(same)") + "'";
+std::string Describe(const RotatorChange& change) {
+    return "line '" + change.line.value_or("(same)") + "' status '" +
+           (change.status ? change.status->text : "(same)") + "'";
 }
 
 } // namespace
@@ -151,18 +151,18 @@ private Q_SLOTS:
     }
 
     // The turn key and the rotator's answers, in the order an operator meets them.
-    void storyOfATurn() {
-        tessarin::RotatorStory story;
+    void aTurnStepByStep() {
+        tessarin::RotatorState state;
         const AzimuthRange halfWest{-180, 180};
         auto expectPress = [&](std::optional<int> bearing, const RotatorPress& expected) {
-            const RotatorPress press = story.press(bearing);
+            const RotatorPress press = state.press(bearing);
             QVERIFY2(press == expected,
                      (Describe(press) + ", expected " + Describe(expected)).c_str());
         };
-        auto expectHeard = [&](const RotatorAnswer& answer, const RotatorUpdate& expected) {
-            const RotatorUpdate update = story.hear(answer);
-            QVERIFY2(update == expected,
-                     (Describe(update) + ", expected " + Describe(expected)).c_str());
+        auto expectHeard = [&](const RotatorAnswer& answer, const RotatorChange& expected) {
+            const RotatorChange change = state.hear(answer);
+            QVERIFY2(change == expected,
+                     (Describe(change) + ", expected " + Describe(expected)).c_str());
         };
         expectPress(200, {std::nullopt, "rotator not answering yet"});
         expectHeard(Standing(0, halfWest), {"antenna 0°", kAnswering});
@@ -189,8 +189,9 @@ private Q_SLOTS:
         // Found again, standing where it was left; a narrow range refuses a bearing.
         expectHeard(Standing(10, {0, 180}), {"antenna 10°", kAnswering});
         expectPress(270, {std::nullopt, "270° is outside the rotator's range, 0° to 180°"});
-        // A page built now shows the word; news (the antenna turned by another program) ends it.
-        QCOMPARE(QString::fromStdString(story.line()),
+        // A page built now shows the word; a change (the antenna turned by another program) ends
+        // it.
+        QCOMPARE(QString::fromStdString(state.line()),
                  QStringLiteral("270° is outside the rotator's range, 0° to 180°"));
         expectHeard(Standing(30, {0, 180}), {"antenna 30°", {}});
     }

@@ -4,6 +4,7 @@
 // program, which must send "check" to the check and everything else to the export.
 #ifndef Q_MOC_RUN
 #include "local_time/system_time.h"
+#include "support/text_files.h"
 #include "tessarin_export/check_command.h"
 #endif
 
@@ -22,40 +23,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// A log of the program: the header, then one contact per row (date, time, frequency, station,
-// report, received, square), serials counted, lines ending in CR LF.
-std::string logText(const std::vector<std::vector<std::string>>& contacts,
-                    const std::string& square = "KN12PQ") {
-    std::string text =
-        "May Contest\r\nLZ1JH\r\nSINGLE\r\nIvan\r\nSofia\r\n\r\n07.05.16\r\n" + square + "\r\n\r\n";
-    std::size_t number = 0;
-    for (const std::vector<std::string>& c : contacts) {
-        std::string station = c[3];
-        station.resize(std::max<std::size_t>(station.size(), 8), ' ');
-        text += c[0] + "\t" + c[1] + "\t" + c[2] + "\t" + station + c[4] + SerialText(++number) +
-                "\t" + c[5] + "\t" + c[6] + "\t\r\n";
-    }
-    return text + "\r\n";
-}
+using namespace tessarin::testing;
 
 // Clock stamps of Sofia under German settings (dd.MM.yy), 17:01 to 17:09 local, 14:01 to
 // 14:09 UTC; the second contact has three faults.
 const std::string kFaultyLog =
-    logText({{"07.05.16", "17:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
-             {"07.05.16", "16:59", "100", "LZ2HQ", "59", "59", "KN12KR"},
-             {"07.05.16", "17:09", "144300", "9A4V", "59", "59 003", "JN95KI"}},
-            "KN12");
+    ConlogText({{"07.05.16", "17:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
+                {"07.05.16", "16:59", "100", "LZ2HQ", "59", "59", "KN12KR"},
+                {"07.05.16", "17:09", "144300", "9A4V", "59", "59 003", "JN95KI"}},
+               {.square = "KN12"});
 
 const std::string kFaultyLines =
     "header: grid square sent: 'KN12' is a square of four characters, not a locator of six "
@@ -128,6 +104,8 @@ private Q_SLOTS:
     void logsThatCannotBeChecked_data();
     void logsThatCannotBeChecked();
     void problemsListedNothingWritten();
+    void aLineThatCannotBeReadIsOneProblem();
+    void aDateNotRegionalPointsToUtcTimes();
     void cleanLogCountsOnly();
     void realProgram();
 };
@@ -218,7 +196,7 @@ void CheckCommandTest::logsThatCannotBeChecked() {
     QFETCH(QString, log);
     QFETCH(QString, err);
     CheckFolder folder;
-    writeFile(folder.folder() / "short.txt", "May Contest\r\nLZ1JH\r\n");
+    WriteText(folder.folder() / "short.txt", "May Contest\r\nLZ1JH\r\n");
     const fs::path current = fs::current_path();
     fs::current_path(folder.folder());
     const Run run = folder.run({"check", log.toStdString()});
@@ -231,23 +209,66 @@ void CheckCommandTest::logsThatCannotBeChecked() {
 
 void CheckCommandTest::problemsListedNothingWritten() {
     CheckFolder folder;
-    writeFile(folder.log(), kFaultyLog);
+    WriteText(folder.log(), kFaultyLog);
     const fs::file_time_type written = fs::last_write_time(folder.log());
     const Run run = folder.run(
         {"check", "--from", "2016-05-07T14:00", "--to", "2016-05-08T14:00", folder.log().string()});
     QCOMPARE(run.status, 1);
     QCOMPARE(run.out, kFaultyLines);
     QCOMPARE(run.err, std::string());
-    QCOMPARE(readFile(folder.log()), kFaultyLog);
+    QCOMPARE(ReadText(folder.log()), kFaultyLog);
     QCOMPARE(fs::last_write_time(folder.log()), written);
     QCOMPARE(folder.files(), std::vector<std::string>{"conlog.txt"});
 }
 
+// A line the check cannot read is listed in its place, as any other fault, and the contacts
+// around it are checked: a TAB typed into SQUARE, and a contact after the closing empty line.
+void CheckCommandTest::aLineThatCannotBeReadIsOneProblem() {
+    CheckFolder folder;
+    WriteText(folder.log(),
+              ConlogText({{"07.05.16", "17:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
+                          {"07.05.16", "17:02", "144.300", "LZ2HQ", "59", "59 002", "KN12\tKR"},
+                          {"07.05.16", "17:09", "144300", "9A4V", "59", "59", "JN95KI"}},
+                         {.square = "KN12"}) +
+                  "07.05.16\t17:20\t144.300\tYU7ZX   59004\t59 004\tKN05FJ\t\r\n");
+    const Run run = folder.run(
+        {"check", "--from", "2016-05-07T14:00", "--to", "2016-05-08T14:00", folder.log().string()});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.out, std::string("header: grid square sent: 'KN12' is a square of four "
+                                  "characters, not a locator of six (KN12AA to KN12XX)\n"
+                                  "line 11: 8 fields separated by TAB instead of 7; a TAB typed "
+                                  "into a field cannot be placed; the line is not checked\n"
+                                  "003 9A4V: RCVD '59' gives no serial number: no number after "
+                                  "the report\n"
+                                  "line 14: a contact after the empty line that closes the "
+                                  "contacts; the line is not checked\n"
+                                  "2 contacts checked: 4 problems found\n"));
+    QCOMPARE(run.err, std::string());
+}
+
+// A log typed from a UTC paper log, checked as clock stamps: its dates are not the regional
+// date (dd.MM.yy here), and the check says once which option reads them.
+void CheckCommandTest::aDateNotRegionalPointsToUtcTimes() {
+    CheckFolder folder;
+    WriteText(folder.log(),
+              ConlogText({{"2016-05-07", "14:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
+                          {"2016-05-07", "14:05", "144.300", "LZ2HQ", "59", "59 002", "KN12KR"}}));
+    const Run local = folder.run({"check", folder.log().string()});
+    QCOMPARE(local.status, 1);
+    QVERIFY2(local.err.find("tessarin-export: note: dates that are not the regional date: if the "
+                            "log was typed from a UTC paper log (retrospective entry), try "
+                            "--times utc\n") != std::string::npos,
+             local.err.c_str());
+    const Run utc = folder.run({"check", "--times", "utc", folder.log().string()});
+    QCOMPARE(utc.status, 0);
+    QVERIFY2(utc.err.find("--times utc") == std::string::npos, utc.err.c_str());
+}
+
 void CheckCommandTest::cleanLogCountsOnly() {
     CheckFolder folder;
-    writeFile(folder.log(),
-              logText({{"2016-05-07", "14:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
-                       {"2016-05-07", "14:05", "432.200", "LZ2HQ", "59", "59 002", "KN12KR"}}));
+    WriteText(folder.log(),
+              ConlogText({{"2016-05-07", "14:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
+                          {"2016-05-07", "14:05", "432.200", "LZ2HQ", "59", "59 002", "KN12KR"}}));
     const fs::path current = fs::current_path();
     fs::current_path(folder.folder());
     const Run run = folder.run({"--times=utc", "check", "--from=2016-05-07T14:00"});
@@ -263,7 +284,7 @@ void CheckCommandTest::cleanLogCountsOnly() {
 
 void CheckCommandTest::realProgram() {
     CheckFolder folder;
-    writeFile(folder.log(), kFaultyLog);
+    WriteText(folder.log(), kFaultyLog);
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TZ", "Europe/Sofia");
@@ -277,11 +298,12 @@ void CheckCommandTest::realProgram() {
     runProgram({"check", "--from", "2016-05-07T14:00", "--to", "2016-05-08T14:00"});
     QCOMPARE(program.exitCode(), 1);
     QCOMPARE(program.readAllStandardOutput().toStdString(), kFaultyLines);
-    // Any other first word is the export's, which refuses the contact on no band.
+    // Any other first word is the export's, which leaves the contact on no band out and says so.
     runProgram({"adif"});
-    QCOMPARE(program.exitCode(), 1);
-    QVERIFY(program.readAllStandardError().contains("line 11, FREQ: '100' is on no amateur band"));
-    QCOMPARE(folder.files(), std::vector<std::string>{"conlog.txt"});
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(program.readAllStandardError().contains(
+        "line 11, FREQ: '100' is on no amateur band, read as MHz, kHz or Hz: the contact is left "
+        "out of the files"));
 }
 
 QTEST_APPLESS_MAIN(CheckCommandTest)

@@ -5,6 +5,7 @@
 #ifndef Q_MOC_RUN
 #include "core/contest_data.h"
 #include "local_time/system_time.h"
+#include "support/text_files.h"
 #include "tessarin_export/export_command.h"
 #endif
 
@@ -22,35 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using namespace tessarin::testing;
 
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// conlog.txt with the header of LZ1JH/P and one contact per line: date, time, frequency,
-// station, report, received, square.
-std::string logText(const std::vector<std::vector<std::string>>& contacts,
-                    const std::string& call = "LZ1JH/P") {
-    std::string text = "May Contest\r\n" + call +
-                       "\r\nSINGLE\r\nIvan\r\nSofia\r\n\r\n07.05.16\r\n"
-                       "KN12PQ\r\n\r\n";
-    std::size_t number = 0;
-    for (const std::vector<std::string>& c : contacts) {
-        std::string station = c[3];
-        while (station.size() < 8)
-            station += ' ';
-        const std::string serial = SerialText(++number);
-        text += c[0] + "\t" + c[1] + "\t" + c[2] + "\t" + station + c[4] + serial + "\t" + c[5] +
-                "\t" + c[6] + "\t\r\n";
-    }
-    return text + "\r\n";
-}
+// The header most of these logs carry: LZ1JH portable.
+const ConlogHeader kPortable{.call = "LZ1JH/P"};
 
 struct Run {
     int status = -1;
@@ -112,6 +88,7 @@ private Q_SLOTS:
     void typedUtcTimes();
     void namesAndPlaces();
     void refusals();
+    void aContactOnNoBandIsLeftOutOfTheHandIn();
     void ediStationDetails();
 };
 
@@ -180,16 +157,17 @@ void ExportTest::commandLine() {
 
 void ExportTest::localTimesAcrossClockChangeAndMidnight() {
     ExportFolder folder;
-    writeFile(folder.log(),
-              logText({{"26.03.16", "23:30", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
-                       {"27.03.16", "02:59", "144.300", "LZ2HQ", "59", "59 002", "KN12KR"},
-                       // The clocks went from 03:00 to 04:00: UTC+3 from here.
-                       {"27.03.16", "04:00", "144.300", "9A4V", "59", "59 003", "JN95KI"},
-                       {"08.05.16", "00:30", "144.300", "LZ2ZY", "59", "59 004", "KN13OT"}}));
+    WriteText(folder.log(),
+              ConlogText({{"26.03.16", "23:30", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
+                          {"27.03.16", "02:59", "144.300", "LZ2HQ", "59", "59 002", "KN12KR"},
+                          // The clocks went from 03:00 to 04:00: UTC+3 from here.
+                          {"27.03.16", "04:00", "144.300", "9A4V", "59", "59 003", "JN95KI"},
+                          {"08.05.16", "00:30", "144.300", "LZ2ZY", "59", "59 004", "KN13OT"}},
+                         kPortable));
     const Run run = folder.run(
         {"edi", "--output", (folder.folder() / "out.edi").string(), folder.log().string()});
     QVERIFY2(run.status == 0, run.err.c_str());
-    const std::string edi = readFile(folder.folder() / "out.edi");
+    const std::string edi = ReadText(folder.folder() / "out.edi");
     QVERIFY2(edi.find("TDate=20160326;20160507\r\n") != std::string::npos, edi.c_str());
     for (const char* record : {"\r\n160326;2130;LZ6Z;", "\r\n160327;0059;LZ2HQ;",
                                "\r\n160327;0100;9A4V;", "\r\n160507;2130;LZ2ZY;"})
@@ -211,7 +189,9 @@ void ExportTest::clockChangeHoursAreReported_data() {
     QTest::newRow("not the regional date") << "2016-10-30"
                                            << "03:30"
                                            << "line 11, DATE: '2016-10-30' is not a date in the "
-                                              "regional short date dd.MM.yy";
+                                              "regional short date dd.MM.yy; if the log was typed "
+                                              "from a UTC paper log (retrospective entry), try "
+                                              "--times utc\n";
 }
 
 void ExportTest::clockChangeHoursAreReported() {
@@ -219,13 +199,17 @@ void ExportTest::clockChangeHoursAreReported() {
     QFETCH(QString, time);
     QFETCH(QString, message);
     ExportFolder folder;
-    writeFile(folder.log(),
-              logText({{"26.03.16", "23:30", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
-                       {date.toStdString(), time.toStdString(), "144.300", "LZ2HQ", "59", "59 002",
-                        "KN12KR"}}));
+    WriteText(folder.log(),
+              ConlogText({{"26.03.16", "23:30", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
+                          {date.toStdString(), time.toStdString(), "144.300", "LZ2HQ", "59",
+                           "59 002", "KN12KR"}},
+                         kPortable));
     const Run run = folder.run({"adif", folder.log().string()});
     QCOMPARE(run.status, 1);
     QVERIFY2(QString::fromStdString(run.err).contains(message), run.err.c_str());
+    // Only a date that is not the regional one points to --times utc.
+    QCOMPARE(QString::fromStdString(run.err).contains("--times utc"),
+             message.contains("--times utc"));
     QVERIFY(QString::fromStdString(run.err).endsWith("nothing was written\n"));
     QCOMPARE(folder.files(), std::vector<std::string>{"conlog.txt"});
 }
@@ -241,28 +225,29 @@ void ExportTest::systemTimeZoneIsTheEnvironments() {
 
 void ExportTest::typedUtcTimes() {
     ExportFolder folder;
-    writeFile(folder.log(),
-              logText({{"2016-03-27", "03:30", "144.300", "LZ6Z", "599", "599 001", "KN13OL"},
-                       {"27.03.2016", "0345", "144.300", "LZ2HQ", "59", "59 002", "KN12KR"}},
-                      "LZ1JH"));
+    WriteText(folder.log(),
+              ConlogText({{"2016-03-27", "03:30", "144.300", "LZ6Z", "599", "599 001", "KN13OL"},
+                          {"27.03.2016", "0345", "144.300", "LZ2HQ", "59", "59 002", "KN12KR"}},
+                         {.call = "LZ1JH"}));
     const Run run = folder.run({"cabrillo", "--times", "utc", folder.log().string()});
     QVERIFY2(run.status == 0, run.err.c_str());
-    const std::string cabrillo = readFile(folder.folder() / "LZ1JH.log");
+    const std::string cabrillo = ReadText(folder.folder() / "LZ1JH.log");
     QVERIFY(cabrillo.find("QSO: 144   CW 2016-03-27 0330 LZ1JH") != std::string::npos);
     QVERIFY(cabrillo.find("QSO: 144   PH 2016-03-27 0345 LZ1JH") != std::string::npos);
     QVERIFY2(run.out.find("Written: " + (folder.folder() / "LZ1JH.log").string() + "\n") == 0,
              run.out.c_str());
     QVERIFY2(run.out.find("Claimed score, 2m: 2 contacts, 124 points, 2 locator squares, best DX "
-                          "LZ6Z KN13OL 89 km\n") != std::string::npos,
+                          "LZ6Z KN13OL 88 km (89 points)\n") != std::string::npos,
              run.out.c_str());
 }
 
 void ExportTest::namesAndPlaces() {
     ExportFolder folder;
-    writeFile(folder.log(),
-              logText({{"07.05.16", "17:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
-                       {"07.05.16", "17:05", "432200", "LZ2HQ", "59", "59 002", "KN1"},
-                       {"07.05.16", "17:09", "144300", "9A4V", "59", "59 003", "JN95KI"}}));
+    WriteText(folder.log(),
+              ConlogText({{"07.05.16", "17:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
+                          {"07.05.16", "17:05", "432200", "LZ2HQ", "59", "59 002", "KN1"},
+                          {"07.05.16", "17:09", "144300", "9A4V", "59", "59 003", "JN95KI"}},
+                         kPortable));
     const Run run = folder.run({"edi", folder.log().string()});
     QVERIFY2(run.status == 0, run.err.c_str());
     QCOMPARE(folder.files(),
@@ -286,7 +271,7 @@ void ExportTest::namesAndPlaces() {
     QVERIFY(fs::exists(folder.folder() / "LZ1JH_P.adi"));
     // Files there already are written over only with --replace; without it, none is written.
     fs::remove(folder.folder() / "LZ1JH_P_144MHz.edi");
-    const std::string earlier = readFile(folder.folder() / "LZ1JH_P_432MHz.edi");
+    const std::string earlier = ReadText(folder.folder() / "LZ1JH_P_432MHz.edi");
     const Run again = folder.run({"edi", folder.log().string()});
     QCOMPARE(again.status, 1);
     QVERIFY2(again.err.find((folder.folder() / "LZ1JH_P_432MHz.edi").string() +
@@ -296,29 +281,29 @@ void ExportTest::namesAndPlaces() {
     QVERIFY(!fs::exists(folder.folder() / "LZ1JH_P_144MHz.edi"));
     QCOMPARE(folder.run({"edi", "--replace", folder.log().string()}).status, 0);
     QVERIFY(fs::exists(folder.folder() / "LZ1JH_P_144MHz.edi"));
-    QCOMPARE(readFile(folder.folder() / "LZ1JH_P_432MHz.edi").size(), earlier.size());
+    QCOMPARE(ReadText(folder.folder() / "LZ1JH_P_432MHz.edi").size(), earlier.size());
 }
 
 void ExportTest::refusals() {
     ExportFolder folder;
     const std::string log =
-        logText({{"07.05.16", "17:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"}});
-    writeFile(folder.log(), log);
+        ConlogText({{"07.05.16", "17:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"}}, kPortable);
+    WriteText(folder.log(), log);
     // The log itself is never the output.
     Run run = folder.run({"adif", "--output", folder.log().string(), folder.log().string()});
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.find("is the log itself") != std::string::npos, run.err.c_str());
-    QCOMPARE(readFile(folder.log()), log);
+    QCOMPARE(ReadText(folder.log()), log);
     // A file that may not be written keeps its text.
     const fs::path locked = folder.folder() / "locked.adi";
-    writeFile(locked, "old");
+    WriteText(locked, "old");
     fs::permissions(locked, fs::perms::owner_read);
     run = folder.run({"adif", "--replace", "--output", locked.string(), folder.log().string()});
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.find("cannot write " + locked.string()) != std::string::npos, run.err.c_str());
-    QCOMPARE(readFile(locked), std::string("old"));
+    QCOMPARE(ReadText(locked), std::string("old"));
     // A line that cannot be read back is named with its field.
-    writeFile(folder.log(), log.substr(0, log.size() - 2) +
+    WriteText(folder.log(), log.substr(0, log.size() - 2) +
                                 "07.05.16\t17:02\t144.3\tLZ2HQ   59009\t59 002\tKN12KR\t\r\n\r\n");
     run = folder.run({"edi", folder.log().string()});
     QCOMPARE(run.status, 1);
@@ -326,42 +311,72 @@ void ExportTest::refusals() {
                                                   "end in 002") != std::string::npos,
              run.err.c_str());
     // A contact that cannot be exported is named with its field, and nothing is written.
-    writeFile(folder.log(),
-              logText({{"07.05.16", "17:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
-                       {"07.05.16", "17:02", "100", "LZ2HQ", "59", "59 002", "KN12KR"}}));
+    WriteText(folder.log(),
+              ConlogText({{"07.05.16", "17:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
+                          {"07.05.16", "17:02", "144.300", "LZ2HQ", "59", "59", "KN12KR"}},
+                         kPortable));
     run = folder.run({"cabrillo", folder.log().string()});
     QCOMPARE(run.status, 1);
-    QVERIFY2(run.err.find("line 11, FREQ: '100' is on no amateur band") != std::string::npos,
+    QVERIFY2(run.err.find("line 11, RCVD: '59' cannot be split") != std::string::npos,
              run.err.c_str());
     QCOMPARE(folder.files(), (std::vector<std::string>{"conlog.txt", "locked.adi"}));
     // Nor is a recovery copy, by its name or, renamed, by its first line; --replace or not.
-    writeFile(folder.log(), log);
+    WriteText(folder.log(), log);
     for (const char* name : {"conlog-recovery.txt", "kept.adi"}) {
         const fs::path copy = folder.folder() / name;
-        writeFile(copy, "tessarin recovery copy\t2\n");
+        WriteText(copy, "tessarin recovery copy\t2\n");
         run = folder.run({"adif", "--replace", "--output", copy.string(), folder.log().string()});
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.find(copy.string() + " is a recovery copy") != std::string::npos,
                  run.err.c_str());
-        QCOMPARE(readFile(copy), std::string("tessarin recovery copy\t2\n"));
+        QCOMPARE(ReadText(copy), std::string("tessarin recovery copy\t2\n"));
+    }
+}
+
+// One row typed without FREQ does not hold back the hand-in: each format writes the rest, the
+// warning names the contact's line and why, and the run ends with 0.
+void ExportTest::aContactOnNoBandIsLeftOutOfTheHandIn() {
+    ExportFolder folder;
+    WriteText(folder.log(),
+              ConlogText({{"07.05.16", "17:01", "", "9A4V", "59", "59 001", "JN95KI"},
+                          {"07.05.16", "17:02", "144.300", "LZ6Z", "59", "59 002", "KN13OL"},
+                          {"07.05.16", "17:03", "144.300", "LZ2HQ", "59", "59 003", "KN12KR"}},
+                         {.call = "LZ1JH"}));
+    const std::string warning = "tessarin-export: warning: " + folder.log().string() +
+                                ", line 10, FREQ: '' is no frequency: the contact is left out of "
+                                "the files\n";
+    for (const char* format : {"edi", "adif", "cabrillo"}) {
+        const Run run = folder.run({format, folder.log().string()});
+        QVERIFY2(run.status == 0, run.err.c_str());
+        QVERIFY2(run.err.find(warning) != std::string::npos, run.err.c_str());
+        QVERIFY2(run.out.find("Claimed score, 2m: 2 contacts") != std::string::npos,
+                 run.out.c_str());
+    }
+    const std::string edi = ReadText(folder.folder() / "LZ1JH_144MHz.edi");
+    QVERIFY(edi.find("[QSORecords;2]") != std::string::npos);
+    for (const char* name : {"LZ1JH_144MHz.edi", "LZ1JH.adi", "LZ1JH.log"}) {
+        const std::string text = ReadText(folder.folder() / name);
+        QVERIFY2(text.find("9A4V") == std::string::npos && text.find("LZ2HQ") != std::string::npos,
+                 name);
     }
 }
 
 void ExportTest::ediStationDetails() {
     ExportFolder folder;
-    writeFile(folder.log(),
-              logText({{"07.05.16", "17:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"}}));
+    WriteText(folder.log(),
+              ConlogText({{"07.05.16", "17:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"}},
+                         kPortable));
     const Run run = folder.run({"edi", "--operators", "LZ2AB LZ3CD", "--power=100", "--section",
                                 "6H", "--rx-equipment", " IC-9700 ", folder.log().string()});
     QVERIFY2(run.status == 0, run.err.c_str());
-    const std::string edi = readFile(folder.folder() / "LZ1JH_P_144MHz.edi");
+    const std::string edi = ReadText(folder.folder() / "LZ1JH_P_144MHz.edi");
     QVERIFY2(edi.find("\r\nPSect=6H\r\n") != std::string::npos, edi.c_str());
     QVERIFY2(edi.find("\r\nRHBBS=\r\nMOpe1=LZ2AB LZ3CD\r\nSPowe=100\r\nSRXEq=IC-9700\r\n"
                       "CQSOs=1;1\r\n") != std::string::npos,
              edi.c_str());
     // Without them the header is as it always was: the category as the section.
     QCOMPARE(folder.run({"edi", "--replace", folder.log().string()}).status, 0);
-    const std::string plain = readFile(folder.folder() / "LZ1JH_P_144MHz.edi");
+    const std::string plain = ReadText(folder.folder() / "LZ1JH_P_144MHz.edi");
     QVERIFY(plain.find("\r\nPSect=SINGLE\r\n") != std::string::npos);
     QVERIFY(plain.find("\r\nRHBBS=\r\nCQSOs=1;1\r\n") != std::string::npos);
 }

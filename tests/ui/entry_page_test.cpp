@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The entry page on its real widgets, driven as an operator drives it: typed keys, clicks on
-// the buttons and answers to the dialogs. Runs on the offscreen platform.
-#include "support/page_checks.h"
+// the buttons and answers to the dialogs (its layout and tab order: page_layout_test). Runs on
+// the offscreen platform.
 #include "support/page_test_fixture.h"
 #include "support/program_pages.h"
 
@@ -31,102 +31,6 @@ private Q_SLOTS:
         QCOMPARE(contacts->lineHeight(), contacts->fontMetrics().height());
     }
 
-    void layoutIsData_data() {
-        QTest::addColumn<bool>("onSetupPage");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("geometry"); // an empty size checks the position only
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<int>("pointSize");
-        QTest::addColumn<bool>("bold");
-
-        const auto row = [](const char* tag, bool setupPage, const char* name, QRect geometry,
-                            const char* caption, int pointSize, bool bold) {
-            QTest::newRow(tag) << setupPage << QString::fromLatin1(name) << geometry
-                               << QString::fromLatin1(caption) << pointSize << bold;
-        };
-        row("entry window", false, "EntryPage", {231, 134, 964, 630}, "Entry Page", 8, false);
-        row("real time entry", false, "RadioButton1", {288, 48, 113, 17}, "Real Time Entry", 8,
-            false);
-        row("retrospective entry", false, "RadioButton2", {592, 48, 0, 0}, "Retrospective Entry", 8,
-            false);
-        row("mode heading", false, "Label12", {432, 48, 0, 0}, "REAL TIME ENTRY", 8, true);
-        row("entry EXIT", false, "Button1", {856, 0, 67, 25}, "EXIT", 8, false);
-        row("DUP TEST", false, "Button3", {824, 88, 75, 25}, "DUP TEST", 8, false);
-        row("ENTER CONTACT", false, "Button2", {808, 168, 105, 25}, "ENTER CONTACT", 8, false);
-        row("FINISHED", false, "Button4", {800, 240, 121, 25}, "FINISHED (Save File)", 8, false);
-        // Added in free space below FINISHED and below the list; nothing else moved.
-        row("EXPORT", false, "Button5", {800, 268, 121, 25}, "EXPORT", 8, false);
-        row("score line", false, "ScoreLine", {16, 592, 913, 21}, "", 8, false);
-        row("SENT heading", false, "Label5", {496, 112, 0, 0}, "SENT", 8, false);
-        row("NOTES heading", false, "Label8", {728, 137, 0, 0}, "NOTES", 8, false);
-        row("PREVIOUS QSO heading", false, "Label9", {48, 240, 0, 0}, "PREVIOUS QSO", 8, false);
-        row("typed date", false, "Edit17", {160, 168, 65, 21}, "", 8, false);
-        row("next serial", false, "Edit1", {512, 168, 41, 21}, "", 8, false);
-        row("notes", false, "Edit8", {720, 168, 57, 21}, "", 8, false);
-        row("previous date", false, "Edit9", {152, 240, 73, 21}, "", 8, false);
-        row("previous serial", false, "Edit2", {512, 240, 41, 21}, "", 8, false);
-        row("contacts list", false, "ListBox2", {16, 296, 913, 289}, "", 8, true);
-    }
-    void layoutIsData() {
-        QFETCH(bool, onSetupPage);
-        QFETCH(QString, name);
-        QFETCH(QRect, geometry);
-        QFETCH(QString, caption);
-        QFETCH(int, pointSize);
-        QFETCH(bool, bold);
-        CheckLayout(*pages_, onSetupPage, name, geometry, caption, pointSize, bold);
-    }
-    void everyFieldIsNamedForScreenReaders_data() {
-        QTest::addColumn<bool>("onSetupPage");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("accessibleName");
-        QTest::addColumn<QString>("label");
-
-        QTest::newRow("frequency") << false << "Edit3"
-                                   << "FREQ"
-                                   << "Label3";
-        QTest::newRow("next serial") << false << "Edit1"
-                                     << "SER NO"
-                                     << "Label11";
-        QTest::newRow("received") << false << "Edit6"
-                                  << "RCVD"
-                                  << "Label6";
-        QTest::newRow("previous station") << false << "Edit12"
-                                          << "PREVIOUS QSO STATION"
-                                          << "";
-        QTest::newRow("previous serial") << false << "Edit2"
-                                         << "PREVIOUS QSO SER NO"
-                                         << "";
-    }
-    void everyFieldIsNamedForScreenReaders() {
-        QFETCH(bool, onSetupPage);
-        QFETCH(QString, name);
-        QFETCH(QString, accessibleName);
-        QFETCH(QString, label);
-        CheckNamedForScreenReaders(*pages_, onSetupPage, name, accessibleName, label);
-    }
-    void tabOrder_data() {
-        QTest::addColumn<bool>("onSetupPage");
-        QTest::addColumn<bool>("retrospective");
-        QTest::addColumn<QStringList>("order"); // from the first, round to the first again
-
-        const QStringList afterTypedTime = {"Edit3",  "Edit4",   "Edit5",   "Edit6",    "Edit7",
-                                            "Edit8",  "Button1", "Button2", "Edit9",    "Edit10",
-                                            "Edit11", "Edit12",  "Edit13",  "Edit14",   "Edit15",
-                                            "Edit16", "Button4", "Button3", "ListBox2", "Edit2"};
-        QTest::newRow("entry page, real-time entry")
-            << false << false << afterTypedTime + QStringList{"RadioButton1", "Edit3"};
-        QTest::newRow("entry page, retrospective entry")
-            << false << true
-            << QStringList{"Edit17", "Edit18"} + afterTypedTime +
-                   QStringList{"RadioButton2", "Edit17"};
-    }
-    void tabOrder() {
-        QFETCH(bool, onSetupPage);
-        QFETCH(bool, retrospective);
-        QFETCH(QStringList, order);
-        CheckTabOrder(*pages_, onSetupPage, retrospective, order);
-    }
     void realTimeContactIsStampedByTheClock() {
         QVERIFY(pages_->begin());
         const QDateTime before = QDateTime::currentDateTime();
@@ -168,6 +72,35 @@ private Q_SLOTS:
         QVERIFY(pages_->list()->line(1).contains(QStringLiteral("YU4ZZ    59002 ")));
         QCOMPARE(pages_->text("Edit1"), QStringLiteral("003"));
         QCOMPARE(pages_->session.log().contacts().size(), std::size_t{2});
+    }
+    // A FREQ on no band is told beside the row on the key that makes it so, and gone on the key
+    // that mends it; an empty FREQ once the row has a call. No dialog, the cursor stays, and the
+    // contact is still logged (the files leave it out, as the note says).
+    void aFrequencyOnNoBandIsToldBesideTheRow() {
+        QVERIFY(pages_->begin());
+        QLabel* note = child<QLabel>(pages_->entry, "FrequencyNote");
+        QCOMPARE(note->accessibleName(), QStringLiteral("frequency note"));
+        QCOMPARE(note->text(), QString());
+        QLineEdit* frequency = pages_->edit("Edit3");
+        QTest::keyClick(frequency, Qt::Key_1);
+        QCOMPARE(note->text(), QStringLiteral("FREQ on no band: not in the files"));
+        QCOMPARE(note->toolTip(), QStringLiteral("FREQ '1' is on no amateur band, read as MHz, kHz "
+                                                 "or Hz: the contact would be left out of the "
+                                                 "contest files"));
+        QCOMPARE(note->accessibleDescription(), note->toolTip());
+        typeText(frequency, "44300");
+        QCOMPARE(note->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), frequency);
+        pages_->typeInto(frequency, "");
+        QCOMPARE(note->text(), QString());
+        pages_->typeInto(pages_->edit("Edit4"), "YT0B");
+        QCOMPARE(note->text(), QStringLiteral("no FREQ: not in the files"));
+        ENTER(*pages_, {"", "YT0B", {}, "0002", "KN04GL", {}, {}, {}});
+        QCOMPARE(pages_->session.log().contacts().size(), std::size_t{1});
+        QCOMPARE(note->text(), QString());
+        QVERIFY(note->isVisible());
+        QVERIFY(QFontMetrics(note->font()).horizontalAdvance("FREQ on no band: not in the files") <=
+                note->width());
     }
     void retrospectiveContactTakesTheTypedDateAndTime() {
         QVERIFY(pages_->begin());

@@ -130,6 +130,43 @@ private Q_SLOTS:
         QVERIFY(pages_->leaveWithYes());
     }
 
+    // A call refused as a duplicate, its square filled from the known stations, and the right
+    // call typed over it: the square follows the new call, so the contact is not logged with the
+    // refused call's locator.
+    void aCallTypedOverARefusedOneTakesItsOwnSquare() {
+        QVERIFY(open({writeFile("known.txt", "9A4V JN95KI\nHA8IH KN06LN\n")}));
+        QVERIFY(pages_->begin(kHeader));
+        ENTER((*pages_), {"144300", "9A4V", {}, "001", "JN95KI", {}, {}, {}});
+        pages_->typeInto(station(), "9A4V");
+        QTest::keyClick(station(), Qt::Key_Tab);
+        QCOMPARE(square()->text(), QString("JN95KI"));
+        QTest::mouseClick(station(), Qt::LeftButton);
+        ANSWER_DIALOG(seen, pressKey(Qt::Key_Return),
+                      [this] { QTest::keyClick(station(), Qt::Key_Return); });
+        QCOMPARE(seen.text, QStringLiteral("DUPLICATE CONTACT"));
+        QTRY_COMPARE(QApplication::focusWidget(), station());
+        QCOMPARE(station()->selectedText(), QString("9A4V"));
+        typeText(station(), "HA8IH");
+        QCOMPARE(square()->text(), QString("KN06LN"));
+        QCOMPARE(hint(), QString("KN06LN"));
+        QTest::keyClick(station(), Qt::Key_Return);
+        const Contact& logged = pages_->session.log().contacts().contacts().back();
+        QCOMPARE(logged.station, std::string("HA8IH"));
+        QCOMPARE(logged.square, std::string("KN06LN"));
+
+        // Typed over with a call not known, the square is emptied rather than left wrong.
+        pages_->typeInto(station(), "9A4V");
+        QTest::keyClick(station(), Qt::Key_Tab);
+        QTest::mouseClick(station(), Qt::LeftButton);
+        ANSWER_DIALOG(again, pressKey(Qt::Key_Return),
+                      [this] { QTest::keyClick(station(), Qt::Key_Return); });
+        QCOMPARE(again.text, QStringLiteral("DUPLICATE CONTACT"));
+        QTRY_COMPARE(QApplication::focusWidget(), station());
+        typeText(station(), "YT0B");
+        QCOMPARE(square()->text(), QString());
+        QVERIFY(pages_->leaveWithYes());
+    }
+
     // The line follows every key in SQUARE, says once what is missing without a valid own
     // square, and a screen reader reads it by its name with the same text.
     void theLineFollowsEveryKeyAndIsNamed() {
@@ -230,7 +267,8 @@ private Q_SLOTS:
     // The new labels lie in free space: none covers a control of the page.
     void theNewLabelsCoverNoControl() {
         pages_ = std::make_unique<ProgramPages>();
-        const QStringList added{"KnownLocator", "DistanceAndBearing", "KnownStationsStatus"};
+        const QStringList added{"KnownLocator", "DistanceAndBearing", "KnownStationsStatus",
+                                "FrequencyNote"};
         for (const QString& name : added) {
             const QWidget* label = pages_->entry.findChild<QWidget*>(name);
             QVERIFY(label && label->parentWidget() == &pages_->entry);

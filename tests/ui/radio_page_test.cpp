@@ -7,7 +7,7 @@
 #include "support/heartbeat.h"
 #include "support/page_test_fixture.h"
 #include "support/slow_radio.h"
-#include "ui/radio_follower.h"
+#include "ui/radio_link.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -253,7 +253,7 @@ private Q_SLOTS:
         // Time for the radio to answer, or to be found silent, with no page to show it.
         QTest::qWait(3 * kFollowMs);
         QTest::mouseClick(child<QAbstractButton>(program.setupPage(), "Button4"), Qt::LeftButton);
-        // At once, not after the radio's next news: with the dial still, there is none.
+        // At once, not after the radio's next change: with the dial still, there is none.
         QLineEdit* shownFrequency = child<QLineEdit>(program.entryPage(), "Edit3");
         QCOMPARE(shownFrequency->text(), frequency);
         QCOMPARE(shownFrequency->toolTip(), status);

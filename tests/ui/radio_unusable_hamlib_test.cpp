@@ -4,7 +4,7 @@
 // refuses such a radio before any window opens; a program started with one in hand (as the
 // tests start it) says why on FREQ, once, and logs what the operator types as without a radio.
 #include "support/page_test_fixture.h"
-#include "ui/radio_follower.h"
+#include "ui/radio_link.h"
 
 using namespace tessarin::testing;
 

@@ -138,6 +138,7 @@ private Q_SLOTS:
     void aFileThereAlreadyIsReplacedOnlyAfterYes();
     void theDialogListsTheChecksProblemsAndWritesAnyway();
     void stationDetailsNotKeptAreToldOnce();
+    void theProblemsFollowEachKeyInThePeriod();
     void escapeWritesNothingAndAFailureIsReported();
     void contactsWithAWarningAreNamedBeforeAndAfter();
 };
@@ -163,20 +164,20 @@ void ScoreExportPageTest::theScoreLineFollowsEachContactAndAReopenedCopy() {
     };
     ENTER(pages, row("UT5DV", "59001", "KN18DO", "2016-05-07", "1401"));
     QCOMPARE(scoreLine(pages),
-             QString("1 contact · 663 points · 1 square · best UT5DV KN18DO 663 km · last UT5DV "
-                     "663 km"
+             QString("1 contact · 663 points · 1 square · best UT5DV KN18DO 662 km · last UT5DV "
+                     "662 km"
                      " · rate 6/h last 10 min · 1/h last hour"));
     ENTER(pages, row("LZ9X", "59002", "KN1", {}, "1402"));
     QCOMPARE(scoreLine(pages), QString("2 contacts · 663 points · 1 square · 1 not a locator · "
-                                       "best UT5DV KN18DO 663 km · last LZ9X no distance"
+                                       "best UT5DV KN18DO 662 km · last LZ9X no distance"
                                        " · rate 12/h last 10 min · 2/h last hour"));
     ENTER(pages, row("LZ6Z", "59003", "kn13ol", {}, "1403"));
     const QString three("3 contacts · 752 points · 2 squares · 1 not a locator · best UT5DV "
-                        "KN18DO 663 km · last LZ6Z 89 km"
+                        "KN18DO 662 km · last LZ6Z 88 km"
                         " · rate 18/h last 10 min · 3/h last hour");
     QCOMPARE(scoreLine(pages), three);
     // The announcement of a logged contact tells its distance.
-    QVERIFY2(pages.edit("Edit4")->accessibleDescription().contains("LZ6Z serial 003, 89 km."),
+    QVERIFY2(pages.edit("Edit4")->accessibleDescription().contains("LZ6Z serial 003, 88 km."),
              qPrintable(pages.edit("Edit4")->accessibleDescription()));
 
     // A run that stopped: its copy reopened, the line as it was.
@@ -528,6 +529,52 @@ void ScoreExportPageTest::stationDetailsNotKeptAreToldOnce() {
     QFile file(conf);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), kept);
+    QVERIFY(pages.leaveWithYes());
+}
+
+// The problems list follows each key typed in the period, while the cursor is still there, and
+// a line too long for the list is read whole from its tooltip.
+void ScoreExportPageTest::theProblemsFollowEachKeyInThePeriod() {
+    ProgramPages& pages = *pages_;
+    QVERIFY(pages.begin(kHeader));
+    ENTER(pages, {"144.300", "UT5DV", {}, "59001", "KN18DO", {}, {}, {}});
+    QStringList halfTyped;
+    QStringList typed;
+    bool focusKept = false;
+    bool tooltipsWhole = true;
+    answerInTurn(
+        {[&](QWidget* dialog) {
+            QLineEdit* to = nullptr;
+            for (QLineEdit* field : dialog->findChildren<QLineEdit*>())
+                if (field->accessibleName() == QStringLiteral("contest period to, UTC"))
+                    to = field;
+            auto* list = dialog->findChild<QListWidget*>();
+            const auto lines = [list] {
+                QStringList all;
+                for (int i = 0; i < list->count(); ++i)
+                    all << list->item(i)->text();
+                return all;
+            };
+            to->setFocus();
+            to->selectAll();
+            typeText(to, QStringLiteral("2000-01-01 00:0"));
+            halfTyped = lines();
+            QTest::keyClick(to, Qt::Key_0);
+            typed = lines();
+            focusKept = to->hasFocus();
+            for (int i = 0; i < list->count(); ++i)
+                tooltipsWhole &= list->item(i)->toolTip() == list->item(i)->text();
+            pressOn(dialog, Qt::Key_Escape);
+        }},
+        [&pages] { QTest::keyClick(pages.edit("Edit4"), Qt::Key_E, Qt::ControlModifier); });
+    QVERIFY(focusKept);
+    QVERIFY2(halfTyped.contains("contest period to '2000-01-01 00:0': give the date and time in "
+                                "UTC as YYYY-MM-DD HH:MM"),
+             qPrintable(halfTyped.join(u'\n')));
+    QVERIFY2(!typed.isEmpty() &&
+                 typed.last().endsWith("once the contest period has ended (2000-01-01 00:00 UTC)"),
+             qPrintable(typed.join(u'\n')));
+    QVERIFY(tooltipsWhole);
     QVERIFY(pages.leaveWithYes());
 }
 

@@ -1,8 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-tessarin_add_test(setup_page_test SOURCES setup_page_test.cpp ../support/page_checks.h
-                  ../support/program_pages.h ../support/dialog_answers.h ../support/caption_ink.h LIBS program SCREEN 1280x1024)
-tessarin_add_test(entry_page_test SOURCES entry_page_test.cpp ../support/page_checks.h
-                  ../support/program_pages.h ../support/dialog_answers.h ../support/caption_ink.h LIBS program SCREEN 1280x1024)
+# Both pages' layout, screen-reader names and tab order as one table each.
+tessarin_add_test(page_layout_test SOURCES page_layout_test.cpp ../support/page_checks.h
+                  ../support/program_pages.h ../support/caption_ink.h LIBS program SCREEN 1280x1024)
+tessarin_add_test(setup_page_test SOURCES setup_page_test.cpp ../support/program_pages.h
+                  ../support/dialog_answers.h LIBS program SCREEN 1280x1024)
+tessarin_add_test(entry_page_test SOURCES entry_page_test.cpp ../support/program_pages.h
+                  ../support/dialog_answers.h LIBS program SCREEN 1280x1024)
 tessarin_add_test(known_stations_page_test SOURCES known_stations_page_test.cpp ../support/program_pages.h
                   ../support/dialog_answers.h LIBS program SCREEN 1280x1024)
 tessarin_add_test(contact_list_test SOURCES contact_list_test.cpp LIBS program SCREEN 1280x1024)

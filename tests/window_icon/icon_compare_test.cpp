@@ -45,6 +45,13 @@ void TwentyOffByOne(std::vector<IconImage>& images) {
     }
 }
 
+// The given share of the image's pixels, the first ones, one step apart in their blue channel.
+void NudgeShare(IconImage& image, double share) {
+    const auto count = static_cast<std::size_t>(share * static_cast<double>(image.pixels.size()));
+    for (std::size_t i = 0; i < count; ++i)
+        NudgeChannel(image.pixels[i], 0);
+}
+
 void ShiftedRight(std::vector<IconImage>& images) {
     IconImage& image = images.back();
     for (std::uint32_t y = 0; y < image.height; ++y)
@@ -83,6 +90,11 @@ private slots:
                 for (std::uint32_t& pixel : image.pixels)
                     NudgeChannel(pixel, 0);
         }) << false;
+        // The share rounding may account for is 2 % of an image's pixels, at one or two steps.
+        QTest::newRow("2 % of the largest image one step apart")
+            << Change([](auto& images) { NudgeShare(images.back(), 0.02); }) << true;
+        QTest::newRow("3 % of the largest image one step apart")
+            << Change([](auto& images) { NudgeShare(images.back(), 0.03); }) << false;
         QTest::newRow("shifted by one pixel") << Change(ShiftedRight) << false;
         QTest::newRow("scaled up from half the size") << Change(ScaledFromHalf) << false;
         QTest::newRow("upside down") << Change([](auto& images) {

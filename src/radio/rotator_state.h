@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the rotator says at each try, which of it is news to the entry page, and what the turn
+// What the rotator says at each try, what of it changes the entry page, and what the turn
 // key (Ctrl+R) does: turn the antenna to the bearing, stop a turn under way, or say why not.
 // Decided here once, without a widget; the page only shows the line and sends the command.
 #pragma once
 
-#include "radio/radio_news.h"
+#include "radio/radio_state.h"
 #include "radio/rotator_rules.h"
 
 #include <optional>
@@ -42,20 +42,20 @@ struct RotatorPress {
 
 // What the page changes: the rotator's part of the distance-and-bearing line, and a status to
 // announce (the rotator started or stopped answering, or its reason changed).
-struct RotatorUpdate {
+struct RotatorChange {
     std::optional<std::string> line = std::nullopt;
     std::optional<RadioStatus> status = std::nullopt;
 
-    bool operator==(const RotatorUpdate&) const = default;
+    bool operator==(const RotatorChange&) const = default;
 };
 
-class RotatorStory {
+class RotatorState {
 public:
-    // The news in this answer: a line unlike the last ("antenna 127°", "antenna 127°, turning
+    // The change in this answer: a line unlike the last ("antenna 127°", "antenna 127°, turning
     // to 200°", or the status while the rotator does not answer), a status unlike the last.
     // What the turn key said stays on the line for the next two answers (two to four seconds
-    // of a standing antenna) unless they bring news.
-    RotatorUpdate hear(const RotatorAnswer& answer);
+    // of a standing antenna) unless they bring a change.
+    RotatorChange hear(const RotatorAnswer& answer);
     // The turn key with the bearing of the distance-and-bearing line, if there is one: a
     // turn under way (or just asked for) is stopped; otherwise the antenna is turned to the
     // bearing if the rotator answers and its range holds it. What it says is the line now.

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/radio_follower.h"
+#include "ui/radio_fields.h"
 
 #include "ui/accessible_text.h"
 #include "ui/announcement.h"
-#include "ui/entry_page.h"
 #include "ui/widget_text.h"
 
 #include <QEvent>
@@ -43,24 +42,29 @@ void WriteKeepingSelection(QLineEdit& field, const QString& text) {
 
 } // namespace
 
-RadioFollower::RadioFollower(QLineEdit& frequency, QLineEdit& report, QObject* parent)
+RadioFields::RadioFields(QLineEdit& frequency, QLineEdit& report, RadioState& radio,
+                         QObject* parent)
     : QObject(parent), frequency_(frequency), report_(report),
       announcement_(new Announcement(frequency.parentWidget())),
-      row_(CoreText(frequency.accessibleDescription())) {
+      row_(CoreText(frequency.accessibleDescription()), radio) {
     connect(&frequency_, &QLineEdit::textEdited, this, [this] { row_.typedFrequency(); });
     connect(&report_, &QLineEdit::textEdited, this, [this] { row_.typedReport(); });
     frequency_.installEventFilter(this);
 }
 
-void RadioFollower::show(const RadioUpdate& update) {
-    apply(row_.hear(update, CoreText(report_.text())));
+void RadioFields::showSoFar() {
+    apply(row_.readSoFar(CoreText(report_.text())));
 }
 
-void RadioFollower::rowReady(const RadioUpdate& radioNow) {
-    apply(row_.rowReady(radioNow));
+void RadioFields::hear(const RadioAnswer& answer) {
+    apply(row_.hear(answer, CoreText(report_.text())));
 }
 
-void RadioFollower::apply(const RadioRowView& view) {
+void RadioFields::rowReady() {
+    apply(row_.rowReady());
+}
+
+void RadioFields::apply(const RadioRowView& view) {
     if (view.status) {
         const QString status = WidgetText(*view.status);
         frequency_.setToolTip(status);
@@ -73,43 +77,10 @@ void RadioFollower::apply(const RadioRowView& view) {
         WriteKeepingSelection(frequency_, WidgetText(*view.frequency));
 }
 
-bool RadioFollower::eventFilter(QObject* watched, QEvent* event) {
+bool RadioFields::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &frequency_ && LeavesField(*event))
         row_.leftFrequency();
     return QObject::eventFilter(watched, event);
-}
-
-RadioNews::RadioNews(const RigOptions& radio, QObject* parent)
-    : QObject(parent),
-      // Queued to this object's thread; answers still queued when it goes are dropped with it.
-      poller_(std::make_unique<RadioPoller>(radio, [this](const RadioAnswer& answer) {
-          QMetaObject::invokeMethod(
-              this, [this, answer] { heard(answer); }, Qt::QueuedConnection);
-      })) {}
-
-RadioNews::~RadioNews() = default;
-
-void RadioNews::heard(const RadioAnswer& answer) {
-    const RadioUpdate update = story_.hear(answer);
-    if (follower_)
-        follower_->show(update);
-}
-
-void RadioNews::tell(RadioFollower& follower) {
-    follower.show(story_.whole());
-    follower_ = &follower;
-}
-
-void RadioNews::rowReady() {
-    if (follower_)
-        follower_->rowReady(story_.forNextContact());
-}
-
-void AttachRadio(EntryPage& page, RadioNews& news) {
-    auto* follower = new RadioFollower(page.frequencyField(), page.reportField(), &page);
-    page.followRadio(news.story());
-    QObject::connect(&page, &EntryPage::rowReady, &news, &RadioNews::rowReady);
-    news.tell(*follower);
 }
 
 } // namespace tessarin

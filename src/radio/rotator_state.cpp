@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "radio/rotator_news.h"
+#include "radio/rotator_state.h"
 
 #include <cmath>
 
@@ -15,8 +15,8 @@ std::string LineOf(const RotatorAnswer& answer) {
 
 } // namespace
 
-RotatorUpdate RotatorStory::hear(const RotatorAnswer& answer) {
-    RotatorUpdate update;
+RotatorChange RotatorState::hear(const RotatorAnswer& answer) {
+    RotatorChange update;
     if (!last_ || last_->status != answer.status)
         update.status = answer.status;
     std::string line = LineOf(answer);
@@ -32,7 +32,7 @@ RotatorUpdate RotatorStory::hear(const RotatorAnswer& answer) {
     return update;
 }
 
-RotatorPress RotatorStory::press(std::optional<int> bearing) {
+RotatorPress RotatorState::press(std::optional<int> bearing) {
     if (!last_)
         return said({std::nullopt, "rotator not answering yet"});
     if (!last_->status.answering)
@@ -51,7 +51,7 @@ RotatorPress RotatorStory::press(std::optional<int> bearing) {
                  "turning the antenna to " + BearingText(*bearing)});
 }
 
-RotatorPress RotatorStory::said(RotatorPress press) {
+RotatorPress RotatorState::said(RotatorPress press) {
     if (answersForWord_ == 0)
         lineBeforeWord_ = line_;
     line_ = press.said;
@@ -59,7 +59,7 @@ RotatorPress RotatorStory::said(RotatorPress press) {
     return press;
 }
 
-std::optional<double> RotatorStory::heading() const {
+std::optional<double> RotatorState::heading() const {
     if (!last_ || !last_->status.answering || !last_->heading)
         return std::nullopt;
     return std::fmod(std::fmod(*last_->heading, 360.0) + 360.0, 360.0);

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "radio/radio_news.h"
+#include "radio/radio_state.h"
 
 namespace tessarin {
 
 namespace {
 
 // Nothing when both modes are offered the same report (an unknown mode and SSB both "59").
-std::optional<RadioUpdate::ReportOffer> OfferChange(RadioMode before, RadioMode now) {
+std::optional<RadioChange::ReportOffer> OfferChange(RadioMode before, RadioMode now) {
     const std::string_view replaced = OfferedReport(before);
     const std::string_view offered = OfferedReport(now);
     if (replaced == offered)
         return std::nullopt;
-    return RadioUpdate::ReportOffer{replaced, offered};
+    return RadioChange::ReportOffer{replaced, offered};
 }
 
 RadioMode LastMode(const std::optional<RadioReading>& reading) {
@@ -20,8 +20,8 @@ RadioMode LastMode(const std::optional<RadioReading>& reading) {
 
 } // namespace
 
-RadioUpdate RadioStory::hear(const RadioAnswer& answer) {
-    RadioUpdate update;
+RadioChange RadioState::hear(const RadioAnswer& answer) {
+    RadioChange update;
     if (status_ != answer.status) {
         status_ = answer.status;
         update.status = answer.status;
@@ -39,8 +39,8 @@ RadioUpdate RadioStory::hear(const RadioAnswer& answer) {
     return update;
 }
 
-RadioUpdate RadioStory::whole() const {
-    RadioUpdate update;
+RadioChange RadioState::asChange() const {
+    RadioChange update;
     update.status = status_;
     if (reading_) {
         update.frequency = reading_->frequency;
@@ -49,8 +49,8 @@ RadioUpdate RadioStory::whole() const {
     return update;
 }
 
-RadioUpdate RadioStory::forNextContact() const {
-    RadioUpdate update;
+RadioChange RadioState::forNextContact() const {
+    RadioChange update;
     if (!reading_)
         return update;
     update.report = {OfferedReport(RadioMode::Unknown), OfferedReport(reading_->mode)};

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tessarin/kept_options.h"
+
+#include "tessarin/command_line.h"
+
+#include <QSettings>
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace tessarin {
+
+namespace {
+
+constexpr std::string_view kGroup = "options";
+constexpr std::string_view kKnownStations = "known-stations";
+constexpr std::array<std::string_view, 7> kKeptOptions{
+    "rig-model", "rig-file", "rig-speed", "rot-model", "rot-file", "rot-speed", kKnownStations};
+
+// The kept options as command-line words, "--rig-model=3073"; a problem for a key that is none
+// of them, which a typing error in the file would otherwise make vanish without a word.
+std::vector<std::string> keptWords(QSettings& settings, std::optional<std::string>& problem) {
+    std::vector<std::string> words{"tessarin"};
+    settings.beginGroup(QString::fromLatin1(kGroup.data(), kGroup.size()));
+    for (const QString& key : settings.childKeys()) {
+        const std::string name = key.toStdString();
+        if (std::find(kKeptOptions.begin(), kKeptOptions.end(), name) == kKeptOptions.end()) {
+            if (!problem)
+                problem = "'" + name +
+                          "' is not an option kept here (rig-model, rig-file, rig-speed, "
+                          "rot-model, rot-file, rot-speed or known-stations)";
+            continue;
+        }
+        // A list of files is kept as the settings file keeps a list: "a.edi, b.txt".
+        const QStringList values = name == kKnownStations
+                                       ? settings.value(key).toStringList()
+                                       : QStringList{settings.value(key).toString()};
+        for (const QString& value : values)
+            words.push_back("--" + name + "=" + value.toStdString());
+    }
+    settings.endGroup();
+    return words;
+}
+
+std::vector<const char*> argumentsOf(const std::vector<std::string>& words) {
+    std::vector<const char*> arguments;
+    for (const std::string& word : words)
+        arguments.push_back(word.c_str());
+    arguments.push_back(nullptr);
+    return arguments;
+}
+
+} // namespace
+
+StartReading ReadStartOptions(QSettings& settings, int argc, const char* const* argv) {
+    StartReading reading;
+    StartOptions& options = reading.options;
+    options.radio = RadioFromCommandLine(argc, argv);
+    options.rotator = RotatorFromCommandLine(argc, argv);
+    options.knownStationFiles = KnownStationFilesFromCommandLine(argc, argv);
+
+    std::optional<std::string> problem;
+    const std::vector<std::string> words = keptWords(settings, problem);
+    // A device the command line names wins whole: a kept speed never joins another radio.
+    std::vector<std::string> judged{"tessarin"};
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const bool radio = words[i].starts_with("--rig-");
+        const bool rotator = words[i].starts_with("--rot-");
+        if ((radio && options.radio) || (rotator && options.rotator))
+            continue;
+        judged.push_back(words[i]);
+    }
+    const std::vector<const char*> taken = argumentsOf(judged);
+    const int takenCount = static_cast<int>(judged.size());
+    if (!problem)
+        problem = CommandLineProblem(takenCount, taken.data());
+    if (problem) {
+        reading.problem = "tessarin: " + settings.fileName().toStdString() + ", [" +
+                          std::string(kGroup) + "]: " + *problem + "\n";
+        return reading;
+    }
+    if (!options.radio)
+        options.radio = RadioFromCommandLine(takenCount, taken.data());
+    if (!options.rotator)
+        options.rotator = RotatorFromCommandLine(takenCount, taken.data());
+    std::vector<std::filesystem::path> files =
+        KnownStationFilesFromCommandLine(takenCount, taken.data());
+    files.insert(files.end(), options.knownStationFiles.begin(), options.knownStationFiles.end());
+    options.knownStationFiles = std::move(files);
+    return reading;
+}
+
+} // namespace tessarin
