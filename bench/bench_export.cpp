@@ -9,12 +9,14 @@
 #include "formats/civil_time.h"
 #include "formats/claimed_score.h"
 #include "formats/contest_files.h"
+#include "formats/log_score.h"
 #include "formats/prepared_log.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <unistd.h>
 
@@ -123,6 +125,48 @@ void BM_ScoreAdd(benchmark::State& state) {
         benchmark::DoNotOptimize(score.add("S", kLocators[++n % kLocatorCount]));
 }
 
+// The contacts of a log on five bands, each station worked on each band once, then again on
+// 144 MHz: the score line's count band by band with the duplicate rule.
+std::vector<Contact> bandLog(std::size_t count) {
+    constexpr const char* kFrequencies[] = {"144.300", "432.200", "1296.200", "2320.200",
+                                            "10368.200"};
+    std::vector<Contact> contacts;
+    contacts.reserve(count);
+    for (std::size_t n = 0; n < count; ++n) {
+        std::string station = "S";
+        station += std::to_string(n / 5 % (count / 6 + 1));
+        contacts.push_back({"2016-05-07", "14:10", kFrequencies[n % 5], station, "59",
+                            SerialText(n / 5 + 1), "59 001", kLocators[n % kLocatorCount], ""});
+    }
+    return contacts;
+}
+
+// One contact added to the score line's count of a log that already holds `range(0)` contacts
+// on five bands (its band read from FREQ, the duplicate rule by band).
+void BM_BandScoreAdd(benchmark::State& state) {
+    const EntrantHeader header{{"", "LZ1JH", "", "", "", "", "", "KN12PQ"}};
+    const std::vector<Contact> contacts = bandLog(static_cast<std::size_t>(state.range(0)) + 5000);
+    LogScore score;
+    score.restart(header, std::span(contacts).first(static_cast<std::size_t>(state.range(0))));
+    std::size_t n = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(score.add(contacts[n]));
+        if (++n == contacts.size())
+            n = static_cast<std::size_t>(state.range(0));
+    }
+}
+
+// The count made afresh, as a reopened log makes it, and its line.
+void BM_BandScoreRestart(benchmark::State& state) {
+    const EntrantHeader header{{"", "LZ1JH", "", "", "", "", "", "KN12PQ"}};
+    const std::vector<Contact> contacts = bandLog(static_cast<std::size_t>(state.range(0)));
+    LogScore score;
+    for (auto _ : state) {
+        score.restart(header, contacts);
+        benchmark::DoNotOptimize(ScoreLineText(score));
+    }
+}
+
 void formats(benchmark::internal::Benchmark* benchmark) {
     benchmark->ArgNames({"format", "contacts"});
     for (const ContestFormat format :
@@ -136,5 +180,7 @@ void formats(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_ExportText)->Apply(formats);
 BENCHMARK(BM_ExportFile)->Apply(formats);
 BENCHMARK(BM_ScoreAdd)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_BandScoreAdd)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_BandScoreRestart)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -2,7 +2,8 @@
 // One change in the export dialog on a 10,000-contact open log: ExportOffer::propose (the
 // check and the plan of the choice, worded) for each format, with real-time stamps read
 // through a real time zone and with typed UTC times, and the whole dialog's reaction to a
-// change of format (the proposal shown and painted), offscreen.
+// change of format (the proposal shown and painted), offscreen; and the dialog opened on a
+// clean log and on one where every contact is a problem of the check (10,000 lines listed).
 #include "local_time/system_time.h"
 #include "page_bench.h"
 #include "presentation/export_offer.h"
@@ -34,6 +35,7 @@ constexpr std::int64_t kContestBegins = 1462629600; // 2016-05-07 14:00 UTC
 constexpr std::size_t kContacts = 10000;
 
 enum Times { TypedUtc, LocalStamps };
+enum Squares { Locators, NotLocators };
 
 std::string twoDigits(std::int64_t value) {
     std::string text = value < 10 ? "0" : "";
@@ -42,14 +44,15 @@ std::string twoDigits(std::int64_t value) {
 }
 
 // A 24-hour contest's log of `kContacts`, opened in a folder of its own: the clock's stamps of
-// a station in Sofia (three hours ahead of UTC in May), or times typed from a UTC paper log.
+// a station in Sofia (three hours ahead of UTC in May), or times typed from a UTC paper log;
+// with NotLocators every SQUARE is a four-character square, which the check lists.
 struct OpenContest {
     QTemporaryDir folder;
     QString startedIn = QDir::currentPath();
     LogSession session;
     TimeReading reading;
 
-    explicit OpenContest(Times times) {
+    explicit OpenContest(Times times, Squares squares = Locators) {
         QDir::setCurrent(folder.path());
         ::setenv("TZ", "Europe/Sofia", 1);
         ::tzset();
@@ -71,6 +74,8 @@ struct OpenContest {
             row.received = "59 ";
             row.received += std::to_string(n % 900 + 1);
             row.square = kLocators[n % kLocatorCount];
+            if (squares == NotLocators)
+                row.square.resize(4);
             if (times == TypedUtc) {
                 row.date = minutes < 24 * 60 ? "2016-05-07" : "2016-05-08";
                 row.time = twoDigits(minutes / 60 % 24) + ":" + twoDigits(minutes % 60);
@@ -176,7 +181,7 @@ BENCHMARK(BM_PlanOpenLog)
 
 // The operator picks another format: the dialog proposes it and paints what it shows.
 void BM_DialogFormatChange(benchmark::State& state) {
-    OpenContest contest(static_cast<Times>(state.range(0)));
+    OpenContest contest(static_cast<Times>(state.range(0)), static_cast<Squares>(state.range(1)));
     ExportOffer offer(contest.session, contest.reading, kContestBegins + 86400);
     ExportDialog dialog(ExportOffer::Formats(), ExportOffer::StationFields(), offer.firstChoice(),
                         [&offer](const ExportChoice& choice) { return offer.propose(choice); });
@@ -192,9 +197,33 @@ void BM_DialogFormatChange(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DialogFormatChange)
-    ->ArgNames({"local"})
-    ->Arg(LocalStamps)
-    ->Arg(TypedUtc)
+    ->ArgNames({"local", "faulty"})
+    ->ArgsProduct({{LocalStamps, TypedUtc}, {Locators, NotLocators}})
+    ->Unit(benchmark::kMillisecond);
+
+// EXPORT pressed: the offer made, the dialog made on its first proposal (the check and the plan),
+// shown and painted until the event loop is idle, and closed. On a faulty log the check lists
+// every contact.
+void BM_DialogOpens(benchmark::State& state) {
+    OpenContest contest(TypedUtc, static_cast<Squares>(state.range(0)));
+    std::size_t problems = 0;
+    for (auto _ : state) {
+        ExportOffer offer(contest.session, contest.reading, kContestBegins + 86400);
+        ExportDialog dialog(ExportOffer::Formats(), ExportOffer::StationFields(),
+                            offer.firstChoice(), [&](const ExportChoice& choice) {
+                                ExportProposal proposal = offer.propose(choice);
+                                problems = proposal.problems.size();
+                                return proposal;
+                            });
+        dialog.show();
+        RunUntilIdle();
+    }
+    state.counters["problems"] = static_cast<double>(problems);
+}
+BENCHMARK(BM_DialogOpens)
+    ->ArgNames({"faulty"})
+    ->Arg(Locators)
+    ->Arg(NotLocators)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

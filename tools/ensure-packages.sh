@@ -33,6 +33,8 @@ TESSARIN_TEST_PACKAGES=(
     libhamlib-utils
     # Tests that need a real X server, and reading the window icon there.
     xvfb xauth x11-utils
+    # A window manager for the tests of the entry page framed as on a desktop.
+    openbox
     # The screen reader's accessibility bus, for the contacts list's screen-reader test.
     dbus-daemon at-spi2-core
     # The package tests: building the .deb, checking it and its menu entry.

@@ -29,4 +29,17 @@ ContactScore ClaimedScore::add(std::string_view call, std::string_view locator) 
     return score;
 }
 
+ContactScore ClaimedScore::addDuplicate(std::string_view call, std::string_view locator) {
+    ++duplicates_;
+    ContactScore score;
+    ScoredContact scored{std::string(call), std::string(locator), {}};
+    if (LocatorCentre(locator)) {
+        score.locatorValid = true;
+        scored.locator = LocatorText(locator);
+    }
+    scored.score = score;
+    last_ = std::move(scored);
+    return score;
+}
+
 } // namespace tessarin

@@ -37,8 +37,15 @@ public:
 
     // Scores one contact and adds it to the totals.
     ContactScore add(std::string_view call, std::string_view locator);
+    // Takes a duplicate contact: it scores nothing, opens no square and is left out of the
+    // totals, but it is the last contact.
+    ContactScore addDuplicate(std::string_view call, std::string_view locator);
 
+    // The contacts that count: duplicates left out.
     std::size_t contacts() const { return contacts_; }
+    std::size_t duplicates() const { return duplicates_; }
+    // Every contact taken, duplicates included: the records a file holds.
+    std::size_t records() const { return contacts_ + duplicates_; }
     long long points() const { return points_; }
     std::size_t squares() const { return squares_.size(); }
     // Contacts whose square received is not a locator: they score 0.
@@ -51,6 +58,7 @@ public:
 private:
     std::optional<GeoPoint> own_;
     std::size_t contacts_ = 0;
+    std::size_t duplicates_ = 0;
     long long points_ = 0;
     std::size_t unscored_ = 0;
     std::unordered_set<std::string> squares_;

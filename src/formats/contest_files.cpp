@@ -57,7 +57,7 @@ void ediRecord(std::string& text, const ExportContact& contact) {
     field("");
     field(contact.score.newSquare ? "N" : "");
     field("");
-    text.append(kCrLf); // the duplicate mark stays empty: the log refuses duplicates
+    text.append(contact.duplicateOf ? "D" : "").append(kCrLf);
 }
 
 // The first and the last day of the band's contacts by their time, whatever order they were
@@ -78,7 +78,7 @@ std::string ediText(const PreparedLog& log, const BandScore& band) {
     const ExportHeader& header = log.header;
     const ClaimedScore& score = band.score;
     std::string text;
-    text.reserve(512 + 64 * score.contacts());
+    text.reserve(512 + 64 * score.records());
     text.append("[REG1TEST;1]").append(kCrLf);
     ediLine(text, "TName", header.title);
     const auto [first, last] = datesOf(log, band);
@@ -108,7 +108,8 @@ std::string ediText(const PreparedLog& log, const BandScore& band) {
             best ? best->call + ";" + best->locator + ";" + std::to_string(best->score.points)
                  : std::string());
     text.append("[Remarks]").append(kCrLf);
-    text.append("[QSORecords;").append(std::to_string(score.contacts())).append("]");
+    // Every record follows, duplicates included; the claims above leave duplicates out.
+    text.append("[QSORecords;").append(std::to_string(score.records())).append("]");
     text.append(kCrLf);
     for (std::size_t i = band.firstContact; i <= band.lastContact; ++i) {
         if (log.contacts[i].band == band.band)

@@ -18,13 +18,36 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
 
 // Squares are read as the files take them (SquareAsFiled), so the line claims what an export would.
 void LogScore::restart(const EntrantHeader& header, std::span<const Contact> contacts) {
-    score_ = ClaimedScore(SquareAsFiled(header.values[EntrantHeader::kGridSquareSent]));
+    ownLocator_ = SquareAsFiled(header.values[EntrantHeader::kGridSquareSent]);
+    score_ = ClaimedScore(ownLocator_);
+    bands_.clear();
+    duplicates_.clear();
+    duplicates_.reserve(contacts.size());
     for (const Contact& contact : contacts)
         add(contact);
 }
 
+BandTally& LogScore::tallyOf(const Band* band) {
+    for (BandTally& tally : bands_) {
+        if (tally.band == band)
+            return tally;
+    }
+    bands_.push_back({band, ClaimedScore(ownLocator_)});
+    return bands_.back();
+}
+
 ContactScore LogScore::add(const Contact& contact) {
-    return score_.add(contact.station, SquareAsFiled(contact.square));
+    const std::string locator = SquareAsFiled(contact.square);
+    const Band* band = ReadFrequency(contact.frequency).band;
+    if (!band)
+        return score_.add(contact.station, locator);
+    BandTally& tally = tallyOf(band);
+    if (duplicates_.add(band, contact.station, contact.serial)) {
+        tally.score.addDuplicate(contact.station, locator);
+        return score_.addDuplicate(contact.station, locator);
+    }
+    tally.score.add(contact.station, locator);
+    return score_.add(contact.station, locator);
 }
 
 std::string GroupedNumber(long long value) {
@@ -53,6 +76,8 @@ std::string ScoreLineText(const ClaimedScore& score) {
     if (score.unscored() > 0)
         text += std::string(kDot) + GroupedNumber(static_cast<long long>(score.unscored())) +
                 " not a locator";
+    if (score.duplicates() > 0)
+        text += std::string(kDot) + counted(score.duplicates(), "duplicate", "duplicates");
     if (const std::optional<ScoredContact>& best = score.best())
         text += std::string(kDot) + "best " + best->call + " " + best->locator + " " +
                 ContactDistanceText(best->score);
@@ -61,6 +86,35 @@ std::string ScoreLineText(const ClaimedScore& score) {
         text += std::string(kDot) + "last " + last->call +
                 (distance.empty() ? std::string(" no distance") : " " + distance);
     }
+    return text;
+}
+
+std::string ScoreLineText(const LogScore& score) {
+    const std::vector<BandTally>& bands = score.bands();
+    const ClaimedScore& all = score.score();
+    if (bands.size() <= 1)
+        return ScoreLineText(all);
+    std::string text;
+    std::size_t onBands = 0;
+    for (const BandTally& band : bands) {
+        if (!text.empty())
+            text += " \u2014 ";
+        text += std::string(band.band->adif) + " " +
+                GroupedNumber(static_cast<long long>(band.score.contacts()));
+        if (all.hasOwnLocator())
+            text += std::string(kDot) + GroupedNumber(band.score.points()) + " pts";
+        onBands += band.score.contacts();
+    }
+    if (!all.hasOwnLocator())
+        text += std::string(kDot) + "points need your grid square on the set-up page";
+    if (all.unscored() > 0)
+        text += std::string(kDot) + GroupedNumber(static_cast<long long>(all.unscored())) +
+                " not a locator";
+    if (all.duplicates() > 0)
+        text += std::string(kDot) + counted(all.duplicates(), "duplicate", "duplicates");
+    if (all.contacts() > onBands)
+        text += std::string(kDot) +
+                GroupedNumber(static_cast<long long>(all.contacts() - onBands)) + " on no band";
     return text;
 }
 
@@ -76,6 +130,9 @@ std::vector<std::string> ClaimedScoreLines(const PreparedLog& log) {
             line += ", best DX " + best->call + " " + best->locator + " " +
                     std::to_string(WholeKm(best->score.km)) + " km (" +
                     std::to_string(best->score.points) + " points)";
+        if (score.duplicates() > 0)
+            line += ", " + std::to_string(score.duplicates()) +
+                    (score.duplicates() == 1 ? " duplicate" : " duplicates") + " without points";
         lines.push_back(std::move(line));
     }
     if (log.bands.size() > 1)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/contest_data.h"
+#include "formats/band_duplicates.h"
 #include "formats/claimed_score.h"
 #include "formats/prepared_log.h"
 
@@ -13,26 +14,48 @@
 
 namespace tessarin {
 
-// Running totals over every contact of the log, all bands together, by the rules of the
-// export: adding a contact costs the same however long the log is.
+// What the contacts of one band claim.
+struct BandTally {
+    const Band* band = nullptr;
+    ClaimedScore score;
+};
+
+// Running totals over every contact of the log, all bands together and band by band, by the
+// rules of the export (a duplicate on its band scores nothing): adding a contact costs the same
+// however long the log is.
 class LogScore {
 public:
     // Counts afresh from the header's grid square and the contacts already logged.
     void restart(const EntrantHeader& header, std::span<const Contact> contacts);
     ContactScore add(const Contact& contact);
 
+    // All bands together; a contact whose FREQ is on no band counts here only.
     const ClaimedScore& score() const { return score_; }
+    // Each band's claim, as its EDI file makes it, in the order the bands were first worked.
+    const std::vector<BandTally>& bands() const { return bands_; }
 
 private:
+    BandTally& tallyOf(const Band* band);
+
+    std::string ownLocator_;
     ClaimedScore score_{""};
+    std::vector<BandTally> bands_;
+    BandDuplicates duplicates_;
 };
 
 // "63 contacts · 17,634 points · 52 squares · best UT5DV KN18DO 662 km · last LZ6Z 88 km";
 // without a valid own locator the points give way to "points need your grid square on the
-// set-up page", and contacts whose square is not a locator are counted ("2 not a locator").
-// Points are claimed as the files claim them (the whole kilometres plus one); distances are in
-// whole km, as the distance-and-bearing line and the map give them.
+// set-up page", and contacts whose square is not a locator are counted ("2 not a locator"), as
+// are duplicates, which the contacts and points leave out ("1 duplicate"). Points are claimed as
+// the files claim them (the whole kilometres plus one); distances are in whole km, as the
+// distance-and-bearing line and the map give them.
 std::string ScoreLineText(const ClaimedScore& score);
+
+// The score line of a log: as above for a log on one band; on several, each band's contacts
+// and points as its EDI file claims them, "2m 62 · 17,633 pts — 70cm 12 · 2,101 pts", then what
+// the points need and the contacts that score nothing for want of a locator, as duplicates or
+// for want of a band.
+std::string ScoreLineText(const LogScore& score);
 
 // The distance of a contact that scored, in whole km, "88 km"; empty when it scored no points.
 std::string ContactDistanceText(const ContactScore& score);

@@ -187,6 +187,8 @@ PreparedLog PrepareExport(const EntrantHeader& header, std::span<const LoggedCon
             {{{}, EntrantHeader::kGridSquareSent, {}},
              QuotedValue(log.header.locator) + " is not a locator: every contact scores 0 points"});
     log.contacts.reserve(contacts.size());
+    BandDuplicates duplicates;
+    duplicates.reserve(contacts.size());
     for (const LoggedContact& logged : contacts) {
         // A contact on no band has no place in a file: the files go out without it and the
         // warning names it, where one mistyped FREQ used to hold back the whole log.
@@ -200,7 +202,9 @@ PreparedLog PrepareExport(const EntrantHeader& header, std::span<const LoggedCon
         }
         ExportContact contact = exportContact(logged, frequency, plain, log.warnings);
         BandScore& band = bandScoreFor(log, contact.band, log.header.locator);
-        contact.score = band.score.add(contact.call, contact.locator);
+        contact.duplicateOf = duplicates.add(contact.band, contact.call, contact.sentNumber);
+        contact.score = contact.duplicateOf ? band.score.addDuplicate(contact.call, contact.locator)
+                                            : band.score.add(contact.call, contact.locator);
         band.lastContact = log.contacts.size();
         if (contact.score.locatorValid)
             contact.locator = LocatorText(contact.locator);

@@ -6,6 +6,7 @@
 
 #include "core/contest_data.h"
 #include "formats/band.h"
+#include "formats/band_duplicates.h"
 #include "formats/civil_time.h"
 #include "formats/claimed_score.h"
 #include "formats/edi_station.h"
@@ -88,6 +89,9 @@ struct ExportContact {
     std::string notes;
     Mode mode = Mode::None;
     ContactScore score; // `newSquare` counts within the contact's band
+    // The first contact with the same station on the band, when this one is a duplicate of
+    // it: then it scores nothing.
+    std::optional<WorkedOnBand> duplicateOf;
 };
 
 // The header in 7-bit ASCII.
@@ -140,9 +144,10 @@ FieldText FieldTextOf(std::string_view typed);
 std::string ReportsTellNoMode(std::string_view sent, std::string_view received);
 
 // Applies the shared rules to every contact. A contact whose frequency is on no band is left
-// out, with a warning. Throws ExportError for the first contact that cannot be exported (no
-// call, a RCVD that cannot be split) and for a header without a call sign or with one that
-// would split a field; a SQUARE that is not a locator, a report or square that would split a
+// out, with a warning; one with a station already worked on its band is a duplicate
+// (BandDuplicates): kept, scoring nothing. Throws ExportError for the first contact that cannot be
+// exported (no call, a RCVD that cannot be split) and for a header without a call sign or with one
+// that would split a field; a SQUARE that is not a locator, a report or square that would split a
 // field, text that is not 7-bit and reports that tell no mode are warnings.
 PreparedLog PrepareExport(const EntrantHeader& header, std::span<const LoggedContact> contacts);
 

@@ -3,6 +3,7 @@
 
 #include "core/text_pieces.h"
 #include "formats/band.h"
+#include "formats/band_duplicates.h"
 #include "formats/call_sign.h"
 #include "formats/exchange.h"
 #include "formats/locator.h"
@@ -180,9 +181,10 @@ public:
         const std::string_view shownSerial = contact.serial.empty() ? serial : contact.serial;
         list_.atContact(index, shownSerial, WithoutOuterSpaces(contact.station));
         checkTime(contact, instant, shownSerial);
-        checkFrequency(contact.frequency);
+        const Band* band = checkFrequency(contact.frequency);
         checkCallSign(list_, CheckRule::CallSign, "STATION", "STATION ", contact.station);
         checkSevenBit(list_, "STATION", "STATION ", contact.station);
+        checkDuplicate(band, contact.station, shownSerial);
         checkSevenBit(list_, "RPT", "RPT ", contact.report);
         checkSerialNumber(contact);
         checkSevenBit(list_, "RCVD", "RCVD ", contact.received);
@@ -216,15 +218,24 @@ private:
         previous_ = PreviousInstant{utc, std::string(serial), stamped};
     }
 
-    void checkFrequency(const std::string& frequency) {
+    // The contact's band, where its FREQ is on one.
+    const Band* checkFrequency(const std::string& frequency) {
         if (WithoutOuterSpaces(frequency).empty()) {
             list_.add(CheckRule::Frequency, "FREQ", "FREQ is empty");
-            return;
+            return nullptr;
         }
         const FrequencyReading reading = ReadFrequency(frequency);
         if (!reading.band)
             list_.add(CheckRule::Frequency, "FREQ",
                       "FREQ " + QuotedValue(frequency) + " is " + reading.problem);
+        return reading.band;
+    }
+
+    // By the files' rule: the band's file claims nothing for it.
+    void checkDuplicate(const Band* band, std::string_view station, std::string_view serial) {
+        if (const std::optional<WorkedOnBand> first = duplicates_.add(band, station, serial))
+            list_.add(CheckRule::Duplicate, "STATION",
+                      "duplicate of " + first->serial + " on " + BandName(*first->band));
     }
 
     void checkSerialNumber(const Contact& contact) {
@@ -243,6 +254,7 @@ private:
     ProblemList& list_;
     const ContestPeriod& period_;
     std::optional<PreviousInstant> previous_;
+    BandDuplicates duplicates_;
 };
 
 } // namespace

@@ -38,6 +38,7 @@ enum class CheckRule {
     SevenBitText,      // text the files get changed to 7-bit ASCII
     Frequency,         // FREQ on no amateur band
     UnreadLine,        // a line of the file that cannot be read back, so it is not checked
+    Duplicate,         // a station already worked on the band: it scores nothing
 };
 
 struct CheckPlace {

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "map/map_content.h"
 
+#include "formats/band.h"
 #include "formats/locator.h"
 #include "formats/typed_square.h"
 #include "known_stations/distance_and_bearing.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -41,6 +43,7 @@ void MapContent::restart(std::string_view ownLocator, std::span<const Contact> c
     dots_.clear();
     spots_.clear();
     spotOfLocator_.clear();
+    bands_.clear();
     worked_.clear();
     withoutLocator_ = 0;
     farthest_.reset();
@@ -73,16 +76,28 @@ void MapContent::add(const Contact& contact) {
         return;
     }
     const BearingDistance polar = projection_->polar(*where);
-    dots_.push_back(
-        {contact.station, LocatorText(square), contact.date, contact.time, polar, PlaneOf(polar)});
+    const std::size_t band = bandOf(contact);
+    dots_.push_back({contact.station, LocatorText(square), contact.date, contact.time, polar,
+                     PlaneOf(polar), band});
     worked_.insert(SquareOf(square));
-    const auto [spot, isNew] = spotOfLocator_.try_emplace(dots_.back().locator, spots_.size());
+    const auto [spot, isNew] = spotOfLocator_.try_emplace(
+        dots_.back().locator + '\t' + std::to_string(band), spots_.size());
     if (isNew)
-        spots_.push_back({dots_.back().at, 0, 0});
+        spots_.push_back({dots_.back().at, 0, 0, band});
     spots_[spot->second].newest = dots_.size() - 1;
     ++spots_[spot->second].count;
     if (!farthest_ || polar.km > dots_[*farthest_].polar.km)
         farthest_ = dots_.size() - 1;
+}
+
+std::size_t MapContent::bandOf(const Contact& contact) {
+    const Band* band = ReadFrequency(contact.frequency).band;
+    const std::string name = band ? std::string(band->adif) : std::string("no band");
+    const auto known = std::find(bands_.begin(), bands_.end(), name);
+    if (known != bands_.end())
+        return static_cast<std::size_t>(known - bands_.begin());
+    bands_.push_back(name);
+    return bands_.size() - 1;
 }
 
 void MapContent::setTypedLocator(std::string_view text) {
@@ -129,8 +144,10 @@ std::optional<std::size_t> DotNear(const MapContent& content, const MapView& vie
 }
 
 std::string DotText(const MapContent& content, const MapDot& dot) {
-    std::string text = dot.station + " " + dot.locator + " · " +
-                       KmAndDegrees(content.ownLocator(), dot.locator, " · ");
+    std::string text = dot.station + " " + dot.locator + " · ";
+    if (content.bands().size() > 1)
+        text += content.bands()[dot.band] + " · ";
+    text += KmAndDegrees(content.ownLocator(), dot.locator, " · ");
     const std::string when =
         dot.date.empty() || dot.time.empty() ? dot.date + dot.time : dot.date + " " + dot.time;
     if (!when.empty())
@@ -161,6 +178,15 @@ std::string MapSummary(const MapContent& content) {
     text += ".";
     if (content.dots().empty())
         return text;
+    if (content.bands().size() > 1) {
+        std::vector<std::size_t> perBand(content.bands().size());
+        for (const MapDot& dot : content.dots())
+            ++perBand[dot.band];
+        for (std::size_t band = 0; band < perBand.size(); ++band)
+            text += (band == 0 ? " By band: " : ", ") + content.bands()[band] + " " +
+                    std::to_string(perBand[band]);
+        text += ".";
+    }
     std::array<std::size_t, 8> eighths{};
     for (const MapDot& dot : content.dots())
         ++eighths[static_cast<std::size_t>(CompassEighth(dot.polar.bearing))];

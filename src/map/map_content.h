@@ -25,13 +25,16 @@ struct MapDot {
     std::string time;
     BearingDistance polar;
     PlanePoint at;
+    std::size_t band = 0; // its index in MapContent::bands()
 };
 
-// One place on the map where contacts lie: every contact of the same locator is drawn there.
+// One place on the map where contacts lie: every contact of the same locator and band is drawn
+// there.
 struct MapSpot {
     PlanePoint at;
     std::size_t newest = 0; // the index of its newest dot
     std::size_t count = 0;
+    std::size_t band = 0;
 };
 
 // The locator being typed on the entry row, where it is one.
@@ -57,6 +60,9 @@ public:
     const std::vector<MapDot>& dots() const { return dots_; }
     const std::vector<MapSpot>& spots() const { return spots_; }
     const std::set<std::string>& workedSquares() const { return worked_; }
+    // The bands of the dots, in the order they were first worked: "2m", "70cm", and "no band"
+    // for a FREQ on none. Each is drawn in a colour of its own.
+    const std::vector<std::string>& bands() const { return bands_; }
     // Contacts whose SQUARE is not a locator: logged, but not on the map.
     std::size_t withoutLocator() const { return withoutLocator_; }
     std::size_t contactCount() const { return dots_.size() + withoutLocator_; }
@@ -74,13 +80,15 @@ public:
 
 private:
     void add(const Contact& contact);
+    std::size_t bandOf(const Contact& contact);
     void placeTypedLocator();
 
     std::string ownLocator_;
     std::optional<AzimuthalProjection> projection_;
     std::vector<MapDot> dots_;
     std::vector<MapSpot> spots_;
-    std::unordered_map<std::string, std::size_t> spotOfLocator_;
+    std::unordered_map<std::string, std::size_t> spotOfLocator_; // by locator and band
+    std::vector<std::string> bands_;
     std::set<std::string> worked_;
     std::size_t withoutLocator_ = 0;
     std::optional<std::size_t> farthest_;
@@ -97,7 +105,8 @@ std::optional<std::size_t> DotNear(const MapContent& content, const MapView& vie
                                    double reachPixels);
 
 // "LZ6Z KN12PQ · 89 km · 123° · 12/05/2016 14:07": what pointing at a dot names, in whole km
-// and degrees as the entry row's distance-and-bearing line tells them.
+// and degrees as the entry row's distance-and-bearing line tells them; on a map of several
+// bands its band follows the locator ("LZ6Z KN12PQ · 70cm · 89 km …").
 std::string DotText(const MapContent& content, const MapDot& dot);
 
 // The eighth of the compass a bearing lies in, 0 north, 1 north-east, ... 7 north-west, each
@@ -107,6 +116,7 @@ std::string_view CompassEighthName(int eighth);
 
 // What a sighted operator sees, for a screen reader: "Map centred on KN22ID. 63 contacts in
 // 52 squares. North 4, north-east 12, ... north-west 3. Farthest UT5DV KN18DO, 663 km at 76°."
+// On several bands the contacts of each follow the count: "By band: 2m 50, 70cm 13."
 std::string MapSummary(const MapContent& content);
 
 } // namespace tessarin

@@ -7,6 +7,7 @@
 #include <QPolygonF>
 #include <QStaticText>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -34,8 +35,11 @@ const QColor kRing(120, 120, 120);
 const QColor kBearing(185, 185, 185);
 const QColor kBeam(240, 150, 30, 60);
 const QColor kTyped(20, 90, 200);
-const QColor kDot(190, 30, 30);
 const QColor kText(40, 40, 40);
+// Told apart by most eyes, colour-blind ones included, and none the typed locator's blue.
+const std::array kBandDots{QColor(190, 30, 30),  QColor(0, 114, 178),   QColor(0, 158, 115),
+                           QColor(230, 159, 0),  QColor(204, 121, 167), QColor(86, 180, 233),
+                           QColor(240, 228, 66), QColor(90, 90, 90)};
 
 QPointF Pixel(const MapView& view, PlanePoint point) {
     const PixelPoint pixel = view.toPixel(point);
@@ -136,14 +140,14 @@ double SquarePixels(const AzimuthalProjection& projection, const MapView& view) 
 }
 
 // One dot as the painter draws it, on a transparent square of whole pixels.
-QImage DotImage() {
+QImage DotImage(const QColor& colour) {
     const int side = 2 * static_cast<int>(std::ceil(kDotRadius + 1)) + 1;
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(Qt::white, 1));
-    painter.setBrush(kDot);
+    painter.setBrush(colour);
     painter.drawEllipse(QPointF(side / 2.0, side / 2.0), kDotRadius, kDotRadius);
     return image;
 }
@@ -176,7 +180,26 @@ QRectF CaptionBox(const QFont& font, const QString& caption) {
     return QRectF(8, 8, metrics.horizontalAdvance(caption) + 12, metrics.height() + 6);
 }
 
+constexpr double kLegendRowGap = 2;
+
+// Below the caption, a row for each band: only a map of several bands has a legend.
+QRectF LegendBox(const QFont& font, const MapContent& content, const QRectF& caption) {
+    if (content.bands().size() < 2)
+        return {};
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    for (const std::string& band : content.bands())
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(band)));
+    const double rows = static_cast<double>(content.bands().size());
+    return QRectF(caption.left(), caption.bottom() + 4, widest + 4 * kDotRadius + 18,
+                  rows * (metrics.height() + kLegendRowGap) + 6);
+}
+
 } // namespace
+
+QColor BandDotColour(std::size_t band) {
+    return kBandDots[band % kBandDots.size()];
+}
 
 void MapPainter::setShorelines(std::shared_ptr<const GeoLines> coasts,
                                std::shared_ptr<const GeoLines> borders) {
@@ -223,15 +246,19 @@ void MapPainter::paint(QPainter& painter, const MapContent& content, const MapVi
     painter.setFont(font);
     const QString caption = CaptionText(content);
     const QRectF captionBox = CaptionBox(CaptionFont(font), caption);
+    const QRectF legendBox = content.projection() ? LegendBox(font, content, captionBox) : QRectF();
     if (content.projection()) {
         prepare(content, view);
         paintShorelines(painter, view);
         paintWorked(painter, content, view);
         paintGrid(painter, view);
-        paintRingsAndBearings(painter, view, captionBox);
+        paintRingsAndBearings(painter, view,
+                              legendBox.isNull() ? captionBox : captionBox.united(legendBox));
         paintBeamAndTypedLine(painter, content, view);
         paintDots(painter, content, view);
     }
+    if (!legendBox.isNull())
+        paintLegend(painter, content, legendBox);
     paintCaption(painter, caption, captionBox);
     painter.restore();
 }
@@ -352,26 +379,35 @@ void MapPainter::paintBeamAndTypedLine(QPainter& painter, const MapContent& cont
     }
 }
 
+const QImage& MapPainter::dotImage(std::size_t band) {
+    const std::size_t colour = band % kBandDots.size();
+    if (dots_.size() <= colour)
+        dots_.resize(colour + 1);
+    if (dots_[colour].isNull())
+        dots_[colour] = DotImage(kBandDots[colour]);
+    return dots_[colour];
+}
+
 void MapPainter::paintDots(QPainter& painter, const MapContent& content, const MapView& view) {
     painter.setPen(QPen(Qt::white, 1));
-    painter.setBrush(kDot);
     const QRectF shown(-kDotRadius, -kDotRadius, view.width() + 2 * kDotRadius,
                        view.height() + 2 * kDotRadius);
     // On pixels one dot drawn once and copied is several times faster than each dot drawn; a
     // drawing (SVG) gets a circle for each.
     const bool onPixels = painter.paintEngine()->type() == QPaintEngine::Raster;
-    if (onPixels && dot_.isNull())
-        dot_ = DotImage();
-    const QPointF middle(dot_.width() / 2.0, dot_.height() / 2.0);
     for (const MapSpot& spot : content.spots()) {
         const QPointF at = Pixel(view, spot.at);
         if (!shown.contains(at))
             continue;
-        if (onPixels)
+        if (onPixels) {
+            const QImage& dot = dotImage(spot.band);
+            const QPointF middle(dot.width() / 2.0, dot.height() / 2.0);
             painter.drawImage(
-                QPointF(std::round(at.x() - middle.x()), std::round(at.y() - middle.y())), dot_);
-        else
+                QPointF(std::round(at.x() - middle.x()), std::round(at.y() - middle.y())), dot);
+        } else {
+            painter.setBrush(BandDotColour(spot.band));
             painter.drawEllipse(at, kDotRadius, kDotRadius);
+        }
     }
     // The own station.
     const QPointF centre = Pixel(view, {});
@@ -382,6 +418,25 @@ void MapPainter::paintDots(QPainter& painter, const MapContent& content, const M
         painter.setPen(QPen(kText, 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(Pixel(view, content.dots()[*highlighted_].at), 7, 7);
+    }
+}
+
+void MapPainter::paintLegend(QPainter& painter, const MapContent& content,
+                             const QRectF& box) const {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 220));
+    painter.drawRect(box);
+    const QFontMetricsF metrics(painter.font());
+    const double row = metrics.height() + kLegendRowGap;
+    for (std::size_t band = 0; band < content.bands().size(); ++band) {
+        const double top = box.top() + 3 + static_cast<double>(band) * row;
+        painter.setPen(QPen(Qt::white, 1));
+        painter.setBrush(BandDotColour(band));
+        painter.drawEllipse(QPointF(box.left() + 6 + kDotRadius, top + row / 2), kDotRadius,
+                            kDotRadius);
+        painter.setPen(kText);
+        painter.drawText(QPointF(box.left() + 12 + 2 * kDotRadius, top + metrics.ascent()),
+                         QString::fromStdString(content.bands()[band]));
     }
 }
 

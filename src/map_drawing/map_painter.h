@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the map of the log's contacts with a QPainter: the coast and borders where they are
 // given, the grid of squares with their labels, the squares worked, the rings and bearings,
-// the antenna's beam, the typed locator's bearing line and a dot for each contact.
+// the antenna's beam, the typed locator's bearing line and a dot for each contact, each band's
+// dots in a colour of their own with a legend where there are several.
 #pragma once
 
 #include "map/map_content.h"
@@ -35,6 +36,10 @@ struct BoxedLine {
     PlaneBox box;
 };
 
+// The colour of the dots of a map's band, by its index in MapContent::bands(): the first
+// band's is the one a map of one band has always had.
+QColor BandDotColour(std::size_t band);
+
 class MapPainter {
 public:
     // Coastlines and borders to draw under the grid; none (the default) draws without them.
@@ -58,6 +63,8 @@ private:
                                const MapView& view) const;
     void paintDots(QPainter& painter, const MapContent& content, const MapView& view);
     void paintCaption(QPainter& painter, const QString& caption, const QRectF& box) const;
+    void paintLegend(QPainter& painter, const MapContent& content, const QRectF& box) const;
+    const QImage& dotImage(std::size_t band);
 
     std::shared_ptr<const GeoLines> coasts_;
     std::shared_ptr<const GeoLines> borders_;
@@ -70,7 +77,7 @@ private:
     std::vector<BoxedLine> borderLines_;
     double shorelineRadiusKm_ = 0;
     std::unordered_map<std::string, PlaneLine> outlines_;
-    QImage dot_;
+    std::vector<QImage> dots_; // by band
     std::unordered_map<std::string, QStaticText> labels_;
 };
 

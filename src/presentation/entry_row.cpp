@@ -4,6 +4,7 @@
 #include "formats/contact_rate.h"
 #include "formats/log_score.h"
 #include "radio/radio_rules.h"
+#include "wsjtx/wsjtx_contact.h"
 
 namespace tessarin {
 
@@ -63,7 +64,7 @@ std::string EntryRow::scoreLineNow() const {
 }
 
 std::string EntryRow::scoreLineAt(std::optional<std::int64_t> nowUtcSeconds) const {
-    std::string line = ScoreLineText(session_.score());
+    std::string line = ScoreLineText(session_.bandScores());
     const OpenLog& log = session_.log();
     const std::vector<Contact>& contacts = log.contacts().contacts();
     if (contacts.empty())
@@ -126,7 +127,19 @@ RowView EntryRow::chooseMode(EntryMode mode) {
 }
 
 RowView EntryRow::enter(const TypedRow& row) {
-    const SessionEntry entry = session_.enter(row, clock_);
+    return entered(session_.enter(row, clock_), RowUse::Typed);
+}
+
+RowView EntryRow::enterTaken(TypedRow row, std::int64_t utcSeconds, const Clock& stampAt) {
+    if (session_.log().mode() == EntryMode::Retrospective) {
+        row.date = wsjtx::UtcDateText(utcSeconds);
+        row.time = wsjtx::UtcTimeText(utcSeconds);
+    }
+    return entered(session_.enter(row, stampAt), RowUse::LeftAsTyped);
+}
+
+// The one place an entered contact's outcome becomes what the page shows.
+RowView EntryRow::entered(const SessionEntry& entry, RowUse use) {
     RowView view;
     view.mode = ModeView{session_.log().mode(), session_.log().modeCanChange()};
     // Listed either way: the list shows every ENTER CONTACT, a refused duplicate too.
@@ -135,10 +148,11 @@ RowView EntryRow::enter(const TypedRow& row) {
     if (entry.outcome.refusedAsDuplicate) {
         // The row stays as typed for the operator to mend; the call is what needs mending.
         view.messages.emplace_back(kDuplicateMessage);
-        view.focus = RowField::Station;
+        if (use == RowUse::Typed)
+            view.focus = RowField::Station;
         return view;
     }
-    showCommitted(view, entry.outcome.contact, entry.scored);
+    showCommitted(view, entry.outcome.contact, entry.scored, use);
     view.scoreLine = scoreLine();
     tellCopyWrite(view, entry.copied);
     return view;
@@ -146,17 +160,20 @@ RowView EntryRow::enter(const TypedRow& row) {
 
 // The previous row shows the contact; the row is cleared for the next one but for what carries
 // over: FREQ, and in retrospective entry the date.
-void EntryRow::showCommitted(RowView& view, const Contact& contact, const ContactScore& score) {
+void EntryRow::showCommitted(RowView& view, const Contact& contact, const ContactScore& score,
+                             RowUse use) {
     const OpenLog& log = session_.log();
     view.previous = PreviousRowOf(contact);
     view.nextSerial = log.nextSerial();
+    view.loggedNews = LoggedNews(contact, ContactDistanceText(score), log.nextSerial());
+    if (use == RowUse::LeftAsTyped)
+        return;
     view.texts.emplace_back(RowField::Report, offeredReport());
     for (const RowField cleared :
          {RowField::Station, RowField::Received, RowField::Square, RowField::Notes, RowField::Time})
         view.texts.emplace_back(cleared, std::string());
     if (log.mode() == EntryMode::Retrospective)
         view.texts.emplace_back(RowField::Date, contact.date);
-    view.loggedNews = LoggedNews(contact, ContactDistanceText(score), log.nextSerial());
     view.focus = log.mode() == EntryMode::RealTime ? RowField::Station : RowField::Time;
     view.rowReady = true;
 }

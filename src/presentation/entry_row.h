@@ -107,6 +107,11 @@ public:
     RowView reopen(FoundCopy&& copy);
     RowView chooseMode(EntryMode mode);
     RowView enter(const TypedRow& row);
+    // A contact logged elsewhere (WSJT-X) at an instant, entered as ENTER CONTACT enters one,
+    // by the same rules: in real-time entry stamped by `stampAt` at that instant, in
+    // retrospective entry with its UTC date and time. The row the operator is typing, and the
+    // focus, stay as they are; the serial it was given is the view's previous row's.
+    RowView enterTaken(TypedRow row, std::int64_t utcSeconds, const Clock& stampAt);
     // DUP TEST on the station as typed.
     RowView testForDuplicate(const std::string& station) const;
     // FINISHED; throws FileWriteError, leaving the last good file, when it cannot save.
@@ -130,7 +135,11 @@ public:
 private:
     std::string scoreLineAt(std::optional<std::int64_t> nowUtcSeconds) const;
     RowView opened();
-    void showCommitted(RowView& view, const Contact& contact, const ContactScore& score);
+    // What the operator is shown of an entered contact, typed or taken.
+    enum class RowUse { Typed, LeftAsTyped };
+    RowView entered(const SessionEntry& entry, RowUse use);
+    void showCommitted(RowView& view, const Contact& contact, const ContactScore& score,
+                       RowUse use = RowUse::Typed);
     void tellCopyWrite(RowView& view, CopyWrite write) const;
     void tellIfNotRemoved(RowView& view, const CopyRemoval& removal) const;
 

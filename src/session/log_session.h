@@ -80,6 +80,8 @@ public:
 
     // The claimed score of every contact logged, kept up contact by contact.
     const ClaimedScore& score() const { return score_.score(); }
+    // The same, band by band as well.
+    const LogScore& bandScores() const { return score_; }
     // The folder conlog.txt is saved to, where the contest files are proposed.
     std::filesystem::path saveFolder();
     // The file FINISHED saves to, which no export or picture may replace.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tessarin/command_line.h"
 
+#include "core/text_pieces.h"
 #include "program_info/command_options.h"
 #include "program_info/program_info.h"
 
@@ -19,7 +20,8 @@ constexpr std::string_view kUsage =
     "Usage: tessarin [--help | --version]\n"
     "       tessarin [--rig-model ID [--rig-file DEVICE] [--rig-speed BAUD]]\n"
     "                [--rot-model ID [--rot-file DEVICE] [--rot-speed BAUD]]\n"
-    "                [--known-stations FILE]...\n";
+    "                [--known-stations FILE]...\n"
+    "                [--wsjtx [[HOST:]PORT] [--wsjtx-interface NAME]]\n";
 
 constexpr std::string_view kHelp =
     "Keep the log of one contest entry and write it to the file conlog.txt.\n"
@@ -49,6 +51,13 @@ constexpr std::string_view kHelp =
     "  --rot-file DEVICE   the rotator's serial port, or host:port of rotctld\n"
     "                      (localhost:4533); Hamlib's default if left out\n"
     "  --rot-speed BAUD    the rotator's serial speed; the model's default if left out\n"
+    "  --wsjtx [HOST:]PORT log the contacts WSJT-X logs, from its UDP messages at\n"
+    "                      HOST:PORT (127.0.0.1:2237 if left out; a multicast group\n"
+    "                      such as 224.0.0.1:2237 is joined on the loopback), and\n"
+    "                      tell WSJT-X which calls are worked before\n"
+    "  --wsjtx-interface NAME\n"
+    "                      join the multicast group of --wsjtx on this network\n"
+    "                      interface (eth0) instead of the loopback\n"
     "\n"
     "The manual page, man tessarin, lists the keys of the entry page and the files\n"
     "the program writes.\n";
@@ -76,6 +85,7 @@ struct Reading {
     std::optional<RigOptions> radio;
     std::vector<std::filesystem::path> knownStationFiles;
     std::optional<RotatorOptions> rotator;
+    std::optional<wsjtx::ListenAddress> wsjtx;
     std::string out;
     std::string error;
     std::string problem; // the error's first line, without the usage
@@ -97,6 +107,11 @@ public:
             refuse("option '--rig-file' or '--rig-speed' needs '--rig-model'");
         if (!reading_.status && (rotator_.device || rotator_.speed) && !rotator_.model)
             refuse("option '--rot-file' or '--rot-speed' needs '--rot-model'");
+        if (!reading_.status && wsjtxInterface_ &&
+            (!reading_.wsjtx || !IsMulticastGroup(*reading_.wsjtx)))
+            refuse("option '--wsjtx-interface' needs '--wsjtx' with a multicast group");
+        if (!reading_.status && reading_.wsjtx && wsjtxInterface_)
+            reading_.wsjtx->interfaceName = *wsjtxInterface_;
         if (!reading_.status && radio_.model)
             reading_.radio = RigOptions{*radio_.model, radio_.device.value_or(""), radio_.speed};
         if (!reading_.status && rotator_.model)
@@ -136,10 +151,35 @@ private:
             if (value->empty() || IsOption(*value))
                 refuse("option '--known-stations' needs a file");
             reading_.knownStationFiles.emplace_back(*value);
+        } else if (IsOptionNamed(argument, "--wsjtx")) {
+            takeWsjtx(argument);
+        } else if (const auto value = valueOf(argument, "--wsjtx-interface")) {
+            if (value->empty() || IsOption(*value))
+                refuse("option '--wsjtx-interface' needs a network interface, such as eth0");
+            wsjtxInterface_ = *value;
         } else if (!takeDevice(argument, kRadio, radio_) &&
                    !takeDevice(argument, kRotator, rotator_)) {
             refuse("unrecognized option '" + std::string(argument) + "'");
         }
+    }
+
+    // "--wsjtx=VALUE", "--wsjtx VALUE", or "--wsjtx" alone (last, or an option next): the
+    // default address.
+    void takeWsjtx(std::string_view argument) {
+        std::string value;
+        if (const std::size_t equals = argument.find('='); equals != std::string_view::npos)
+            value = std::string(argument.substr(equals + 1));
+        else if (index_ + 1 < argc_ && !IsOption(argv_[index_ + 1]))
+            value = argv_[++index_];
+        else {
+            reading_.wsjtx = wsjtx::ListenAddress{};
+            return;
+        }
+        reading_.wsjtx = wsjtx::ReadListenAddress(value);
+        if (!reading_.wsjtx)
+            refuse("option '--wsjtx' needs [HOST:]PORT, an IPv4 address and a port from 1 to "
+                   "65535 (2237, 127.0.0.1:2237, 224.0.0.1:2237), not " +
+                   QuotedValue(value));
     }
 
     // Takes "--rig-model" and the others of the kind; false for any other option.
@@ -198,6 +238,7 @@ private:
     int index_ = 1;
     NamedDevice radio_;
     NamedDevice rotator_;
+    std::optional<std::string> wsjtxInterface_;
     Reading reading_;
 };
 
@@ -229,6 +270,14 @@ std::vector<std::filesystem::path> KnownStationFilesFromCommandLine(int argc,
 
 std::optional<RotatorOptions> RotatorFromCommandLine(int argc, const char* const* argv) {
     return Reader(argc, argv).read().rotator;
+}
+
+} // namespace tessarin
+
+namespace tessarin {
+
+std::optional<wsjtx::ListenAddress> WsjtxFromCommandLine(int argc, const char* const* argv) {
+    return Reader(argc, argv).read().wsjtx;
 }
 
 } // namespace tessarin

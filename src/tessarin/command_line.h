@@ -2,6 +2,7 @@
 #pragma once
 
 #include "radio/rig_options.h"
+#include "wsjtx/wsjtx_listener.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +27,10 @@ namespace tessarin {
 //   read later, by the window;
 // - "--rot-model ID", "--rot-file DEVICE" and "--rot-speed BAUD" name the rotator, by the same
 //   rules (a model 'rotctl -l' lists); Hamlib is loaded for --rot-model as for --rig-model;
+// - "--wsjtx [HOST:]PORT" (or "--wsjtx=[HOST:]PORT") listens for WSJT-X's messages; without a
+//   value (the last argument, or an option next) at 127.0.0.1:2237; "--wsjtx-interface NAME"
+//   joins the multicast group --wsjtx names on that interface, not the loopback; a value that
+//   is not an IPv4 address and port, or --wsjtx-interface without a group: as above, 2;
 // - any other argument starting with "-" (Qt's own options such as "-platform" included, since
 //   no argument is handed to Qt): a one-line error and the usage on `err`, 2.
 // The first of these arguments decides. Returns std::nullopt when the window is to open: no
@@ -46,5 +51,7 @@ std::vector<std::filesystem::path> KnownStationFilesFromCommandLine(int argc,
                                                                     const char* const* argv);
 // The rotator the command line names, if any; for a command line HandleCommandLine accepted.
 std::optional<RotatorOptions> RotatorFromCommandLine(int argc, const char* const* argv);
+// Where WSJT-X is listened for, if the command line asks; for an accepted one.
+std::optional<wsjtx::ListenAddress> WsjtxFromCommandLine(int argc, const char* const* argv);
 
 } // namespace tessarin

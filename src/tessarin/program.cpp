@@ -60,9 +60,10 @@ void LetPageReachTheScreen(QWidget& page) {
 } // namespace
 
 Program::Program(const QString& programTitle, const std::optional<RigOptions>& radio,
-                 KnownStationSources knownStations, const std::optional<RotatorOptions>& rotator)
+                 KnownStationSources knownStations, const std::optional<RotatorOptions>& rotator,
+                 const std::optional<wsjtx::ListenAddress>& wsjtx)
     : programTitle_(programTitle), radio_(radio ? std::make_unique<RadioLink>(*radio) : nullptr),
-      rotator_(rotator ? std::make_unique<RotatorLink>(*rotator) : nullptr),
+      rotator_(rotator ? std::make_unique<RotatorLink>(*rotator) : nullptr), wsjtx_(wsjtx),
       knownStationSources_(std::move(knownStations)) {
     QObject::connect(&setupPage_, &SetupPage::beginPressed, [this] {
         RunHandler(programTitle_, [this] {
@@ -93,6 +94,8 @@ void Program::buildEntryPage() {
         page->useKnownStations(knownStations_, refusedKnownStations_);
     if (rotator_)
         AttachRotator(*page, *rotator_);
+    if (wsjtx_)
+        page->followWsjtx(*wsjtx_);
     QObject::connect(page.get(), &EntryPage::left, [this] {
         setupPage_.showPage();
         entryPage_->hide();
@@ -164,7 +167,7 @@ int RunProgram(int argc, char* argv[]) {
     Program program(title, std::move(start.options.radio),
                     {KnownStationsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
                      std::move(start.options.knownStationFiles)},
-                    std::move(start.options.rotator));
+                    std::move(start.options.rotator), WsjtxFromCommandLine(argc, argv));
     program.start();
     const int status = QApplication::exec();
     KeepDescriptorsForReports({});

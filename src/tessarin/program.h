@@ -9,6 +9,7 @@
 #include "radio/rig_options.h"
 #include "session/log_session.h"
 #include "ui/setup_page.h"
+#include "wsjtx/wsjtx_listener.h"
 
 #include <QString>
 #include <memory>
@@ -29,10 +30,12 @@ public:
     // here on, before the entry page exists.
     // Known stations are read from `knownStations` on a thread of their own once the set-up page
     // is on the screen; with no file named and no folder, nothing is read.
+    // With WSJT-X's address, the entry page logs what WSJT-X logs while a log is open there.
     explicit Program(const QString& programTitle,
                      const std::optional<RigOptions>& radio = std::nullopt,
                      KnownStationSources knownStations = {},
-                     const std::optional<RotatorOptions>& rotator = std::nullopt);
+                     const std::optional<RotatorOptions>& rotator = std::nullopt,
+                     const std::optional<wsjtx::ListenAddress>& wsjtx = std::nullopt);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
     // As the program ends normally: the recovery copy of a log still open goes.
@@ -65,6 +68,7 @@ private:
     std::unique_ptr<RotatorLink> rotator_;
     // Null until first needed; goes first, before the radio and the rotator it follows.
     std::unique_ptr<EntryPage> entryPage_;
+    std::optional<wsjtx::ListenAddress> wsjtx_;
     KnownStationSources knownStationSources_;
     std::shared_ptr<const KnownStations> knownStations_;
     std::string refusedKnownStations_;

@@ -210,6 +210,17 @@ std::vector<LoggedContact> stampedContacts(const ReadBackLog& log, const TimeRea
     });
 }
 
+// The log stamped and prepared for the files, the contacts as read let go once they are stamped
+// and the stamped ones once prepared: a large log is held at most twice at any moment, never as
+// read, stamped and prepared at once.
+PreparedLog preparedOf(ReadBackLog log, const TimeReading& reading, const EdiStation& station) {
+    std::vector<LoggedContact> logged = stampedContacts(log, reading);
+    std::vector<Contact>().swap(log.contacts);
+    PreparedLog prepared = PrepareExport(log.header, logged);
+    prepared.ediStation = station;
+    return prepared;
+}
+
 // The plan, and where its files go: beside the log, or the file --output names.
 ExportPlan planOf(const ExportRequest& request, PreparedLog prepared,
                   std::vector<fs::path>& paths) {
@@ -252,9 +263,7 @@ int RunExport(const ExportRequest& request, const TimeReading& localTimes, std::
         std::vector<fs::path> paths;
         ExportPlan plan;
         try {
-            PreparedLog prepared = PrepareExport(log.header, stampedContacts(log, reading));
-            prepared.ediStation = request.station;
-            plan = planOf(request, std::move(prepared), paths);
+            plan = planOf(request, preparedOf(std::move(log), reading, request.station), paths);
         } catch (const ExportError& error) {
             throw RunFailure{placeText(request.log, error.place()) + ": " + error.why() +
                              timesHint(request, error.place())};

@@ -16,13 +16,18 @@
 #include "ui/frequency_note_label.h"
 #include "ui/map_window.h"
 #include "ui/message_dialog.h"
+#include "ui/operating_lines.h"
 #include "ui/page_font.h"
 #include "ui/page_palette.h"
 #include "ui/page_placement.h"
+#include "ui/scrolled_page.h"
 #include "ui/station_field.h"
 #include "ui/station_hints_row.h"
 #include "ui/widget_text.h"
+#include "ui/window_beside.h"
+#include "ui/wsjtx_link.h"
 #include "ui_entry_page.h"
+#include "wsjtx/wsjtx_contact.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -30,6 +35,7 @@
 #include <QMessageBox>
 #include <QShortcut>
 #include <QTimer>
+#include <algorithm>
 
 namespace tessarin {
 
@@ -62,11 +68,20 @@ void focusWithTextSelected(QLineEdit* field) {
 EntryPage::EntryPage(LogSession& session, const QString& programTitle, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::EntryPage>()), row_(session, ReadSystemClock),
       programTitle_(programTitle) {
+    setObjectName(QStringLiteral("EntryPage"));
+    // The page as laid out, in a window that scrolls it on a screen too small for it.
+    QWidget* laidOut = ScrolledContent(*this);
+    laidOut->setObjectName(QStringLiteral("EntryPageLayout"));
     {
         const PageFontWhileBuilding pageFont;
-        ui_->setupUi(this);
+        ui_->setupUi(laidOut);
+        // In the page's free space at its top left, in the page's font.
+        (new UtcClock(laidOut))->setGeometry(16, 28, 130, 17);
+        radioLine_ = new RadioLine(laidOut);
+        radioLine_->setGeometry(16, 48, 260, 17);
     }
-    PlaceOnScreen(*this, property("windowPosition").toPoint());
+    PlaceOnScreen(*this, laidOut->property("windowPosition").toPoint());
+    HoldScrolled(*this, *laidOut);
     KeepFieldsOnOneLine(*this);
     KeepLayoutColours(*this);
 
@@ -124,6 +139,10 @@ QLineEdit& EntryPage::frequencyField() {
 
 QLineEdit& EntryPage::reportField() {
     return *ui_->Edit5;
+}
+
+RadioLine& EntryPage::radioLine() {
+    return *radioLine_;
 }
 
 void EntryPage::useKnownStations(std::shared_ptr<const KnownStations> known,
@@ -262,6 +281,7 @@ void EntryPage::startLog(const EntrantHeader& header) {
         std::vector<std::string> messages = std::move(view.messages);
         view.messages.clear();
         paint(view, lastFocus);
+        logOpenedForWsjtx();
         if (!messages.empty())
             QTimer::singleShot(0, this, [this, messages] { run([&] { showMessages(messages); }); });
     });
@@ -290,6 +310,7 @@ void EntryPage::enterContact() {
     run([this] {
         // The operator's view of the list stays where it was.
         paint(row_.enter(typedRow()));
+        workedCallsChanged();
     });
 }
 
@@ -299,10 +320,13 @@ void EntryPage::reopenLog(FoundCopy&& copy) {
         show();
         activateWindow();
         paint(view);
+        logOpenedForWsjtx();
     });
 }
 
 void EntryPage::endProgram() {
+    if (wsjtx_)
+        wsjtx_->logClosed();
     run([this] { paint(row_.endProgram()); });
 }
 
@@ -349,10 +373,17 @@ void EntryPage::leave() {
     run([this] {
         RowView view = row_.leave(false);
         if (view.question) {
-            if (!ask(WidgetText(view.questionCaption), WidgetText(*view.question)))
-                return;
+            // A contact WSJT-X sent while the question was open is one more to lose: asked again.
+            std::size_t asked = 0;
+            do {
+                asked = row_.log().contacts().size();
+                if (!ask(WidgetText(view.questionCaption), WidgetText(*view.question)))
+                    return;
+            } while (asked != row_.log().contacts().size());
             view = row_.leave(true);
         }
+        if (view.left && wsjtx_)
+            wsjtx_->logClosed();
         paint(view);
         if (view.left)
             Q_EMIT left();
@@ -375,7 +406,8 @@ bool EntryPage::askNoByDefault(const QString& caption, const QString& question) 
 }
 
 void EntryPage::showMap() {
-    if (!map_) {
+    const bool first = !map_;
+    if (first) {
         map_ = new MapWindow(this);
         map_->setLogFile([this] { return row_.session().logFile(); });
         // SQUARE, typed or filled from the known stations: what the distance-and-bearing line
@@ -386,14 +418,78 @@ void EntryPage::showMap() {
         map_->setAntennaHeading(antennaHeading_);
     }
     followInMap();
-    map_->show();
-    map_->raise();
-    map_->activateWindow();
+    // Beside the page the first time; where the operator puts it afterwards.
+    if (first)
+        PlaceBesidePage(*map_, *this, ui_->ListBox2->mapTo(this, QPoint(0, 0)).y());
+    // The operator goes on typing on the page; the map is looked at, or clicked into.
+    ShowLeavingTheKeyboard(*map_, *this);
 }
 
 void EntryPage::followInMap() {
     const OpenLog& log = row_.log();
     map_->follow(log.header().values[EntrantHeader::kGridSquareSent], log.contacts().contacts());
+}
+
+void EntryPage::followWsjtx(const wsjtx::ListenAddress& address) {
+    // On the page's layout, so that it scrolls with the page on a small screen.
+    auto* line = new QLabel(ui_->Label9->parentWidget());
+    line->setObjectName(QStringLiteral("WsjtxLine"));
+    line->setGeometry(16, 88, 260, 17);
+    wsjtx_ = new WsjtxLink(
+        address, *line, [this](const wsjtx::TakenContact& taken) { return takeFromWsjtx(taken); },
+        [this](const std::string& call) { return row_.isWorkedBefore(call); }, this);
+    line->show();
+    if (isVisible())
+        logOpenedForWsjtx();
+}
+
+void EntryPage::logOpenedForWsjtx() {
+    if (wsjtx_)
+        wsjtx_->logOpened();
+}
+
+void EntryPage::workedCallsChanged() {
+    station_->checkStation();
+    if (wsjtx_)
+        wsjtx_->workedCallsChanged();
+}
+
+std::string EntryPage::takeFromWsjtx(const wsjtx::TakenContact& taken) {
+    std::string said;
+    run([&] {
+        const std::int64_t instant = taken.timeOn;
+        RowView view = row_.enterTaken(
+            taken.row, instant, [instant] { return ClockReadingAt(instant, QLocale::system()); });
+        const bool logged = view.previous.has_value();
+        said = TakenContactText(*view.appended, logged, taken.sentSerial);
+        if (logged && wsjtx::SerialsDiffer(taken.sentSerial, view.appended->serial))
+            *view.loggedNews += " WSJT-X sent serial " + taken.sentSerial + ".";
+        // Shown once the contact is in the log: WSJT-X's next messages are not held up by them.
+        for (std::string& message : view.messages)
+            if (std::find(wsjtxMessages_.begin(), wsjtxMessages_.end(), message) ==
+                wsjtxMessages_.end())
+                wsjtxMessages_.push_back(std::move(message));
+        view.messages.clear();
+        paint(view);
+        // The call being typed may be the one just logged.
+        station_->checkStation();
+        if (!wsjtxMessages_.empty() && !showingWsjtxMessages_)
+            QTimer::singleShot(0, this, [this] { showWsjtxMessages(); });
+    });
+    return said;
+}
+
+// One message open at a time, however many contacts bring one meanwhile.
+void EntryPage::showWsjtxMessages() {
+    if (showingWsjtxMessages_)
+        return;
+    showingWsjtxMessages_ = true;
+    while (!wsjtxMessages_.empty()) {
+        const std::string message = wsjtxMessages_.front();
+        wsjtxMessages_.erase(wsjtxMessages_.begin());
+        run([&] { showMessage(WidgetText(message)); });
+    }
+    showingWsjtxMessages_ = false;
 }
 
 void EntryPage::showMessage(const QString& text) {

@@ -20,9 +20,16 @@ class EntryPage;
 
 namespace tessarin {
 
+namespace wsjtx {
+struct ListenAddress;
+struct TakenContact;
+} // namespace wsjtx
+
+class WsjtxLink;
 class MapWindow;
 class Announcement;
 class BearingLineLabel;
+class RadioLine;
 class StationField;
 class StationHintsRow;
 class KnownStations;
@@ -50,6 +57,8 @@ public:
     // FREQ and RPT, for what fills them in besides the operator.
     QLineEdit& frequencyField();
     QLineEdit& reportField();
+    // The line that tells the radio's state.
+    RadioLine& radioLine();
     // The turn key drives this rotator, whose heading shows on the distance-and-bearing line.
     void useRotator(RotatorState* rotator, AntennaTurn::Sender send) {
         antenna_.useRotator(rotator, std::move(send));
@@ -65,6 +74,11 @@ public:
                           const std::string& refusedText);
     // The distance-and-bearing line as shown, for what else points the antenna or draws it.
     const BearingLine& bearingLine() const;
+
+    // Contacts logged in WSJT-X are logged here too, heard at `address` while a log is open;
+    // the WSJT-X line shows the link.
+    void followWsjtx(const wsjtx::ListenAddress& address);
+    WsjtxLink* wsjtxLink() const { return wsjtx_; }
 
 public Q_SLOTS:
     // BEGIN: shows and activates the page with a new, empty log. The focus goes to FREQ the
@@ -87,6 +101,9 @@ public Q_SLOTS:
     // Ctrl+R: the antenna turned to the bearing on the distance-and-bearing line (the typed or
     // the known locator), or a turn under way stopped; the focus stays where it is.
     void turnAntenna();
+    // The log's worked calls changed (a contact struck out, say): what follows them, the
+    // highlights in WSJT-X, follows.
+    void workedCallsChanged();
 
 Q_SIGNALS:
     void left();
@@ -113,12 +130,17 @@ private:
     bool askNoByDefault(const QString& caption, const QString& question);
     void run(const std::function<void()>& handler);
     void followInMap();
+    // Logs a contact taken from WSJT-X; returns what the WSJT-X line says of it.
+    std::string takeFromWsjtx(const wsjtx::TakenContact& taken);
+    void showWsjtxMessages();
+    void logOpenedForWsjtx();
 
     std::unique_ptr<Ui::EntryPage> ui_;
     EntryRow row_;
     QString programTitle_;
     // Owned by the STATION field.
     StationField* station_ = nullptr;
+    RadioLine* radioLine_ = nullptr;
     // Owned by the STATION field.
     StationHintsRow* stationHints_ = nullptr;
     // The map's window, a child of the page once made; none until the operator asks for it.
@@ -127,6 +149,11 @@ private:
     // The page's child.
     Announcement* antennaAnnouncement_ = nullptr;
     std::optional<double> antennaHeading_;
+    // The page's child; none without WSJT-X.
+    WsjtxLink* wsjtx_ = nullptr;
+    // Messages a contact from WSJT-X brought, shown one at a time after it is logged.
+    std::vector<std::string> wsjtxMessages_;
+    bool showingWsjtxMessages_ = false;
 };
 
 } // namespace tessarin

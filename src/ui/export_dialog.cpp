@@ -5,6 +5,7 @@
 #include "ui/widget_text.h"
 #include "user_settings/user_settings.h"
 
+#include <QAbstractListModel>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -15,7 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -34,6 +35,39 @@ QLabel* buddyLabel(const QString& text, QWidget* buddy) {
 }
 
 } // namespace
+
+// The check's lines as the problems list shows them, each line whole in its tooltip (a line
+// longer than the list is wide ends in "…"). A plain list of texts: a log with a problem in
+// every contact gives ten thousand lines, which the view lays out as rows of one height
+// instead of measuring each.
+class ProblemLines : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setLines(const std::vector<std::string>& problems) {
+        beginResetModel();
+        lines_.clear();
+        lines_.reserve(static_cast<qsizetype>(problems.size()));
+        for (const std::string& problem : problems)
+            lines_.push_back(WidgetText(problem));
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= lines_.size())
+            return {};
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::AccessibleTextRole)
+            return lines_[index.row()];
+        return {};
+    }
+
+private:
+    QStringList lines_;
+};
 
 std::vector<std::string> RememberedStation(const std::vector<ExportStationField>& fields) {
     const UserSettings settings = ReadUserSettings();
@@ -79,7 +113,8 @@ ExportDialog::ExportDialog(std::vector<ExportFormatOption> formats,
                                   "&Local clock time, converted to UTC (real-time entry)"))),
       utcTimes_(new QRadioButton(QStringLiteral("Typed as &UTC (retrospective entry)"))),
       file_(new QLineEdit), otherFiles_(new QLabel), claim_(new QLabel), periodFrom_(new QLineEdit),
-      periodTo_(new QLineEdit), problemsLabel_(new QLabel), problems_(new QListWidget),
+      periodTo_(new QLineEdit), problemsLabel_(new QLabel), problems_(new QListView),
+      problemLines_(new ProblemLines(this)),
       stationBox_(new QGroupBox(QStringLiteral("EDI station details (remembered)"))) {
     setWindowTitle(kCaption);
     setModal(true);
@@ -124,6 +159,11 @@ ExportDialog::ExportDialog(std::vector<ExportFormatOption> formats,
     periodRow->addStretch();
     problemsLabel_->setWordWrap(true);
     problemsLabel_->setBuddy(problems_);
+    problems_->setModel(problemLines_);
+    problems_->setUniformItemSizes(true);
+    problems_->setTextElideMode(Qt::ElideRight);
+    problems_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    problems_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     problems_->setAccessibleName(QStringLiteral("problems the check found"));
     problems_->setMaximumHeight(fontMetrics().height() * 7);
     problems_->setMinimumWidth(fontMetrics().averageCharWidth() * 64);
@@ -196,12 +236,7 @@ void ExportDialog::propose() {
     otherFiles_->setText(WidgetText(proposal.otherFiles));
     otherFiles_->setVisible(!proposal.otherFiles.empty());
     claim_->setText(WidgetText(proposal.claim));
-    problems_->clear();
-    for (const std::string& problem : proposal.problems) {
-        // A line longer than the list is wide is read whole from its tooltip.
-        auto* line = new QListWidgetItem(WidgetText(problem), problems_);
-        line->setToolTip(line->text());
-    }
+    problemLines_->setLines(proposal.problems);
     const bool found = !proposal.problems.empty();
     const std::size_t count = proposal.problems.size();
     const QString what =

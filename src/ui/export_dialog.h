@@ -17,11 +17,13 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
 class QRadioButton;
 
 namespace tessarin {
+
+class ProblemLines;
 
 // The EDI station details as the last export left them, and keeping them for the next run, in
 // the user's settings (tessarin.conf, user_settings/), one value per field name. Details that
@@ -58,7 +60,8 @@ private:
     QLineEdit* periodFrom_;
     QLineEdit* periodTo_;
     QLabel* problemsLabel_;
-    QListWidget* problems_;
+    QListView* problems_;
+    ProblemLines* problemLines_;
     QGroupBox* stationBox_;
     std::vector<QLineEdit*> station_;
     QPushButton* write_ = nullptr;

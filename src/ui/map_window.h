@@ -20,6 +20,10 @@ class QSpinBox;
 class QThread;
 
 namespace tessarin {
+struct Shorelines;
+}
+
+namespace tessarin {
 
 // The map itself: paints the content and takes the pointer.
 class MapCanvas : public QWidget {
@@ -104,6 +108,8 @@ protected:
 private:
     void describe();
     void readShorelines();
+    // Takes the finished read's lines, once.
+    void settleShorelines();
 
     MapContent content_;
     MapPainter painter_;
@@ -114,7 +120,11 @@ private:
     std::unique_ptr<QThread> reading_;
     std::unique_ptr<QThread> saving_;
     QWidget* saveButton_ = nullptr;
+    std::shared_ptr<Shorelines> read_;
     bool shorelinesSettled_ = false;
+    // What the window draws, kept for the saved picture, which is painted afresh.
+    std::shared_ptr<const GeoLines> coasts_;
+    std::shared_ptr<const GeoLines> borders_;
     std::function<std::filesystem::path()> logFile_ = [] {
         return std::filesystem::path("conlog.txt");
     };

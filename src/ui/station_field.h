@@ -28,9 +28,11 @@ public:
     // A contact was committed: the description tells the news of it (what was logged, its
     // claimed distance when it scored, the next serial) until the next one.
     void contactLogged(const QString& news);
+    // The log's worked stations changed without a keystroke here (a contact from WSJT-X, one
+    // struck out): the mark follows the call as typed.
+    void checkStation();
 
 private:
-    void checkStation();
     void showMark(bool workedBefore);
     void describe();
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The safe replace attacked with real files, real users and real limits: who may replace which
+// The safe replace attacked with real files, real users and real limits (the cases that need
+// root in a test of their own, safe_replace_as_root): who may replace which
 // file, links, a folder the user cannot write, the temporary file while a save writes it and
 // after a save was killed, the mode of the file written and its identity, the working folder
 // deleted and made again, the descriptor reserve, and the step each real failure is reported
@@ -11,6 +12,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include <linux/fs.h>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -187,7 +190,30 @@ private:
 
 } // namespace
 
+// The cases any user can run: CTest's safe_replace_test.
 class SafeReplaceTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void chainsAndDanglingLinks_data();
+    void chainsAndDanglingLinks();
+    void setIdAndStickyBitsAreNeverCopied_data();
+    void setIdAndStickyBitsAreNeverCopied();
+    void onlyLeftoversWeMadeAreRemoved_data();
+    void onlyLeftoversWeMadeAreRemoved();
+    void identityTellsWhetherTheFileChanged_data();
+    void identityTellsWhetherTheFileChanged();
+    void workingFolderMadeAgainIsFound();
+    void descriptorReserveLendsItsDescriptors();
+    void failuresNameTheirStep_data();
+    void failuresNameTheirStep();
+};
+
+// The cases that play another user, hold a save halfway (userfaultfd, which this system gives
+// only to root) or make a folder append-only (chattr +a): only root can, so they are a test of
+// their own, safe_replace_as_root, which CTest counts as skipped for anyone else.
+class SafeReplaceAsRootTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -198,22 +224,12 @@ private Q_SLOTS:
     void folderClosedToTheUser();
     void linksOfTheUserOrRootAreFollowed_data();
     void linksOfTheUserOrRootAreFollowed();
-    void chainsAndDanglingLinks_data();
-    void chainsAndDanglingLinks();
-    void setIdAndStickyBitsAreNeverCopied_data();
-    void setIdAndStickyBitsAreNeverCopied();
     void temporaryFileIsPrivateUntilComplete_data();
     void temporaryFileIsPrivateUntilComplete();
     void temporaryOfAKilledSaveIsRemoved();
     void temporaryOfARunningSaveIsKept();
-    void onlyLeftoversWeMadeAreRemoved_data();
-    void onlyLeftoversWeMadeAreRemoved();
-    void identityTellsWhetherTheFileChanged_data();
-    void identityTellsWhetherTheFileChanged();
-    void workingFolderMadeAgainIsFound();
-    void descriptorReserveLendsItsDescriptors();
-    void failuresNameTheirStep_data();
-    void failuresNameTheirStep();
+    void leftoversOfAnotherUserStay_data();
+    void leftoversOfAnotherUserStay();
     void renameFailureNamesTheRenameStep();
 };
 
@@ -221,7 +237,11 @@ void SafeReplaceTest::initTestCase() {
     IgnoreFileSizeSignal();
 }
 
-void SafeReplaceTest::whoMayReplaceAFile_data() {
+void SafeReplaceAsRootTest::initTestCase() {
+    IgnoreFileSizeSignal();
+}
+
+void SafeReplaceAsRootTest::whoMayReplaceAFile_data() {
     QTest::addColumn<User>("owner");
     QTest::addColumn<int>("mode");
     QTest::addColumn<User>("saver");
@@ -238,7 +258,7 @@ void SafeReplaceTest::whoMayReplaceAFile_data() {
 
 // In a folder everyone may write, a rename could replace any file; only a file the saver could
 // open for writing may be replaced.
-void SafeReplaceTest::whoMayReplaceAFile() {
+void SafeReplaceAsRootTest::whoMayReplaceAFile() {
     QFETCH(User, owner);
     QFETCH(int, mode);
     QFETCH(User, saver);
@@ -263,7 +283,7 @@ void SafeReplaceTest::whoMayReplaceAFile() {
         QCOMPARE(statusOf(log).st_uid, idsOf(owner).uid);
 }
 
-void SafeReplaceTest::folderClosedToTheUser_data() {
+void SafeReplaceAsRootTest::folderClosedToTheUser_data() {
     QTest::addColumn<bool>("fileExists");
     QTest::addColumn<rlim_t>("fileSizeLimit"); // 0: none
     QTest::addColumn<QByteArray>("text");
@@ -277,7 +297,7 @@ void SafeReplaceTest::folderClosedToTheUser_data() {
 
 // Only the file needs to be writable: it is written in place. What cannot fit is refused before
 // the old text is touched.
-void SafeReplaceTest::folderClosedToTheUser() {
+void SafeReplaceAsRootTest::folderClosedToTheUser() {
     QFETCH(bool, fileExists);
     QFETCH(rlim_t, fileSizeLimit);
     QFETCH(QByteArray, text);
@@ -307,7 +327,7 @@ void SafeReplaceTest::folderClosedToTheUser() {
     QCOMPARE(modeOf(log), mode_t{0640});
 }
 
-void SafeReplaceTest::linksOfTheUserOrRootAreFollowed_data() {
+void SafeReplaceAsRootTest::linksOfTheUserOrRootAreFollowed_data() {
     QTest::addColumn<User>("linkOwner");
     QTest::addColumn<User>("saver");
     QTest::addColumn<int>("expectedError");
@@ -318,7 +338,7 @@ void SafeReplaceTest::linksOfTheUserOrRootAreFollowed_data() {
     QTest::newRow("another user's link") << User::Nobody << User::Root << EACCES;
 }
 
-void SafeReplaceTest::linksOfTheUserOrRootAreFollowed() {
+void SafeReplaceAsRootTest::linksOfTheUserOrRootAreFollowed() {
     QFETCH(User, linkOwner);
     QFETCH(User, saver);
     QFETCH(int, expectedError);
@@ -403,7 +423,7 @@ void SafeReplaceTest::setIdAndStickyBitsAreNeverCopied() {
     QCOMPARE(fs::is_symlink(log), throughLink);
 }
 
-void SafeReplaceTest::temporaryFileIsPrivateUntilComplete_data() {
+void SafeReplaceAsRootTest::temporaryFileIsPrivateUntilComplete_data() {
     QTest::addColumn<int>("umaskValue");
     QTest::addColumn<int>("oldMode"); // -1: no old file
     QTest::addColumn<int>("finalMode");
@@ -419,7 +439,7 @@ void SafeReplaceTest::temporaryFileIsPrivateUntilComplete_data() {
 // Held before its first byte, the save shows its temporary file: another user cannot open it, so
 // cannot hold it open to read the log once written. Its final mode comes when it is complete: a
 // new file's from the umask, a replaced file's from the file it replaces.
-void SafeReplaceTest::temporaryFileIsPrivateUntilComplete() {
+void SafeReplaceAsRootTest::temporaryFileIsPrivateUntilComplete() {
     QFETCH(int, umaskValue);
     QFETCH(int, oldMode);
     QFETCH(int, finalMode);
@@ -433,9 +453,7 @@ void SafeReplaceTest::temporaryFileIsPrivateUntilComplete() {
     StalledSave save(log, std::string(200000, 'p'));
     if (!save.armed()) {
         // The final mode is still checked; only the look halfway through is left out.
-        QCOMPARE(saveErrorOf(log, save.text()), 0);
-        QCOMPARE(modeOf(log), static_cast<mode_t>(finalMode));
-        QSKIP("userfaultfd is not available to hold a save halfway");
+        QFAIL("userfaultfd did not hold the save halfway");
     }
     QVERIFY(save.reached());
     const std::vector<std::string> temporaries = temporariesIn(folder);
@@ -450,9 +468,8 @@ void SafeReplaceTest::temporaryFileIsPrivateUntilComplete() {
     QCOMPARE(modeOf(log), static_cast<mode_t>(finalMode));
 }
 
-void SafeReplaceTest::temporaryOfAKilledSaveIsRemoved() {
-    if (!StalledText("probe").armed())
-        QSKIP("userfaultfd is not available to hold a save halfway");
+void SafeReplaceAsRootTest::temporaryOfAKilledSaveIsRemoved() {
+    QVERIFY(StalledText("probe").armed());
     const Scratch scratch;
     const fs::path folder = scratch.folder("log", 0755);
     const fs::path log = folder / "conlog.txt";
@@ -479,15 +496,20 @@ void SafeReplaceTest::temporaryOfAKilledSaveIsRemoved() {
     QCOMPARE(readBytes(log), kNewText);
 }
 
-void SafeReplaceTest::onlyLeftoversWeMadeAreRemoved_data() {
+namespace {
+
+// The leftovers' table: those of the saving user (whom the non-root run plays as "root"), or
+// another user's, which only root can make.
+void leftoverRows(bool ofAnotherUser) {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("mode");
     QTest::addColumn<User>("owner");
     QTest::addColumn<Beside>("beside");
     QTest::addColumn<bool>("removed");
-    const auto row = [](const char* what, const char* name, int mode, User owner, Beside beside,
-                        bool removed) {
-        QTest::newRow(what) << name << mode << owner << beside << removed;
+    const auto row = [ofAnotherUser](const char* what, const char* name, int mode, User owner,
+                                     Beside beside, bool removed) {
+        if ((owner == User::Nobody) == ofAnotherUser)
+            QTest::newRow(what) << name << mode << owner << beside << removed;
     };
     row("ours", ".conlog.txt.tessarin-AbC123", 0600, User::Root, Beside::Nothing, true);
     row("ours, completed mode", ".conlog.txt.tessarin-AbC123", 0644, User::Root, Beside::Nothing,
@@ -510,10 +532,32 @@ void SafeReplaceTest::onlyLeftoversWeMadeAreRemoved_data() {
     row("too short", ".conlog.txt.tessarin-AbC12", 0600, User::Root, Beside::Nothing, false);
 }
 
+void checkLeftover();
+
+} // namespace
+
+void SafeReplaceTest::onlyLeftoversWeMadeAreRemoved_data() {
+    leftoverRows(false);
+}
+
+void SafeReplaceTest::onlyLeftoversWeMadeAreRemoved() {
+    checkLeftover();
+}
+
+void SafeReplaceAsRootTest::leftoversOfAnotherUserStay_data() {
+    leftoverRows(true);
+}
+
+void SafeReplaceAsRootTest::leftoversOfAnotherUserStay() {
+    checkLeftover();
+}
+
+namespace {
+
 // A save tidies only what a save of ours left: in a sticky shared folder, as root, a file
 // named like a leftover but of another user, linked elsewhere, not a plain file, or a name the
 // user may have given it stays as it is.
-void SafeReplaceTest::onlyLeftoversWeMadeAreRemoved() {
+void checkLeftover() {
     QFETCH(QString, name);
     QFETCH(int, mode);
     QFETCH(User, owner);
@@ -551,16 +595,17 @@ void SafeReplaceTest::onlyLeftoversWeMadeAreRemoved() {
         QCOMPARE(readBytes(elsewhere), QByteArray("the user's own text"));
 }
 
+} // namespace
+
 // Another program saving in the same folder while this save writes must leave its temporary file
 // alone, and both saves succeed.
-void SafeReplaceTest::temporaryOfARunningSaveIsKept() {
+void SafeReplaceAsRootTest::temporaryOfARunningSaveIsKept() {
     const Scratch scratch;
     const fs::path folder = scratch.folder("log", 0755);
     const fs::path log = folder / "conlog.txt";
     writeBytes(log, kOldText);
     StalledSave running(log, std::string(200000, 'r'));
-    if (!running.armed())
-        QSKIP("userfaultfd is not available to hold a save halfway");
+    QVERIFY(running.armed());
     QVERIFY(running.reached());
     const std::vector<std::string> temporaries = temporariesIn(folder);
     QCOMPARE(temporaries.size(), std::size_t{1});
@@ -784,7 +829,7 @@ void SafeReplaceTest::failuresNameTheirStep() {
 
 // A failed fsync() cannot be brought about on a healthy disk; a failed rename() can: a folder
 // that lets files be created but none replaced.
-void SafeReplaceTest::renameFailureNamesTheRenameStep() {
+void SafeReplaceAsRootTest::renameFailureNamesTheRenameStep() {
     const Scratch scratch;
     const fs::path folder = scratch.folder("log", 0755);
     const fs::path log = folder / "conlog.txt";
@@ -792,8 +837,7 @@ void SafeReplaceTest::renameFailureNamesTheRenameStep() {
     std::optional<FileWriteError> caught;
     {
         const AppendOnlyFolder appendOnly(folder);
-        if (!appendOnly.applied())
-            QSKIP("the file system or the container refuses chattr +a");
+        QVERIFY(appendOnly.applied());
         try {
             ReplaceFileSafely(log, kNewText.toStdString());
         } catch (const FileWriteError& error) {
@@ -807,14 +851,35 @@ void SafeReplaceTest::renameFailureNamesTheRenameStep() {
     QCOMPARE(readBytes(log), kOldText);
 }
 
-// Every case plays another user, so as anyone but root the whole test is skipped, and says so to
-// CTest (SKIP_RETURN_CODE), rather than passing with nothing run.
+// The ordinary run takes every case any user can run. With --as-root it runs those that need
+// root instead, and tells CTest it skipped them (SKIP_RETURN_CODE) where they cannot run, rather
+// than passing with nothing run.
 int main(int argc, char* argv[]) {
+    std::vector<char*> arguments(argv, argv + argc);
+    const auto asRoot =
+        std::find(arguments.begin(), arguments.end(), std::string_view("--as-root"));
+    if (asRoot == arguments.end()) {
+        SafeReplaceTest test;
+        return QTest::qExec(&test, argc, argv);
+    }
+    arguments.erase(asRoot);
     if (::geteuid() != 0) {
-        std::puts("SKIP: playing another user needs root");
+        std::puts("SKIP: playing another user, holding a save halfway and chattr +a need root");
         return 77;
     }
-    SafeReplaceTest test;
-    return QTest::qExec(&test, argc, argv);
+    if (!StalledText("probe").armed()) {
+        std::puts("SKIP: this system refuses userfaultfd even to root (a container's filter?)");
+        return 77;
+    }
+    {
+        const QTemporaryDir probe;
+        if (!AppendOnlyFolder(probe.path().toStdString()).applied()) {
+            std::puts(
+                "SKIP: the temporary folder's file system or the container refuses chattr +a");
+            return 77;
+        }
+    }
+    SafeReplaceAsRootTest test;
+    return QTest::qExec(&test, static_cast<int>(arguments.size()), arguments.data());
 }
 #include "safe_replace_test.moc"

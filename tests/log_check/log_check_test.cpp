@@ -91,6 +91,7 @@ private Q_SLOTS:
     void oneFaultOneLine_data();
     void oneFaultOneLine();
     void everyProblemAtOnceInOrder();
+    void serialsPerBandAndDuplicates();
     void clockStampsMayGoBackwards();
     void periodAcrossMidnight();
     void periodAcrossClockChange();
@@ -161,6 +162,14 @@ void LogCheckTest::oneFaultOneLine_data() {
     row("no band", contactField(1, &Contact::frequency, "100"),
         {"002 LZ2HQ: FREQ '100' is on no amateur band, read as MHz, kHz or Hz"});
     row("no frequency", contactField(1, &Contact::frequency, ""), {"002 LZ2HQ: FREQ is empty"});
+    row("worked again on the band", contactField(2, &Contact::station, " lz6z"),
+        {"003 lz6z: duplicate of 001 on 144 MHz"});
+    row("worked again on another band",
+        [](EntrantHeader&, std::vector<Contact>& contacts) {
+            contacts[2].station = "LZ6Z";
+            contacts[2].frequency = "432.2";
+        },
+        {});
     row("title empty", headerValue(0, " "), {"header: contest title: empty"});
     row("own call empty", headerValue(1, ""), {"header: call sign sent: empty"});
     row("own call not a call", headerValue(1, "LZ1 JH"),
@@ -240,6 +249,31 @@ void LogCheckTest::everyProblemAtOnceInOrder() {
     // Without a period only the times themselves are checked.
     const LogCheck open = CheckLog(header, contacts, {}, typedUtc());
     QCOMPARE(open.problems.size(), std::size_t{8});
+}
+
+// A log on two bands numbered band by band is a normal log; each station worked again on a
+// band is listed with the contact it repeats, and a contact on no band is a duplicate of none.
+void LogCheckTest::serialsPerBandAndDuplicates() {
+    const auto on = [](std::string frequency, std::size_t number, std::string time,
+                       std::string station) {
+        Contact made = contact(number, "2016-05-07", std::move(time), std::move(station));
+        made.frequency = std::move(frequency);
+        return made;
+    };
+    const std::vector<Contact> contacts{
+        on("144.300", 1, "14:10", "HG1Z"), on("144.300", 2, "14:11", "LZ6Z"),
+        on("432.200", 1, "14:20", "HG1Z"), on("432.200", 2, "14:21", "LZ6Z"),
+        on("1296.2", 1, "14:30", "HG1Z"),  on("144.300", 3, "14:40", "hg1z"),
+        on("100", 4, "14:41", "HG1Z"),     on("432.200", 3, "14:50", "LZ6Z"),
+    };
+    const LogCheck check = CheckLog(cleanHeader(), contacts, mayContest(), typedUtc());
+    QCOMPARE(linesOf(check),
+             (QStringList{"003 hg1z: duplicate of 001 on 144 MHz",
+                          "004 HG1Z: FREQ '100' is on no amateur band, read as MHz, kHz or Hz",
+                          "003 LZ6Z: duplicate of 002 on 432 MHz"}));
+    QCOMPARE(check.problems[0].rule, CheckRule::Duplicate);
+    QCOMPARE(check.problems[0].place.contact, std::optional<std::size_t>(5));
+    QCOMPARE(check.problems[0].place.field, std::string("STATION"));
 }
 
 void LogCheckTest::clockStampsMayGoBackwards() {

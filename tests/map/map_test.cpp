@@ -54,6 +54,7 @@ private Q_SLOTS:
     void contentFollowsTheLog();
     void typedLocatorAndAntennaHeading();
     void pointingAtADotAndTheSummary();
+    void eachBandApart();
     void squaresAreReadAsTheScoreAndTheFilesReadThem_data();
     void squaresAreReadAsTheScoreAndTheFilesReadThem();
 };
@@ -293,6 +294,39 @@ void MapTest::pointingAtADotAndTheSummary() {
     noCentre.restart("", log);
     QCOMPARE(q(MapSummary(noCentre)),
              QString("The map needs your grid square on the set-up page. 6 contacts logged."));
+}
+
+// Each band's dots apart: the same locator on two bands is a spot on each, the bands in the
+// order first worked, and what is told of a dot or the map names them.
+void MapTest::eachBandApart() {
+    const auto on = [](std::string frequency, std::string station, std::string square) {
+        Contact c = contact(std::move(station), std::move(square));
+        c.frequency = std::move(frequency);
+        return c;
+    };
+    const std::vector<Contact> log{on("432.2", "LZ6Z", "KN13OL"), on("144.3", "LZ6Z", "KN13OL"),
+                                   on("144300", "UT5DV", "KN18DO"), on("100", "9A4V", "JN95KI"),
+                                   on("432.2", "HA8IH", "KN06LN")};
+    MapContent content;
+    content.restart("KN12PQ", log);
+    QCOMPARE(content.bands(), (std::vector<std::string>{"70cm", "2m", "no band"}));
+    std::vector<std::size_t> bands;
+    for (const MapDot& dot : content.dots())
+        bands.push_back(dot.band);
+    QCOMPARE(bands, (std::vector<std::size_t>{0, 1, 1, 2, 0}));
+    QCOMPARE(content.spots().size(), std::size_t{5});
+    QCOMPARE(content.spots()[1].band, std::size_t{1});
+    QCOMPARE(content.spots()[0].at.east, content.spots()[1].at.east);
+    QCOMPARE(q(DotText(content, content.dots()[0])),
+             QString("LZ6Z KN13OL · 70cm · 88 km · 356° · 12/05/2016 14:07"));
+    QVERIFY2(q(MapSummary(content)).contains(" squares. By band: 70cm 2, 2m 2, no band 1. North "),
+             MapSummary(content).c_str());
+    // One band: told as always.
+    content.restart("KN12PQ", std::vector<Contact>(log.begin() + 1, log.begin() + 3));
+    QCOMPARE(content.bands().size(), std::size_t{1});
+    QCOMPARE(q(DotText(content, content.dots()[0])),
+             QString("LZ6Z KN13OL · 88 km · 356° · 12/05/2016 14:07"));
+    QVERIFY(!q(MapSummary(content)).contains("By band"));
 }
 
 void MapTest::squaresAreReadAsTheScoreAndTheFilesReadThem_data() {

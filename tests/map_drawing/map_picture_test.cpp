@@ -48,20 +48,28 @@ Run map(const QStringList& arguments, const QString& folder) {
     return run(TESSARIN_EXPORT_PROGRAM, QStringList{"map"} + arguments, folder);
 }
 
-bool redNear(const QImage& image, PixelPoint at, int reach) {
+bool colourNear(const QImage& image, PixelPoint at, int reach, const QColor& colour) {
     for (int dy = -reach; dy <= reach; ++dy) {
         for (int dx = -reach; dx <= reach; ++dx) {
             const QPoint p(int(std::lround(at.x)) + dx, int(std::lround(at.y)) + dy);
             if (!image.rect().contains(p))
                 continue;
             const QColor c = image.pixelColor(p);
-            if (std::abs(c.red() - 190) <= 3 && std::abs(c.green() - 30) <= 3 &&
-                std::abs(c.blue() - 30) <= 3)
+            if (std::abs(c.red() - colour.red()) <= 3 &&
+                std::abs(c.green() - colour.green()) <= 3 &&
+                std::abs(c.blue() - colour.blue()) <= 3)
                 return true;
         }
     }
     return false;
 }
+
+bool redNear(const QImage& image, PixelPoint at, int reach) {
+    return colourNear(image, at, reach, QColor(190, 30, 30));
+}
+
+// The second band's dots, as a viewer sees them: no shade of the first band's red.
+const QColor kSecondBand(0, 114, 178);
 
 } // namespace
 
@@ -142,6 +150,49 @@ private Q_SLOTS:
         QCOMPARE(viewBox, QString("0 0 800 600"));
         QCOMPARE(dots, int(content_.spots().size()));
         QCOMPARE(description, QString::fromStdString(MapSummary(content_)));
+    }
+
+    // A log on two bands: each band's dots in its colour, the same in the PNG and the SVG,
+    // with a legend of both below the caption.
+    void eachBandInAColourOfItsOwnWithALegend() {
+        QTemporaryDir two;
+        QVERIFY(two.isValid());
+        const QByteArray log = "May Contest\r\nLZ1JH\r\nSINGLE\r\nIvan\r\nSofia\r\n\r\n"
+                               "07.05.2016\r\nKN12PQ\r\n\r\n"
+                               "07.05.2016\t14:01\t144.300\tLZ6Z    59001\t59 001\tKN13OL\t\r\n"
+                               "07.05.2016\t14:05\t432.200\tUT5DV   59002\t59 002\tKN18DO\t\r\n"
+                               "07.05.2016\t14:09\t432.200\t9A4V    59003\t59 003\tJN95KI\t\r\n"
+                               "\r\n";
+        QFile file(two.filePath("conlog.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(log) == log.size());
+        file.close();
+        QCOMPARE(map({"--output", "map.png", "--size", "640x480"}, two.path()).status, 0);
+        const QImage image(two.filePath("map.png"));
+        QCOMPARE(image.size(), QSize(640, 480));
+        MapContent content;
+        content.restart("KN12PQ", ReadLogFileText(log.toStdString()).contacts);
+        QCOMPARE(content.bands(), (std::vector<std::string>{"2m", "70cm"}));
+        MapView view(640, 480);
+        view.fit(content.farthestKm());
+        for (const MapDot& dot : content.dots()) {
+            const PixelPoint at = view.toPixel(dot.at);
+            const bool first = dot.band == 0;
+            QVERIFY2(colourNear(image, at, 2, first ? QColor(190, 30, 30) : kSecondBand),
+                     dot.station.c_str());
+            QVERIFY2(!colourNear(image, at, 2, first ? kSecondBand : QColor(190, 30, 30)),
+                     dot.station.c_str());
+        }
+        // The legend, below the caption at the top left, holds a dot of each colour.
+        const PixelPoint legend{18, 52};
+        QVERIFY(redNear(image, legend, 24));
+        QVERIFY(colourNear(image, legend, 24, kSecondBand));
+
+        QCOMPARE(map({"--output", "map.svg", "--size", "640x480"}, two.path()).status, 0);
+        QFile svg(two.filePath("map.svg"));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        const QByteArray drawing = svg.readAll();
+        QVERIFY(drawing.contains("fill=\"#be1e1e\"") && drawing.contains("fill=\"#0072b2\""));
+        QVERIFY(drawing.contains(">70cm<"));
     }
 
     void whatCannotBeDrawnIsRefused_data() {

@@ -13,7 +13,10 @@
 #include <QTest>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tessarin;
 using namespace tessarin::testing;
@@ -41,6 +44,32 @@ TypedRow TypedFor(std::string station, std::string square = "KN22TK") {
     row.frequency = "144300";
     return row;
 }
+
+// A folder in which no name can be removed while the guard lives: for an ordinary user one
+// without write permission, for root (whom permissions do not stop) an immutable one.
+class FolderKeepingItsNames {
+public:
+    explicit FolderKeepingItsNames(const fs::path& folder) : folder_(folder) {
+        if (::geteuid() == 0) {
+            immutable_.emplace(folder);
+            applied_ = immutable_->applied();
+        } else {
+            applied_ = ::chmod(folder.c_str(), 0555) == 0;
+        }
+    }
+    FolderKeepingItsNames(const FolderKeepingItsNames&) = delete;
+    FolderKeepingItsNames& operator=(const FolderKeepingItsNames&) = delete;
+    ~FolderKeepingItsNames() {
+        if (!immutable_ && applied_)
+            ::chmod(folder_.c_str(), 0700);
+    }
+    bool applied() const { return applied_; }
+
+private:
+    fs::path folder_;
+    std::optional<ImmutableFolder> immutable_;
+    bool applied_ = false;
+};
 
 } // namespace
 
@@ -431,10 +460,12 @@ private Q_SLOTS:
         row_->save();
         RowView view;
         {
-            const ImmutableFolder locked(".");
-            if (!locked.applied())
-                QSKIP("the folder cannot be made immutable here (not root, or a file system "
-                      "without the flag)");
+            const FolderKeepingItsNames locked(".");
+            // An ordinary user's folder always can; root's only where the flag is allowed.
+            if (!locked.applied() && ::geteuid() == 0)
+                QSKIP("root cannot make the folder immutable here (a container without "
+                      "CAP_LINUX_IMMUTABLE, or a file system without the flag)");
+            QVERIFY(locked.applied());
             view = byExit ? row_->leave(false) : row_->endProgram();
         }
         QCOMPARE(view.left, byExit);
@@ -490,6 +521,46 @@ private Q_SLOTS:
         early.time = "00:03";
         QVERIFY(
             row_->enter(early).scoreLine->ends_with(" · rate 12/h last 10 min · 2/h last hour"));
+    }
+
+    // A contact taken from WSJT-X is entered by the same rules as a typed one, stamped at its
+    // own instant, and in the recovery copy when the view comes back; the row the operator is
+    // typing and the focus stay as they are. The same call again is a refused duplicate.
+    void aTakenContactLeavesTheRowAsItIs() {
+        begun();
+        const Clock stampAt = [] { return ClockReading{"03/01/2027", 14, 7, ":", 1798985220}; };
+        const RowView view = row_->enterTaken(TypedFor("DL1ABC", "JO62QM"), 1798985220, stampAt);
+        QVERIFY(view.texts.empty());
+        QVERIFY(!view.focus && !view.rowReady && view.messages.empty());
+        QCOMPARE(view.previous->station, std::string("DL1ABC"));
+        QCOMPARE(view.previous->time, std::string("14:07\t"));
+        QCOMPARE(view.nextSerial, std::optional<std::string>("002"));
+        QCOMPARE(view.list, ListChange::Append);
+        QVERIFY(view.loggedNews && view.loggedNews->starts_with("Logged: DL1ABC serial 001"));
+        QVERIFY(view.mode && !view.mode->choosable);
+        const Contact& logged = row_->log().contacts().contacts().back();
+        QCOMPARE(logged.utcSeconds, std::optional<std::int64_t>(1798985220));
+        QCOMPARE(logged.date, std::string("03/01/2027"));
+        QVERIFY(readBytes(session_->copyPath()).contains("DL1ABC"));
+
+        const RowView again = row_->enterTaken(TypedFor("DL1ABC"), 1798985280, stampAt);
+        QCOMPARE(again.messages, std::vector<std::string>{"DUPLICATE CONTACT"});
+        QVERIFY(!again.previous && !again.focus && again.texts.empty());
+        QCOMPARE(again.list, ListChange::Append);
+        QCOMPARE(row_->log().nextSerial(), std::string("002"));
+    }
+
+    // In retrospective entry a taken contact has its UTC date and time, as a contact typed from
+    // a UTC paper log: the day it began, just before midnight.
+    void aTakenContactInRetrospectiveEntryIsInUtc() {
+        begun();
+        row_->chooseMode(EntryMode::Retrospective);
+        const Clock unused = [] { return ClockReading{"never", 0, 0, ":"}; };
+        const RowView view = row_->enterTaken(TypedFor("DL1ABC"), 1799020770, unused);
+        QCOMPARE(view.previous->date, std::string("2027-01-03\t"));
+        QCOMPARE(view.previous->time, std::string("23:59\t"));
+        QVERIFY(!row_->log().contacts().contacts().back().utcSeconds);
+        QVERIFY(view.texts.empty());
     }
 };
 

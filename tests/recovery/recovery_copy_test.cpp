@@ -16,12 +16,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <optional>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -320,6 +322,10 @@ int killRounds() {
     return 300;
 #endif
 }
+
+// Set by --as-root: the run takes the cases that only root can set up (a file system of its own
+// to fill), as the test recovery_copy_as_root, instead of the others.
+bool gAsRoot = false;
 
 } // namespace
 
@@ -734,8 +740,10 @@ void RecoveryCopyTest::aCopyThatFailsLaterIsReportedOnceAndMarked_data() {
     QTest::addColumn<FailureCause>("cause");
     QTest::addColumn<int>("systemError");
 
-    QTest::newRow("file size limit") << FailureCause::FileSizeLimit << EFBIG;
-    QTest::newRow("full file system") << FailureCause::FullFileSystem << ENOSPC;
+    if (gAsRoot)
+        QTest::newRow("full file system") << FailureCause::FullFileSystem << ENOSPC;
+    else
+        QTest::newRow("file size limit") << FailureCause::FileSizeLimit << EFBIG;
 }
 
 void RecoveryCopyTest::aCopyThatFailsLaterIsReportedOnceAndMarked() {
@@ -749,8 +757,7 @@ void RecoveryCopyTest::aCopyThatFailsLaterIsReportedOnceAndMarked() {
     std::optional<SmallFileSystem> small;
     if (cause == FailureCause::FullFileSystem) {
         small.emplace(directory);
-        if (!small->mounted())
-            QSKIP("mounting a small tmpfs is not permitted here");
+        QVERIFY(small->mounted());
     }
     {
         RecoveryCopy copy;
@@ -854,5 +861,26 @@ void RecoveryCopyTest::acknowledgedContactsSurviveAKill() {
           halfSaved);
 }
 
-QTEST_APPLESS_MAIN(RecoveryCopyTest)
+// With --as-root only the cases that need root run, and CTest is told they were skipped (exit 77)
+// where they cannot run; every other case runs in the ordinary run, for any user.
+int main(int argc, char* argv[]) {
+    std::vector<char*> arguments(argv, argv + argc);
+    const auto asRoot =
+        std::find(arguments.begin(), arguments.end(), std::string_view("--as-root"));
+    gAsRoot = asRoot != arguments.end();
+    if (gAsRoot) {
+        if (::geteuid() != 0) {
+            std::puts("SKIP: mounting a small file system to fill needs root");
+            return 77;
+        }
+        const QTemporaryDir probe;
+        if (!SmallFileSystem(probe.path().toStdString()).mounted()) {
+            std::puts("SKIP: this system refuses root a tmpfs mount (a container?)");
+            return 77;
+        }
+        *asRoot = const_cast<char*>("aCopyThatFailsLaterIsReportedOnceAndMarked");
+    }
+    RecoveryCopyTest test;
+    return QTest::qExec(&test, static_cast<int>(arguments.size()), arguments.data());
+}
 #include "recovery_copy_test.moc"

@@ -4,6 +4,12 @@ tessarin_add_test(recovery_copy_test SOURCES recovery_copy_test.cpp ../support/f
 # The kill tests carry the label "slow" (ctest -LE slow leaves them out). Their default rounds are
 # those ./test.sh runs; TESSARIN_KILL_ROUNDS and TESSARIN_PAGE_KILL_ROUNDS set more for a soak.
 set_tests_properties(recovery_copy_test PROPERTIES LABELS slow)
+# Its case that fills a file system of its own, which only root can mount: a test of its own,
+# which CTest counts as skipped where it cannot run.
+add_test(NAME recovery_copy_as_root COMMAND recovery_copy_test --as-root)
+get_test_property(recovery_copy_test ENVIRONMENT recovery_copy_environment)
+set_tests_properties(recovery_copy_as_root PROPERTIES
+    TIMEOUT 120 SKIP_RETURN_CODE 77 ENVIRONMENT "${recovery_copy_environment}")
 tessarin_add_test(recovery_attack_test SOURCES recovery_attack_test.cpp ../support/file_fixtures.h ../support/recovery_fixture.h
                   LIBS recovery TIMEOUT 400)
 # Its attacks by another user play "nobody", which only root can: run as anyone else, CTest

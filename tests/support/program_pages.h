@@ -32,8 +32,9 @@ public:
     // its command line; known stations from `known`, read as start-up reads them.
     explicit ProgramPages(const std::optional<RigOptions>& radio = std::nullopt,
                           KnownStationSources known = {},
-                          const std::optional<RotatorOptions>& rotator = std::nullopt)
-        : program(kTitle, radio, std::move(known), rotator) {}
+                          const std::optional<RotatorOptions>& rotator = std::nullopt,
+                          const std::optional<wsjtx::ListenAddress>& wsjtx = std::nullopt)
+        : program(kTitle, radio, std::move(known), rotator, wsjtx) {}
     ProgramPages(const ProgramPages&) = delete;
     ProgramPages& operator=(const ProgramPages&) = delete;
 

@@ -257,6 +257,67 @@ private Q_SLOTS:
         QCOMPARE(named, files);
     }
 
+    // --wsjtx: the default address alone (last, or an option next), [HOST:]PORT given with a
+    // space or "=", a multicast group with the interface it is joined on; anything else stops
+    // the program with what the value must be.
+    void wsjtxAddress_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("address"); // host:port%interface, or the problem
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("none") << QStringList{"--rig-model", "1"} << "" << false;
+        QTest::newRow("alone") << QStringList{"--wsjtx"} << "127.0.0.1:2237%" << false;
+        QTest::newRow("an option next")
+            << QStringList{"--wsjtx", "--rig-model", "1"} << "127.0.0.1:2237%" << false;
+        QTest::newRow("a port") << QStringList{"--wsjtx", "2238"} << "127.0.0.1:2238%" << false;
+        QTest::newRow("host and port, with =")
+            << QStringList{"--wsjtx=0.0.0.0:2237"} << "0.0.0.0:2237%" << false;
+        QTest::newRow("localhost")
+            << QStringList{"--wsjtx", "localhost:2240"} << "localhost:2240%" << false;
+        QTest::newRow("a group on an interface")
+            << QStringList{"--wsjtx", "224.0.0.1:2237", "--wsjtx-interface", "eth0"}
+            << "224.0.0.1:2237%eth0" << false;
+        const QString needs = "option '--wsjtx' needs [HOST:]PORT, an IPv4 address and a port "
+                              "from 1 to 65535 (2237, 127.0.0.1:2237, 224.0.0.1:2237), not ";
+        QTest::newRow("port 0") << QStringList{"--wsjtx", "0"} << needs + "'0'" << true;
+        QTest::newRow("port too large")
+            << QStringList{"--wsjtx=65536"} << needs + "'65536'" << true;
+        QTest::newRow("a host name") << QStringList{"--wsjtx", "wsjtx.example:2237"}
+                                     << needs + "'wsjtx.example:2237'" << true;
+        QTest::newRow("no port") << QStringList{"--wsjtx", "127.0.0.1:"} << needs + "'127.0.0.1:'"
+                                 << true;
+        QTest::newRow("empty with =") << QStringList{"--wsjtx="} << needs + "''" << true;
+        QTest::newRow("an interface without a group")
+            << QStringList{"--wsjtx", "2237", "--wsjtx-interface", "eth0"}
+            << "option '--wsjtx-interface' needs '--wsjtx' with a multicast group" << true;
+        QTest::newRow("an interface without a name")
+            << QStringList{"--wsjtx", "224.0.0.1:2237", "--wsjtx-interface"}
+            << "option '--wsjtx-interface' needs a network interface, such as eth0" << true;
+    }
+    void wsjtxAddress() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, address);
+        QFETCH(bool, refused);
+        const Outcome outcome = Run(arguments);
+        if (refused) {
+            QCOMPARE(outcome.status, std::optional<int>(2));
+            QCOMPARE(QString::fromStdString(outcome.err).section('\n', 0, 0),
+                     "tessarin: " + address);
+            return;
+        }
+        QVERIFY2(!outcome.status.has_value(), outcome.err.c_str());
+        std::vector<QByteArray> bytes;
+        std::vector<const char*> argv{"tessarin"};
+        for (const QString& argument : arguments)
+            bytes.push_back(argument.toLocal8Bit());
+        for (const QByteArray& argument : bytes)
+            argv.push_back(argument.constData());
+        const auto read =
+            tessarin::WsjtxFromCommandLine(static_cast<int>(argv.size()), argv.data());
+        QCOMPARE(read ? QString::fromStdString(read->text() + '%' + read->interfaceName)
+                      : QString(),
+                 address);
+    }
+
     void firstOptionDecides_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");

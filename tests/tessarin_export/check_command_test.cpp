@@ -107,6 +107,7 @@ private Q_SLOTS:
     void aLineThatCannotBeReadIsOneProblem();
     void aDateNotRegionalPointsToUtcTimes();
     void cleanLogCountsOnly();
+    void duplicatesListed();
     void realProgram();
 };
 
@@ -280,6 +281,21 @@ void CheckCommandTest::cleanLogCountsOnly() {
     const Run open = folder.run({"check", "--times", "utc", folder.log().string()});
     QCOMPARE(open.status, 0);
     QVERIFY2(open.err.find("no contest period given") != std::string::npos, open.err.c_str());
+}
+
+void CheckCommandTest::duplicatesListed() {
+    CheckFolder folder;
+    WriteText(folder.log(),
+              ConlogText({{"2016-05-07", "14:01", "144.300", "HG1Z", "59", "59 001", "JN97KR"},
+                          {"2016-05-07", "14:05", "432.200", "HG1Z", "59", "59 002", "JN97KR"},
+                          {"2016-05-07", "14:09", "144.300", "HG1Z", "59", "59 003", "JN97KR"},
+                          {"2016-05-07", "14:12", "432200", "hg1z", "59", "59 004", "JN97KR"}}));
+    const Run run = folder.run(
+        {"check", "--times", "utc", "--from", "2016-05-07T14:00", folder.log().string()});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.out, std::string("003 HG1Z: duplicate of 001 on 144 MHz\n"
+                                  "004 hg1z: duplicate of 002 on 432 MHz\n"
+                                  "4 contacts checked: 2 problems found\n"));
 }
 
 void CheckCommandTest::realProgram() {

@@ -87,6 +87,7 @@ private Q_SLOTS:
     void systemTimeZoneIsTheEnvironments();
     void typedUtcTimes();
     void namesAndPlaces();
+    void duplicateTypedIntoTheLog();
     void refusals();
     void aContactOnNoBandIsLeftOutOfTheHandIn();
     void ediStationDetails();
@@ -282,6 +283,32 @@ void ExportTest::namesAndPlaces() {
     QCOMPARE(folder.run({"edi", "--replace", folder.log().string()}).status, 0);
     QVERIFY(fs::exists(folder.folder() / "LZ1JH_P_144MHz.edi"));
     QCOMPARE(ReadText(folder.folder() / "LZ1JH_P_432MHz.edi").size(), earlier.size());
+}
+
+// A station typed into conlog.txt a second time: the EDI record scores 0 and is marked D, the
+// claims leave it out, and Cabrillo still carries it.
+void ExportTest::duplicateTypedIntoTheLog() {
+    ExportFolder folder;
+    WriteText(folder.log(),
+              ConlogText({{"2016-05-07", "14:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
+                          {"2016-05-07", "14:05", "144.300", "LZ2HQ", "59", "59 002", "KN12KR"},
+                          {"2016-05-07", "14:09", "144.300", "lz6z", "59", "59 003", "KN13OL"}}));
+    const Run edi = folder.run({"edi", "--times", "utc", folder.log().string()});
+    QVERIFY2(edi.status == 0, edi.err.c_str());
+    const std::string text = ReadText(folder.folder() / "LZ1JH_144MHz.edi");
+    QVERIFY2(text.find("CQSOs=2;1\r\nCQSOP=124\r\n") != std::string::npos, text.c_str());
+    QVERIFY(text.find("[QSORecords;3]\r\n") != std::string::npos);
+    QVERIFY(text.find("\r\n160507;1409;lz6z;1;59;003;59;003;;KN13OL;0;;;;D\r\n") !=
+            std::string::npos);
+    QVERIFY2(edi.out.find("Claimed score, 2m: 2 contacts, 124 points, 2 locator squares, best DX "
+                          "LZ6Z KN13OL 88 km (89 points), 1 duplicate without points\n") !=
+                 std::string::npos,
+             edi.out.c_str());
+    QCOMPARE(folder.run({"cabrillo", "--times", "utc", folder.log().string()}).status, 0);
+    const std::string cabrillo = ReadText(folder.folder() / "LZ1JH.log");
+    QVERIFY(cabrillo.find("CLAIMED-SCORE: 124\r\n") != std::string::npos);
+    QVERIFY(cabrillo.find("QSO: 144   PH 2016-05-07 1409 LZ1JH         59  003  KN12PQ lz6z") !=
+            std::string::npos);
 }
 
 void ExportTest::refusals() {

@@ -11,7 +11,11 @@
 #include "ui/error_report.h"
 
 #include <QScopeGuard>
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
 #include <sys/resource.h>
+#include <vector>
 
 using namespace tessarin;
 using namespace tessarin::testing;
@@ -21,37 +25,6 @@ class SaveFaultsPageTest : public FileFaultPageTest {
     Q_OBJECT
 
 private Q_SLOTS:
-    void reportAppearsAtTheDescriptorLimit() {
-#ifdef TESSARIN_SANITIZE_BUILD
-        // UndefinedBehaviorSanitizer checks a virtual call by testing memory through a pipe of
-        // its own, which the lowered limit denies it: every such check would then fail.
-        QSKIP("the sanitizer itself needs descriptors here; the normal build runs this test");
-#endif
-        // As start-up does.
-        DescriptorReserve reserve;
-        KeepDescriptorsForReports(
-            {[&reserve] { reserve.release(); }, [&reserve] { reserve.restore(); }});
-        const auto noLongerKept = qScopeGuard([] { KeepDescriptorsForReports({}); });
-        ProgramPages pages;
-        QVERIFY(pages.begin());
-        ENTER(pages, {"144300", "9A1N", {}, "0024", "JN85LI", {}, {}, {}});
-        {
-            const LoweredLimit limit(RLIMIT_NOFILE, lowestFreeDescriptor());
-            QVERIFY(limit.applied());
-            ANSWER_DIALOG(report, pressKey(Qt::Key_Return),
-                          [&] { pages.click(pages.entry, "Button4"); });
-            QCOMPARE(report.text, QStringLiteral("Too many open files."));
-        }
-        QVERIFY(!pages.session.isSaved());
-        // The program goes on, with every contact, and the reserve is full again.
-        ENTER(pages, {"144300", "9A2N", {}, "0025", "JN85LI", {}, {}, {}});
-        QCOMPARE(reserve.held(), 2);
-        ANSWER_DIALOG(saved, pressKey(Qt::Key_Return),
-                      [&] { pages.click(pages.entry, "Button4"); });
-        QCOMPARE(saved.text, QStringLiteral("log is saved in conlog.txt"));
-        QCOMPARE(pages.logFile().count("\r\n"), 12);
-    }
-
     void exitAsksWhenAnotherProgramSavedOverTheLog() {
         ProgramPages pages;
         QVERIFY(pages.begin());
@@ -81,15 +54,66 @@ private Q_SLOTS:
     }
 };
 
+// The descriptor limit's case, a test of its own (save_faults_descriptor_limit_test): under the
+// sanitizers it cannot run, since UndefinedBehaviorSanitizer checks a virtual call by testing
+// memory through a pipe of its own, which the lowered limit denies it.
+class DescriptorLimitPageTest : public FileFaultPageTest {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void reportAppearsAtTheDescriptorLimit() {
+        // As start-up does.
+        DescriptorReserve reserve;
+        KeepDescriptorsForReports(
+            {[&reserve] { reserve.release(); }, [&reserve] { reserve.restore(); }});
+        const auto noLongerKept = qScopeGuard([] { KeepDescriptorsForReports({}); });
+        ProgramPages pages;
+        QVERIFY(pages.begin());
+        ENTER(pages, {"144300", "9A1N", {}, "0024", "JN85LI", {}, {}, {}});
+        {
+            const LoweredLimit limit(RLIMIT_NOFILE, lowestFreeDescriptor());
+            QVERIFY(limit.applied());
+            ANSWER_DIALOG(report, pressKey(Qt::Key_Return),
+                          [&] { pages.click(pages.entry, "Button4"); });
+            QCOMPARE(report.text, QStringLiteral("Too many open files."));
+        }
+        QVERIFY(!pages.session.isSaved());
+        // The program goes on, with every contact, and the reserve is full again.
+        ENTER(pages, {"144300", "9A2N", {}, "0025", "JN85LI", {}, {}, {}});
+        QCOMPARE(reserve.held(), 2);
+        ANSWER_DIALOG(saved, pressKey(Qt::Key_Return),
+                      [&] { pages.click(pages.entry, "Button4"); });
+        QCOMPARE(saved.text, QStringLiteral("log is saved in conlog.txt"));
+        QCOMPARE(pages.logFile().count("\r\n"), 12);
+    }
+};
+
 int main(int argc, char* argv[]) {
     // A real X server when the test is given one, else the offscreen platform.
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("TZ", "UTC");
     qputenv("LC_ALL", "C.UTF-8");
-    QApplication application(argc, argv);
+    std::vector<char*> arguments(argv, argv + argc);
+    const auto limit =
+        std::find(arguments.begin(), arguments.end(), std::string_view("--descriptor-limit"));
+    const bool atTheLimit = limit != arguments.end();
+    if (atTheLimit) {
+#ifdef TESSARIN_SANITIZE_BUILD
+        std::puts("SKIP: the sanitizers need descriptors of their own at the limit; the normal "
+                  "build runs this test");
+        return 77;
+#endif
+        arguments.erase(limit);
+    }
+    int count = static_cast<int>(arguments.size());
+    QApplication application(count, arguments.data());
+    if (atTheLimit) {
+        DescriptorLimitPageTest test;
+        return QTest::qExec(&test, count, arguments.data());
+    }
     SaveFaultsPageTest test;
-    return QTest::qExec(&test, argc, argv);
+    return QTest::qExec(&test, count, arguments.data());
 }
 
 #include "save_faults_page_test.moc"

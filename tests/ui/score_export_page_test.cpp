@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QListView>
 #include <QListWidget>
 #include <QPointer>
 #include <QRegularExpression>
@@ -28,6 +29,15 @@ using namespace tessarin;
 using namespace tessarin::testing;
 
 namespace {
+
+// The lines of the dialog's problems list in one role: as shown, or as their tooltips give them.
+QStringList lineTexts(const QListView* list, Qt::ItemDataRole role) {
+    QStringList texts;
+    const QAbstractItemModel& lines = *list->model();
+    for (int row = 0; row < lines.rowCount(); ++row)
+        texts << lines.index(row, 0).data(role).toString();
+    return texts;
+}
 
 const QStringList kHeader{"May Contest",       "LZ1JH",      "SINGLE", "Ivan", "Sofia",
                           "lz1jh@example.org", "07.05.2016", "KN12PQ"};
@@ -132,6 +142,7 @@ private Q_SLOTS:
     void theScoreLineFollowsEachContactAndAReopenedCopy_data();
     void theScoreLineFollowsEachContactAndAReopenedCopy();
     void withoutAGridSquareTheLineSaysWhatPointsNeed();
+    void onTwoBandsTheLineGivesEachBand();
     void theExportWritesWhatTessarinExportWrites_data();
     void theExportWritesWhatTessarinExportWrites();
     void aContactAcrossTheClockChangeExportsAtItsTrueTime();
@@ -208,6 +219,19 @@ void ScoreExportPageTest::withoutAGridSquareTheLineSaysWhatPointsNeed() {
                                        " · rate 6/h last 10 min · 1/h last hour"));
     QLabel* line = child<QLabel>(pages.entry, "ScoreLine");
     QCOMPARE(line->accessibleName(), QString("claimed score"));
+    QVERIFY(pages.leaveWithYes());
+}
+
+void ScoreExportPageTest::onTwoBandsTheLineGivesEachBand() {
+    ProgramPages& pages = *pages_;
+    QVERIFY(pages.begin(kHeader));
+    ENTER(pages, {"144.300", "UT5DV", {}, "59001", "KN18DO", {}, {}, {}});
+    ENTER(pages, {"432.200", "LZ6Z", {}, "59002", "KN13OL", {}, {}, {}});
+    QCOMPARE(scoreLine(pages), QString("2m 1 · 663 pts — 70cm 1 · 89 pts"
+                                       " · rate 12/h last 10 min · 2/h last hour"));
+    ENTER(pages, {"144.3", "LZ2HQ", {}, "59003", "KN12KR", {}, {}, {}});
+    QCOMPARE(scoreLine(pages), QString("2m 2 · 698 pts — 70cm 1 · 89 pts"
+                                       " · rate 18/h last 10 min · 3/h last hour"));
     QVERIFY(pages.leaveWithYes());
 }
 
@@ -434,11 +458,9 @@ void ScoreExportPageTest::theDialogListsTheChecksProblemsAndWritesAnyway() {
     };
     const auto seeIn = [](Seen& seen, const QString& typeOperators) {
         return [&seen, typeOperators](QWidget* dialog) {
-            auto* list = dialog->findChild<QListWidget*>();
+            auto* list = dialog->findChild<QListView*>();
             seen.listed = list->isVisible();
-            seen.problems.clear();
-            for (int i = 0; i < list->count(); ++i)
-                seen.problems << list->item(i)->text();
+            seen.problems = lineTexts(list, Qt::DisplayRole);
             QCOMPARE(list->accessibleName(), QString("problems the check found"));
             for (QPushButton* button : dialog->findChildren<QPushButton*>())
                 if (button->isDefault())
@@ -548,13 +570,8 @@ void ScoreExportPageTest::theProblemsFollowEachKeyInThePeriod() {
             for (QLineEdit* field : dialog->findChildren<QLineEdit*>())
                 if (field->accessibleName() == QStringLiteral("contest period to, UTC"))
                     to = field;
-            auto* list = dialog->findChild<QListWidget*>();
-            const auto lines = [list] {
-                QStringList all;
-                for (int i = 0; i < list->count(); ++i)
-                    all << list->item(i)->text();
-                return all;
-            };
+            auto* list = dialog->findChild<QListView*>();
+            const auto lines = [list] { return lineTexts(list, Qt::DisplayRole); };
             to->setFocus();
             to->selectAll();
             typeText(to, QStringLiteral("2000-01-01 00:0"));
@@ -562,8 +579,7 @@ void ScoreExportPageTest::theProblemsFollowEachKeyInThePeriod() {
             QTest::keyClick(to, Qt::Key_0);
             typed = lines();
             focusKept = to->hasFocus();
-            for (int i = 0; i < list->count(); ++i)
-                tooltipsWhole &= list->item(i)->toolTip() == list->item(i)->text();
+            tooltipsWhole = lineTexts(list, Qt::ToolTipRole) == typed;
             pressOn(dialog, Qt::Key_Escape);
         }},
         [&pages] { QTest::keyClick(pages.edit("Edit4"), Qt::Key_E, Qt::ControlModifier); });
