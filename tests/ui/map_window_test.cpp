@@ -440,6 +440,7 @@ void MapWindowTest::saveMapDrawsWhileThePageAnswersAndNeverReplacesTheCopy() {
         side->setValue(6000);
     {
         SaveDialogs dialogs(QDir::current().filePath("big.png"));
+        QSignalSpy saved(map, &MapWindow::mapSaved);
         QMetaObject::invokeMethod(map, &MapWindow::saveMap, Qt::QueuedConnection);
         QTRY_VERIFY(map->saving());
         pages.entry.activateWindow();
@@ -447,7 +448,8 @@ void MapWindowTest::saveMapDrawsWhileThePageAnswersAndNeverReplacesTheCopy() {
         QTest::keyClicks(station, "9A4V");
         QCOMPARE(station->text(), QString("9A4V"));
         QVERIFY(map->saving());
-        QTRY_VERIFY_WITH_TIMEOUT(!map->saving(), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 60000);
+        QVERIFY(!map->saving());
         QVERIFY(dialogs.reports.isEmpty());
     }
     QVERIFY2(QFile::exists("big.png"), qPrintable(QDir::current().entryList().join(' ')));
