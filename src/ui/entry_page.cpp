@@ -158,6 +158,16 @@ BearingLineLabel& EntryPage::antennaLine() {
     return *ui_->DistanceAndBearing;
 }
 
+CwValues EntryPage::cwValues() const {
+    const EntrantHeader& header = row_.log().header();
+    return {header.values[EntrantHeader::kCallSignSent],
+            header.values[EntrantHeader::kGridSquareSent],
+            CoreText(ui_->Edit4->text()),
+            CoreText(ui_->Edit5->text()),
+            CoreText(ui_->Edit1->text()),
+            CoreText(ui_->Edit7->text())};
+}
+
 void EntryPage::showAntennaHeading(std::optional<double> degrees) {
     if (degrees == antennaHeading_)
         return;
