@@ -3,7 +3,6 @@
 
 #include "tessarin/command_line.h"
 
-#include <QSettings>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -15,31 +14,32 @@ namespace {
 
 constexpr std::string_view kGroup = "options";
 constexpr std::string_view kKnownStations = "known-stations";
-constexpr std::array<std::string_view, 7> kKeptOptions{
-    "rig-model", "rig-file", "rig-speed", "rot-model", "rot-file", "rot-speed", kKnownStations};
+constexpr std::array<std::string_view, 9> kKeptOptions{"rig-model",    "rig-file", "rig-speed",
+                                                       "rot-model",    "rot-file", "rot-speed",
+                                                       kKnownStations, "cw",       "cw-speed"};
 
 // The kept options as command-line words, "--rig-model=3073"; a problem for a key that is none
 // of them, which a typing error in the file would otherwise make vanish without a word.
-std::vector<std::string> keptWords(QSettings& settings, std::optional<std::string>& problem) {
+std::vector<std::string> keptWords(const QVariantMap& kept, std::optional<std::string>& problem) {
     std::vector<std::string> words{"tessarin"};
-    settings.beginGroup(QString::fromLatin1(kGroup.data(), kGroup.size()));
-    for (const QString& key : settings.childKeys()) {
-        const std::string name = key.toStdString();
+    const QString prefix = QString::fromLatin1(kGroup.data(), kGroup.size()) + '/';
+    for (auto value = kept.begin(); value != kept.end(); ++value) {
+        if (!value.key().startsWith(prefix))
+            continue;
+        const std::string name = value.key().mid(prefix.size()).toStdString();
         if (std::find(kKeptOptions.begin(), kKeptOptions.end(), name) == kKeptOptions.end()) {
             if (!problem)
                 problem = "'" + name +
                           "' is not an option kept here (rig-model, rig-file, rig-speed, "
-                          "rot-model, rot-file, rot-speed or known-stations)";
+                          "rot-model, rot-file, rot-speed, known-stations, cw or cw-speed)";
             continue;
         }
         // A list of files is kept as the settings file keeps a list: "a.edi, b.txt".
-        const QStringList values = name == kKnownStations
-                                       ? settings.value(key).toStringList()
-                                       : QStringList{settings.value(key).toString()};
-        for (const QString& value : values)
-            words.push_back("--" + name + "=" + value.toStdString());
+        const QStringList values = name == kKnownStations ? value.value().toStringList()
+                                                          : QStringList{value.value().toString()};
+        for (const QString& each : values)
+            words.push_back("--" + name + "=" + each.toStdString());
     }
-    settings.endGroup();
     return words;
 }
 
@@ -53,37 +53,49 @@ std::vector<const char*> argumentsOf(const std::vector<std::string>& words) {
 
 } // namespace
 
-StartReading ReadStartOptions(QSettings& settings, int argc, const char* const* argv) {
+StartReading ReadStartOptions(const UserSettings& kept, const std::string& file, int argc,
+                              const char* const* argv) {
     StartReading reading;
     StartOptions& options = reading.options;
     options.radio = RadioFromCommandLine(argc, argv);
     options.rotator = RotatorFromCommandLine(argc, argv);
     options.knownStationFiles = KnownStationFilesFromCommandLine(argc, argv);
+    options.keyer = KeyerFromCommandLine(argc, argv);
 
     std::optional<std::string> problem;
-    const std::vector<std::string> words = keptWords(settings, problem);
+    if (!kept.problem.empty()) {
+        reading.problem = "tessarin: " + kept.problem + "\n";
+        return reading;
+    }
+    const std::vector<std::string> words = keptWords(kept.values, problem);
     // A device the command line names wins whole: a kept speed never joins another radio.
     std::vector<std::string> judged{"tessarin"};
     for (std::size_t i = 1; i < words.size(); ++i) {
         const bool radio = words[i].starts_with("--rig-");
         const bool rotator = words[i].starts_with("--rot-");
-        if ((radio && options.radio) || (rotator && options.rotator))
+        const bool keyer = words[i].starts_with("--cw=") || words[i].starts_with("--cw-speed=");
+        if ((radio && options.radio) || (rotator && options.rotator) || (keyer && options.keyer))
             continue;
         judged.push_back(words[i]);
     }
+    // A kept radio keyer keys the radio the command line names, when it names one.
+    if (options.radio && !options.keyer)
+        judged.push_back("--rig-model=" + std::to_string(options.radio->model));
     const std::vector<const char*> taken = argumentsOf(judged);
     const int takenCount = static_cast<int>(judged.size());
     if (!problem)
         problem = CommandLineProblem(takenCount, taken.data());
     if (problem) {
-        reading.problem = "tessarin: " + settings.fileName().toStdString() + ", [" +
-                          std::string(kGroup) + "]: " + *problem + "\n";
+        reading.problem =
+            "tessarin: " + file + ", [" + std::string(kGroup) + "]: " + *problem + "\n";
         return reading;
     }
     if (!options.radio)
         options.radio = RadioFromCommandLine(takenCount, taken.data());
     if (!options.rotator)
         options.rotator = RotatorFromCommandLine(takenCount, taken.data());
+    if (!options.keyer)
+        options.keyer = KeyerFromCommandLine(takenCount, taken.data());
     std::vector<std::filesystem::path> files =
         KnownStationFilesFromCommandLine(takenCount, taken.data());
     files.insert(files.end(), options.knownStationFiles.begin(), options.knownStationFiles.end());

@@ -6,14 +6,14 @@
 // kept ones.
 #pragma once
 
+#include "keyer/keyer_options.h"
 #include "radio/rig_options.h"
+#include "user_settings/user_settings.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
-
-class QSettings;
 
 namespace tessarin {
 
@@ -21,6 +21,7 @@ struct StartOptions {
     std::optional<RigOptions> radio;
     std::optional<RotatorOptions> rotator;
     std::vector<std::filesystem::path> knownStationFiles;
+    std::optional<KeyerOptions> keyer;
 };
 
 struct StartReading {
@@ -38,7 +39,12 @@ struct StartReading {
 //   rot-model=2
 //   rot-file=localhost:4533
 //   known-stations=/home/lz1jh/contests/LZ1JH_144MHz.edi, /home/lz1jh/friends.txt
-// For a command line HandleCommandLine accepted.
-StartReading ReadStartOptions(QSettings& settings, int argc, const char* const* argv);
+//   cw=cwdaemon
+//   cw-speed=28
+// A keyer the command line names wins whole as a device does.
+// For a command line HandleCommandLine accepted, and the settings as ReadUserSettings read them
+// from `file` (a file it refused is a problem too: its options cannot be taken).
+StartReading ReadStartOptions(const UserSettings& kept, const std::string& file, int argc,
+                              const char* const* argv);
 
 } // namespace tessarin

@@ -11,6 +11,7 @@
 #include "ui/entry_page.h"
 #include "ui/error_report.h"
 #include "ui/message_dialog.h"
+#include "ui/keyer_control.h"
 #include "ui/radio_link.h"
 #include "ui/recovery_offer.h"
 #include "ui/rotator_link.h"
@@ -19,7 +20,6 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QSettings>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -63,10 +63,14 @@ void LetPageReachTheScreen(QWidget& page) {
 
 Program::Program(const QString& programTitle, const std::optional<RigOptions>& radio,
                  KnownStationSources knownStations, const std::optional<RotatorOptions>& rotator,
-                 const std::optional<wsjtx::ListenAddress>& wsjtx)
+                 const std::optional<wsjtx::ListenAddress>& wsjtx,
+                 const std::optional<KeyerOptions>& keyer)
     : programTitle_(programTitle), radio_(radio ? std::make_unique<RadioLink>(*radio) : nullptr),
-      rotator_(rotator ? std::make_unique<RotatorLink>(*rotator) : nullptr), wsjtx_(wsjtx),
-      knownStationSources_(std::move(knownStations)) {
+      rotator_(rotator ? std::make_unique<RotatorLink>(*rotator) : nullptr),
+      keyer_(keyer ? std::make_unique<KeyerControl>(*keyer, radio_ ? radio_->radioWork()
+                                                                   : RadioPoller::RadioWork())
+                   : nullptr),
+      wsjtx_(wsjtx), knownStationSources_(std::move(knownStations)) {
     QObject::connect(&setupPage_, &SetupPage::beginPressed, [this] {
         RunHandler(programTitle_, [this] {
             entryPage().startLog(setupPage_.header());
@@ -125,6 +129,8 @@ void Program::buildEntryPage() {
         AttachRotator(*page, *rotator_);
     if (wsjtx_)
         page->followWsjtx(*wsjtx_);
+    if (keyer_)
+        AttachKeyer(*page, *keyer_, radio_ != nullptr, programTitle_);
     QObject::connect(page.get(), &EntryPage::left, [this] {
         setupPage_.showPage();
         entryPage_->hide();
@@ -193,8 +199,8 @@ int RunProgram(int argc, char* argv[]) {
     const QString title = WidgetText(ProgramTitle(argc > 0 ? argv[0] : ""));
     // The options kept in the user's settings, under the command line's. One that cannot be
     // taken is told on the terminal and, for a start from the menu, in the error report.
-    QSettings settings(QStringLiteral("tessarin"), QStringLiteral("tessarin"));
-    StartReading start = ReadStartOptions(settings, argc, argv);
+    StartReading start =
+        ReadStartOptions(ReadUserSettings(), UserSettingsFile().string(), argc, argv);
     if (start.problem) {
         std::fputs(start.problem->c_str(), stderr);
         ShowErrorReport(QString::fromStdString(*start.problem).trimmed(), title);
@@ -203,7 +209,8 @@ int RunProgram(int argc, char* argv[]) {
     Program program(title, std::move(start.options.radio),
                     {KnownStationsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
                      std::move(start.options.knownStationFiles)},
-                    std::move(start.options.rotator), WsjtxFromCommandLine(argc, argv));
+                    std::move(start.options.rotator), WsjtxFromCommandLine(argc, argv),
+                    std::move(start.options.keyer));
     program.start(LogToOpenFromCommandLine(argc, argv));
     const int status = QApplication::exec();
     KeepDescriptorsForReports({});

@@ -165,6 +165,16 @@ BearingLineLabel& EntryPage::antennaLine() {
     return *ui_->DistanceAndBearing;
 }
 
+CwValues EntryPage::cwValues() const {
+    const EntrantHeader& header = row_.log().header();
+    return {header.values[EntrantHeader::kCallSignSent],
+            header.values[EntrantHeader::kGridSquareSent],
+            CoreText(ui_->Edit4->text()),
+            CoreText(ui_->Edit5->text()),
+            CoreText(ui_->Edit1->text()),
+            CoreText(ui_->Edit7->text())};
+}
+
 void EntryPage::showAntennaHeading(std::optional<double> degrees) {
     if (degrees == antennaHeading_)
         return;
@@ -435,8 +445,11 @@ void EntryPage::exportLog() {
             ShowErrorReport(WidgetText(outcome.text), programTitle_);
             return;
         }
-        RememberStation(stationFields, dialog.choice().station);
-        showMessage(WidgetText(outcome.text));
+        std::string told = outcome.text;
+        if (const std::optional<std::string> notKept =
+                RememberStation(stationFields, dialog.choice().station))
+            told += "\n\n" + *notKept;
+        showMessage(WidgetText(told));
     });
 }
 
@@ -480,6 +493,7 @@ void EntryPage::showMap() {
     const bool first = !map_;
     if (first) {
         map_ = new MapWindow(this);
+        map_->setLogFile([this] { return row_.session().logFile(); });
         // SQUARE, typed or filled from the known stations: what the distance-and-bearing line
         // measures to, the map draws the bearing line of.
         connect(ui_->Edit7, &QLineEdit::textChanged, map_,

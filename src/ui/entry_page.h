@@ -4,6 +4,7 @@
 // reads the typed row, hands each action over and paints the view that comes back.
 #pragma once
 
+#include "keyer/cw_messages.h"
 #include "presentation/antenna_turn.h"
 #include "presentation/entry_row.h"
 
@@ -68,6 +69,10 @@ public:
         antenna_.useRotator(rotator, std::move(send));
     }
     BearingLineLabel& antennaLine();
+    // With a keyer: RPT offers the CW report while no radio says otherwise, and the F-keys'
+    // macros take their values from the row and the header as they stand.
+    void sendsCw() { row_.sendsCw(); }
+    CwValues cwValues() const;
     // The antenna's direction as the rotator gives it (none while it does not answer), for the
     // map's beam.
     void showAntennaHeading(std::optional<double> degrees);

@@ -123,3 +123,8 @@ tessarin_add_test(correction_page_test SOURCES correction_page_test.cpp ../suppo
 tessarin_add_test(wsjtx_page_test SOURCES wsjtx_page_test.cpp ../support/program_pages.h
                   ../support/dialog_answers.h ../support/wsjtx_datagrams.h
                   ../support/file_fixtures.h LIBS program SCREEN 1280x1024 TIMEOUT 300)
+# The entry page sending CW through a real cwdaemon on the loopback (null device, no sound),
+# and through the radio's own keyer behind rigctld.
+tessarin_add_test(keyer_page_test SOURCES keyer_page_test.cpp ../support/program_pages.h
+                  ../support/dialog_answers.h ../support/hamlib_daemon.h LIBS program
+                  SCREEN 1280x1024 TIMEOUT 180)
