@@ -74,6 +74,11 @@ bool ContactStore::isDuplicateAt(std::size_t place) const {
     return first != kNoPlace && first < place && BlocksItsStation(contact.state);
 }
 
+std::vector<std::size_t> ContactStore::placesOf(std::string_view station) const {
+    const auto found = placesOf_.find(rules_.stationKeyOf(station));
+    return found == placesOf_.end() ? std::vector<std::size_t>() : found->second;
+}
+
 std::vector<WorkedBand> ContactStore::bandsOf(std::string_view station) const {
     std::vector<WorkedBand> worked;
     const auto found = placesOf_.find(rules_.stationKeyOf(station));

@@ -122,6 +122,8 @@ public:
                             std::size_t except = kNoPlace) const;
     // Whether the contact at `place` is a duplicate of an earlier one.
     bool isDuplicateAt(std::size_t place) const;
+    // The places of every contact with this station by the rules (struck-out ones too).
+    std::vector<std::size_t> placesOf(std::string_view station) const;
     // The bands the station was worked on, each with its first serial, in the log's order.
     std::vector<WorkedBand> bandsOf(std::string_view station) const;
 

@@ -36,6 +36,20 @@ std::string CopyNotRemoved(const std::string& copyName, const std::string& why) 
 
 } // namespace
 
+std::string DuplicateNoticeText(const std::string& firstSerial) {
+    return kDuplicateMessage + ": logged without points, first worked as " + firstSerial;
+}
+
+std::string EntryRow::workedBeforeLine(const std::string& station) const {
+    const ContactStore& contacts = session_.log().contacts();
+    if (!contacts.rules().countsPerBand())
+        return {};
+    std::string line;
+    for (const WorkedBand& worked : contacts.bandsOf(station))
+        line += (line.empty() ? "worked on " : ", ") + worked.band + " (" + worked.serial + ")";
+    return line;
+}
+
 std::string LoggedNews(const Contact& contact, const std::string& distance,
                        const std::string& nextSerial) {
     const std::string far = distance.empty() ? std::string() : ", " + distance;
@@ -143,7 +157,8 @@ std::string contactNamed(const Contact& contact) {
 
 } // namespace
 
-RowView EntryRow::changed(const SessionChange& change, std::size_t place, const std::string& done) {
+RowView EntryRow::changed(const SessionChange& change, std::size_t place, const std::string& done,
+                          const std::string& stationBefore) {
     RowView view;
     if (change.outcome.refusedAsDuplicate || !change.refused.empty()) {
         view.changeRefused = true;
@@ -153,6 +168,14 @@ RowView EntryRow::changed(const SessionChange& change, std::size_t place, const 
     const OpenLog& log = session_.log();
     const Contact& contact = log.contacts().entries().at(place);
     view.changedContact = place;
+    if (log.contacts().rules().countsPerBand()) {
+        for (const std::string& station : {stationBefore, contact.station}) {
+            for (const std::size_t other : log.contacts().placesOf(station)) {
+                if (other != place)
+                    view.relisted.push_back(other);
+            }
+        }
+    }
     std::string news = contactNamed(contact) + " " + done + ".";
     news[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(news[0])));
     view.changeNews = news;
@@ -165,7 +188,8 @@ RowView EntryRow::changed(const SessionChange& change, std::size_t place, const 
 }
 
 RowView EntryRow::edit(std::size_t place, const TypedRow& row) {
-    return changed(session_.edit(place, row), place, "edited");
+    const std::string before = session_.log().contacts().entries().at(place).station;
+    return changed(session_.edit(place, row), place, "edited", before);
 }
 
 std::string EntryRow::strikeOutQuestion(std::size_t place) const {
@@ -176,9 +200,10 @@ std::string EntryRow::strikeOutQuestion(std::size_t place) const {
 
 RowView EntryRow::strikeOutOrRestore(std::size_t place) {
     const Contact& contact = session_.log().contacts().entries().at(place);
+    const std::string station = contact.station;
     if (contact.state == ContactState::StruckOut)
-        return changed(session_.restore(place), place, "restored");
-    return changed(session_.strikeOut(place), place, "struck out");
+        return changed(session_.restore(place), place, "restored", station);
+    return changed(session_.strikeOut(place), place, "struck out", station);
 }
 
 RowView EntryRow::chooseMode(EntryMode mode) {
@@ -218,6 +243,12 @@ RowView EntryRow::entered(const SessionEntry& entry, RowUse use) {
     }
     view.appendedPlace = session_.log().contacts().entries().size() - 1;
     showCommitted(view, entry.outcome.contact, entry.scored, use);
+    if (entry.outcome.duplicateOf) {
+        view.notice = DuplicateNoticeText(*entry.outcome.duplicateOf);
+        *view.loggedNews = "Logged: " + entry.outcome.contact.station + " serial " +
+                           entry.outcome.contact.serial + ", " + *view.notice + ". Next serial " +
+                           *view.nextSerial + ".";
+    }
     view.scoreLine = scoreLine();
     tellCopyWrite(view, entry.copied);
     return view;
@@ -229,8 +260,8 @@ void EntryRow::showCommitted(RowView& view, const Contact& contact, const Contac
                              RowUse use) {
     const OpenLog& log = session_.log();
     view.previous = PreviousRowOf(contact);
-    view.nextSerial = log.nextSerial();
-    view.loggedNews = LoggedNews(contact, ContactDistanceText(score), log.nextSerial());
+    view.nextSerial = log.nextSerial(contact.frequency);
+    view.loggedNews = LoggedNews(contact, ContactDistanceText(score), *view.nextSerial);
     if (use == RowUse::LeftAsTyped)
         return;
     view.texts.emplace_back(RowField::Report, offeredReport());
@@ -243,9 +274,9 @@ void EntryRow::showCommitted(RowView& view, const Contact& contact, const Contac
     view.rowReady = true;
 }
 
-RowView EntryRow::testForDuplicate(const std::string& station) const {
+RowView EntryRow::testForDuplicate(const std::string& station, const std::string& frequency) const {
     RowView view;
-    if (session_.isDuplicate(station))
+    if (session_.isDuplicate(station, frequency))
         view.messages.emplace_back(kDuplicateMessage);
     return view;
 }

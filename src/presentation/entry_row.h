@@ -90,6 +90,12 @@ struct RowView {
     std::optional<std::string> changeNews;
     // The change was refused: the edit dialog stays open with the values typed.
     bool changeRefused = false;
+    // Other contacts whose list lines are shown again: a change under per-band rules can make
+    // another contact of the same station a duplicate, or its band's first.
+    std::vector<std::size_t> relisted;
+    // Shown beside the row without taking the focus, and told to a screen reader: a duplicate
+    // logged without points.
+    std::optional<std::string> notice;
     // The row is ready for the next contact (a log opened, a contact committed): what followed
     // the operator's typing (the radio) takes over again.
     bool rowReady = false;
@@ -138,8 +144,8 @@ public:
     // retrospective entry with its UTC date and time. The row the operator is typing, and the
     // focus, stay as they are; the serial it was given is the view's previous row's.
     RowView enterTaken(TypedRow row, std::int64_t utcSeconds, const Clock& stampAt);
-    // DUP TEST on the station as typed.
-    RowView testForDuplicate(const std::string& station) const;
+    // DUP TEST on the station as typed, on FREQ as typed.
+    RowView testForDuplicate(const std::string& station, const std::string& frequency = {}) const;
     // FINISHED; throws FileWriteError, leaving the last good file, when it cannot save.
     RowView save();
     // EXIT: the question first while the log is not saved; `confirmed` once the operator agreed.
@@ -147,8 +153,21 @@ public:
     // The program ends normally: the copy of a log still open goes, or the operator is told.
     RowView endProgram();
 
-    // Whether STATION as typed was worked before in this log.
-    bool isWorkedBefore(const std::string& station) const { return session_.isDuplicate(station); }
+    // Whether STATION as typed, on FREQ as typed, is a duplicate by the log's rules.
+    bool isWorkedBefore(const std::string& station, const std::string& frequency = {}) const {
+        return session_.isDuplicate(station, frequency);
+    }
+    // Beside STATION under per-band rules: "worked on 144 MHz (012), 432 MHz (031)", the bands
+    // the station is in the log on with the serial of its first contact there; empty otherwise.
+    std::string workedBeforeLine(const std::string& station) const;
+    // SER NO for the row: the next serial, on FREQ's band when the log counts per band.
+    std::string serialFor(const std::string& frequency) const {
+        return session_.log().nextSerial(frequency);
+    }
+    // Whether the logged contact at `place` is a duplicate, logged without points.
+    bool isDuplicateAt(std::size_t place) const {
+        return session_.log().contacts().isDuplicateAt(place);
+    }
     // The report offered in RPT for the next contact: for the radio's mode ("599" in CW), "59"
     // without a radio or while its mode is not known.
     std::string offeredReport() const;
@@ -166,7 +185,8 @@ private:
     RowView entered(const SessionEntry& entry, RowUse use);
     void showCommitted(RowView& view, const Contact& contact, const ContactScore& score,
                        RowUse use = RowUse::Typed);
-    RowView changed(const SessionChange& change, std::size_t place, const std::string& done);
+    RowView changed(const SessionChange& change, std::size_t place, const std::string& done,
+                    const std::string& stationBefore);
     void showLastLogged(RowView& view);
     void tellCopyWrite(RowView& view, CopyWrite write) const;
     void tellIfNotRemoved(RowView& view, const CopyRemoval& removal) const;
@@ -177,6 +197,8 @@ private:
     bool sendsCw_ = false;
 };
 
+// "DUPLICATE CONTACT: logged without points, first worked as 012".
+std::string DuplicateNoticeText(const std::string& firstSerial);
 // "Logged: LZ6Z serial 012, 89 km. Next serial 013." (the distance only when it scored).
 std::string LoggedNews(const Contact& contact, const std::string& distance,
                        const std::string& nextSerial);

@@ -22,7 +22,8 @@ constexpr std::string_view kUsage =
     "                [--rot-model ID [--rot-file DEVICE] [--rot-speed BAUD]]\n"
     "                [--known-stations FILE]...\n"
     "                [--wsjtx [[HOST:]PORT] [--wsjtx-interface NAME]]\n"
-    "                [--cw cwdaemon[:HOST:PORT] | --cw rig] [--cw-speed WPM] [--open FILE]\n";
+    "                [--cw cwdaemon[:HOST:PORT] | --cw rig] [--cw-speed WPM] [--open FILE]\n"
+    "                [--rules one-log|iaru-r1]\n";
 
 constexpr std::string_view kHelp =
     "Keep the log of one contest entry and write it to the file conlog.txt.\n"
@@ -61,6 +62,9 @@ constexpr std::string_view kHelp =
     "                      interface (eth0) instead of the loopback\n"
     "  --open FILE         reopen a log saved earlier (a conlog.txt of this program)\n"
     "                      on the entry page; FINISHED saves it back to FILE\n"
+    "  --rules RULES       the contest rules of a new log: 'one-log' (every station\n"
+    "                      once in the log, the default) or 'iaru-r1' (each station\n"
+    "                      once per band, serials per band, duplicates logged at 0)\n"
     "  --cw KEYER          send CW from the F-keys: 'cwdaemon' (127.0.0.1:6789),\n"
     "                      'cwdaemon:HOST:PORT', or 'rig' for the radio's own keyer\n"
     "                      (the radio named with --rig-model); Ctrl+K edits the\n"
@@ -94,6 +98,7 @@ struct Reading {
     std::optional<RigOptions> radio;
     std::vector<std::filesystem::path> knownStationFiles;
     std::optional<std::filesystem::path> logToOpen;
+    std::optional<ContestRules> rules;
     std::optional<RotatorOptions> rotator;
     std::optional<wsjtx::ListenAddress> wsjtx;
     std::optional<KeyerOptions> keyer;
@@ -182,6 +187,10 @@ private:
             else if (reading_.logToOpen)
                 refuse("option '--open' names one log only");
             reading_.logToOpen = std::filesystem::path(*value);
+        } else if (const auto value = valueOf(argument, "--rules")) {
+            reading_.rules = RulesNamed(*value);
+            if (!reading_.rules)
+                refuse("option '--rules' needs one-log or iaru-r1, not " + QuotedValue(*value));
         } else if (const auto value = valueOf(argument, "--cw-speed")) {
             keyerSpeed_ = ReadKeyerSpeed(*value);
             if (!keyerSpeed_)
@@ -308,6 +317,10 @@ std::vector<std::filesystem::path> KnownStationFilesFromCommandLine(int argc,
 
 std::optional<std::filesystem::path> LogToOpenFromCommandLine(int argc, const char* const* argv) {
     return Reader(argc, argv).read().logToOpen;
+}
+
+std::optional<ContestRules> RulesFromCommandLine(int argc, const char* const* argv) {
+    return Reader(argc, argv).read().rules;
 }
 
 std::optional<RotatorOptions> RotatorFromCommandLine(int argc, const char* const* argv) {

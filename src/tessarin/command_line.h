@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/entry_rules.h"
 #include "keyer/keyer_options.h"
 #include "radio/rig_options.h"
 #include "wsjtx/wsjtx_listener.h"
@@ -30,6 +31,8 @@ namespace tessarin {
 //   rules (a model 'rotctl -l' lists); Hamlib is loaded for --rot-model as for --rig-model;
 // - "--open FILE" (or "--open=FILE") names a saved log to reopen; a missing value or a second
 //   --open: a one-line error and the usage on `err`, 2. The file is read later, by the window;
+// - "--rules NAME" (or "--rules=NAME") chooses the contest rules on the set-up page, "one-log"
+//   or "iaru-r1"; a missing or other value: a one-line error and the usage on `err`, 2;
 // - "--wsjtx [HOST:]PORT" (or "--wsjtx=[HOST:]PORT") listens for WSJT-X's messages; without a
 //   value (the last argument, or an option next) at 127.0.0.1:2237; "--wsjtx-interface NAME"
 //   joins the multicast group --wsjtx names on that interface, not the loopback; a value that
@@ -58,6 +61,8 @@ std::vector<std::filesystem::path> KnownStationFilesFromCommandLine(int argc,
                                                                     const char* const* argv);
 // The saved log --open names, if any; for a command line HandleCommandLine accepted.
 std::optional<std::filesystem::path> LogToOpenFromCommandLine(int argc, const char* const* argv);
+// The contest rules --rules names, if any; for a command line HandleCommandLine accepted.
+std::optional<ContestRules> RulesFromCommandLine(int argc, const char* const* argv);
 // The rotator the command line names, if any; for a command line HandleCommandLine accepted.
 std::optional<RotatorOptions> RotatorFromCommandLine(int argc, const char* const* argv);
 // Where WSJT-X is listened for, if the command line asks; for an accepted one.

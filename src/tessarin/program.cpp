@@ -10,8 +10,8 @@
 #include "tessarin/kept_options.h"
 #include "ui/entry_page.h"
 #include "ui/error_report.h"
-#include "ui/message_dialog.h"
 #include "ui/keyer_control.h"
+#include "ui/message_dialog.h"
 #include "ui/radio_link.h"
 #include "ui/recovery_offer.h"
 #include "ui/rotator_link.h"
@@ -71,6 +71,8 @@ Program::Program(const QString& programTitle, const std::optional<RigOptions>& r
                                                                    : RadioPoller::RadioWork())
                    : nullptr),
       wsjtx_(wsjtx), knownStationSources_(std::move(knownStations)) {
+    QObject::connect(&setupPage_, &SetupPage::rulesChosen,
+                     [this](ContestRules rules) { session_.chooseRules(rules); });
     QObject::connect(&setupPage_, &SetupPage::beginPressed, [this] {
         RunHandler(programTitle_, [this] {
             entryPage().startLog(setupPage_.header());
@@ -100,8 +102,10 @@ bool Program::openLog(const std::filesystem::path& file) {
         ShowMessage(WidgetText(error.what()), programTitle_, &setupPage_);
         return false;
     }
-    // The opened log holds the header; the set-up page shows it for the next BEGIN.
+    // The opened log holds the header and its rules; the set-up page shows them for the next
+    // BEGIN.
     setupPage_.showHeader(session_.log().header());
+    setupPage_.showRules(session_.log().rules());
     setupPage_.hide();
     return true;
 }
@@ -160,7 +164,10 @@ void Program::useKnownStations(KnownStationsLoad& load) {
         entryPage_->useKnownStations(knownStations_, refusedKnownStations_);
 }
 
-void Program::start(const std::optional<std::filesystem::path>& logToOpen) {
+void Program::start(const std::optional<std::filesystem::path>& logToOpen,
+                    std::optional<ContestRules> rules) {
+    if (rules)
+        setupPage_.showRules(*rules);
     setupPage_.showPage();
     LetPageReachTheScreen(setupPage_);
     readKnownStations();
@@ -178,8 +185,10 @@ void Program::start(const std::optional<std::filesystem::path>& logToOpen) {
                                " was not opened: the log of the recovery copy is open instead."),
                     programTitle_, &setupPage_);
     entryPage().reopenLog(std::move(*left));
-    // The reopened log holds the header; the set-up page shows it for the next BEGIN.
+    // The reopened log holds the header and its rules; the set-up page shows them for the next
+    // BEGIN.
     setupPage_.showHeader(session_.log().header());
+    setupPage_.showRules(session_.log().rules());
     setupPage_.hide();
 }
 
@@ -211,7 +220,7 @@ int RunProgram(int argc, char* argv[]) {
                      std::move(start.options.knownStationFiles)},
                     std::move(start.options.rotator), WsjtxFromCommandLine(argc, argv),
                     std::move(start.options.keyer));
-    program.start(LogToOpenFromCommandLine(argc, argv));
+    program.start(LogToOpenFromCommandLine(argc, argv), RulesFromCommandLine(argc, argv));
     const int status = QApplication::exec();
     KeepDescriptorsForReports({});
     return status;

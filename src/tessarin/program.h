@@ -50,7 +50,8 @@ public:
     // Shows the set-up page, then offers a log that a crash, a kill or a power cut left open,
     // before anything else; the chosen one is reopened on the entry page. Without one, the saved
     // log `logToOpen` names (tessarin --open FILE) is opened there.
-    void start(const std::optional<std::filesystem::path>& logToOpen = std::nullopt);
+    void start(const std::optional<std::filesystem::path>& logToOpen = std::nullopt,
+               std::optional<ContestRules> rules = std::nullopt);
     // OPEN… asks the operator for a saved log with this; a file dialog unless replaced.
     using LogChooser = std::function<std::optional<std::filesystem::path>()>;
     void setLogChooser(LogChooser chooser) { chooseLog_ = std::move(chooser); }

@@ -9,6 +9,7 @@
 #include "ui/accessible_text.h"
 #include "ui/announcement.h"
 #include "ui/contact_list.h"
+#include "ui/duplicate_notice.h"
 #include "ui/edit_contact_dialog.h"
 #include "ui/entry_keys.h"
 #include "ui/error_report.h"
@@ -108,8 +109,18 @@ EntryPage::EntryPage(LogSession& session, const QString& programTitle, QWidget* 
     DescribeEntryFields(*this);
     ui_->ListBox2->setAccessibleName(QStringLiteral("contacts logged"));
     station_ = new StationField(*ui_->Edit4, [this](const QString& station) {
-        return row_.isWorkedBefore(CoreText(station));
+        return row_.isWorkedBefore(CoreText(station), CoreText(ui_->Edit3->text()));
     });
+    // Where the station was worked, under the known locator; on the page's layout, so that it
+    // scrolls with the page on a small screen.
+    auto* workedLine = new QLabel(ui_->Label9->parentWidget());
+    workedLine->setObjectName(QStringLiteral("WorkedBefore"));
+    workedLine->setGeometry(384, 214, 248, 16);
+    station_->showWorkedLine(*workedLine, [this](const QString& station) {
+        return WidgetText(row_.workedBeforeLine(CoreText(station)));
+    });
+    duplicateNotice_ = new DuplicateNotice(*workedLine);
+    connect(ui_->Edit3, &QLineEdit::textChanged, this, &EntryPage::followBand);
     stationHints_ =
         new StationHintsRow(*ui_->Edit4, *ui_->Edit7, *ui_->KnownLocator, *ui_->DistanceAndBearing,
                             *ui_->KnownStationsStatus, [this] {
@@ -227,20 +238,23 @@ void EntryPage::listContacts(const RowView& view) {
     if (view.list == ListChange::Refill) {
         list.clear();
         for (std::size_t place = 0; place < entries.size(); ++place)
-            list.addContactLine(ContactListLine(entries[place]), place,
+            list.addContactLine(contactLine(place), place,
                                 entries[place].state == ContactState::StruckOut);
     }
     if (view.list == ListChange::Append && view.appended) {
         // A refused duplicate is listed too, as no contact of the log.
         if (view.appendedPlace)
-            list.addContactLine(ContactListLine(*view.appended), *view.appendedPlace, false);
+            list.addContactLine(contactLine(*view.appendedPlace), *view.appendedPlace, false);
         else
             list.addLine(ContactListLine(*view.appended));
     }
     if (view.changedContact) {
         const Contact& contact = entries.at(*view.changedContact);
-        list.changeContactLine(*view.changedContact, ContactListLine(contact),
+        list.changeContactLine(*view.changedContact, contactLine(*view.changedContact),
                                contact.state == ContactState::StruckOut);
+        for (const std::size_t other : view.relisted)
+            list.changeContactLine(other, contactLine(other),
+                                   entries[other].state == ContactState::StruckOut);
         station_->checkStation();
         changeNews_->announce(WidgetText(*view.changeNews));
     }
@@ -258,8 +272,9 @@ void EntryPage::paint(const RowView& view, QWidget* lastFocus) {
         stationHints_->rowCleared();
     // A log begun under another header measures from its own square.
     stationHints_->refresh();
+    // SER NO for the band FREQ is on now, which may not be the band of the contact just logged.
     if (view.nextSerial)
-        putText(ui_->Edit1, WidgetText(*view.nextSerial));
+        putText(ui_->Edit1, WidgetText(row_.serialFor(CoreText(ui_->Edit3->text()))));
     if (view.scoreLine)
         ui_->ScoreLine->showScore(*view.scoreLine);
     if (view.scoreLine && map_)
@@ -268,6 +283,10 @@ void EntryPage::paint(const RowView& view, QWidget* lastFocus) {
         showMode(*view.mode);
     if (view.loggedNews && !view.loggedNews->empty())
         station_->contactLogged(WidgetText(*view.loggedNews));
+    if (view.notice)
+        duplicateNotice_->showNotice(WidgetText(*view.notice));
+    else if (view.previous)
+        duplicateNotice_->hide();
     if (view.focus) {
         auto* lastField = qobject_cast<QLineEdit*>(lastFocus);
         const bool returns = view.takesFocusBack(controlKind(lastFocus)) && lastField &&
@@ -415,7 +434,9 @@ void EntryPage::endProgram() {
 }
 
 void EntryPage::testForDuplicate() {
-    run([this] { paint(row_.testForDuplicate(CoreText(ui_->Edit4->text()))); });
+    run([this] {
+        paint(row_.testForDuplicate(CoreText(ui_->Edit4->text()), CoreText(ui_->Edit3->text())));
+    });
 }
 
 void EntryPage::saveLog() {
@@ -521,10 +542,27 @@ void EntryPage::followWsjtx(const wsjtx::ListenAddress& address) {
     line->setGeometry(16, 88, 260, 17);
     wsjtx_ = new WsjtxLink(
         address, *line, [this](const wsjtx::TakenContact& taken) { return takeFromWsjtx(taken); },
-        [this](const std::string& call) { return row_.isWorkedBefore(call); }, this);
+        [this](const std::string& call) {
+            return row_.isWorkedBefore(call, CoreText(ui_->Edit3->text()));
+        },
+        this);
     line->show();
     if (isVisible())
         logOpenedForWsjtx();
+}
+
+void EntryPage::followBand() {
+    putText(ui_->Edit1, WidgetText(row_.serialFor(CoreText(ui_->Edit3->text()))));
+    station_->checkStation();
+}
+
+// A contact's line in the list; a duplicate's says it scores nothing, as the files will.
+QString EntryPage::contactLine(std::size_t place) const {
+    const Contact& contact = row_.log().contacts().entries().at(place);
+    QString line = ContactListLine(contact);
+    if (row_.isDuplicateAt(place))
+        line += QStringLiteral("  DUPLICATE, no points");
+    return line;
 }
 
 void EntryPage::logOpenedForWsjtx() {

@@ -33,6 +33,7 @@ class Announcement;
 class BearingLineLabel;
 class RadioLine;
 class StationField;
+class DuplicateNotice;
 class StationHintsRow;
 class KnownStations;
 struct BearingLine;
@@ -151,6 +152,9 @@ private:
     std::string takeFromWsjtx(const wsjtx::TakenContact& taken);
     void showWsjtxMessages();
     void logOpenedForWsjtx();
+    // Under per-band rules the band FREQ is on decides SER NO and STATION's mark.
+    void followBand();
+    QString contactLine(std::size_t place) const;
 
     std::unique_ptr<Ui::EntryPage> ui_;
     EntryRow row_;
@@ -170,6 +174,8 @@ private:
     std::shared_ptr<const KnownStations> known_;
     // The page's child: what a change to a logged contact tells a screen reader.
     Announcement* changeNews_ = nullptr;
+    // The page's window's child: a duplicate logged without points, shown without the focus.
+    DuplicateNotice* duplicateNotice_ = nullptr;
     // The page's child; none without WSJT-X.
     WsjtxLink* wsjtx_ = nullptr;
     // Messages a contact from WSJT-X brought, shown one at a time after it is logged.

@@ -11,7 +11,9 @@
 #include "ui_setup_page.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -49,6 +51,7 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     connect(ui_->Button3, &QPushButton::clicked, this, &SetupPage::endProgram);
     connect(ui_->Button4, &QPushButton::clicked, this, &SetupPage::beginPressed);
     addOpenButton();
+    addRulesChoice();
     PressFocusedButtonsOnReturn(*this);
 }
 
@@ -66,6 +69,32 @@ void SetupPage::addOpenButton() {
     open->setFocusPolicy(Qt::ClickFocus);
     AddShortcut(open, QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(open, &QPushButton::clicked, this, &SetupPage::openPressed);
+}
+
+// The contest rules in the free space at the bottom right, level with BEGIN, under a label whose
+// Alt+R reaches it. Out of the Tab order, which stays the page's own.
+void SetupPage::addRulesChoice() {
+    auto* label = new QLabel(QStringLiteral("Contest &rules"), this);
+    label->setObjectName(QStringLiteral("RulesLabel"));
+    label->setGeometry(536, 398, 305, 16);
+    rules_ = new QComboBox(this);
+    rules_->setObjectName(QStringLiteral("RulesChoice"));
+    rules_->setGeometry(536, 416, 305, 25);
+    rules_->setAccessibleName(QStringLiteral("contest rules"));
+    rules_->setFocusPolicy(Qt::ClickFocus);
+    for (const ContestRules rules : {ContestRules::OneLog, ContestRules::IaruRegion1})
+        rules_->addItem(WidgetText(std::string(RulesLabel(rules))), static_cast<int>(rules));
+    label->setBuddy(rules_);
+    connect(rules_, &QComboBox::currentIndexChanged, this,
+            [this] { Q_EMIT rulesChosen(this->rules()); });
+}
+
+ContestRules SetupPage::rules() const {
+    return static_cast<ContestRules>(rules_->currentData().toInt());
+}
+
+void SetupPage::showRules(ContestRules rules) {
+    rules_->setCurrentIndex(rules_->findData(static_cast<int>(rules)));
 }
 
 void SetupPage::endProgram() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/contest_data.h"
+#include "core/entry_rules.h"
 
 #include <QWidget>
 #include <memory>
@@ -11,6 +12,8 @@
 namespace Ui {
 class SetupPage;
 }
+
+class QComboBox;
 
 namespace tessarin {
 
@@ -23,6 +26,9 @@ public:
     // The header BEGIN takes of the eight fields (HeaderForBegin).
     EntrantHeader header() const;
     void showHeader(const EntrantHeader& header);
+    // The contest rules chosen for the next log, and the rules of a log opened or reopened.
+    ContestRules rules() const;
+    void showRules(ContestRules rules);
 
     // Shows the page, brings it to the front and puts the focus in the header field that takes
     // it (kFocusedHeaderField), with its text selected.
@@ -32,6 +38,8 @@ Q_SIGNALS:
     void beginPressed();
     // OPEN… (Ctrl+O): the operator would reopen a saved log.
     void openPressed();
+    // The operator, or showRules, chose the contest rules.
+    void rulesChosen(tessarin::ContestRules rules);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -39,7 +47,9 @@ protected:
 private:
     static void endProgram();
     void addOpenButton();
+    void addRulesChoice();
     std::unique_ptr<Ui::SetupPage> ui_;
+    QComboBox* rules_ = nullptr;
 };
 
 } // namespace tessarin

@@ -4,6 +4,7 @@
 #include "ui/accessible_text.h"
 #include "ui/announcement.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
 #include <cmath>
@@ -71,7 +72,24 @@ void StationField::contactLogged(const QString& news) {
     announcement_->announce(loggedNews_);
 }
 
+void StationField::showWorkedLine(QLabel& line, std::function<QString(const QString&)> lineOf) {
+    workedLine_ = &line;
+    workedLineOf_ = std::move(lineOf);
+    followWorkedLine();
+}
+
+void StationField::followWorkedLine() {
+    if (!workedLine_)
+        return;
+    const QString line = workedLineOf_(field_.text());
+    if (line == workedLine_->text())
+        return;
+    workedLine_->setText(line);
+    describe();
+}
+
 void StationField::checkStation() {
+    followWorkedLine();
     const bool workedBefore = isWorked_(field_.text());
     if (workedBefore == workedBefore_)
         return;
@@ -98,6 +116,8 @@ void StationField::describe() {
     QString description = kStationPurpose;
     if (workedBefore_)
         description += QStringLiteral(", ") + kWorkedBefore;
+    if (workedLine_ && !workedLine_->text().isEmpty())
+        description += QStringLiteral(", ") + workedLine_->text();
     if (!loggedNews_.isEmpty())
         description += QStringLiteral(". ") + loggedNews_;
     SetAccessibleDescription(field_, description);

@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 
 namespace tessarin {
@@ -31,8 +32,12 @@ public:
     // The log's worked stations changed without a keystroke here (a contact from WSJT-X, one
     // struck out): the mark follows the call as typed.
     void checkStation();
+    // Where the station was worked before, shown in `line` as it is typed and told with the
+    // field's description; `lineOf` gives the text for a call as typed (empty: nothing).
+    void showWorkedLine(QLabel& line, std::function<QString(const QString&)> lineOf);
 
 private:
+    void followWorkedLine();
     void showMark(bool workedBefore);
     void describe();
 
@@ -42,6 +47,8 @@ private:
     QPalette unmarkedPalette_;
     bool workedBefore_ = false;
     QString loggedNews_;
+    QLabel* workedLine_ = nullptr;
+    std::function<QString(const QString&)> workedLineOf_;
     Announcement* announcement_;
 };
 
