@@ -348,6 +348,43 @@ private Q_SLOTS:
         QCOMPARE(named ? QString::fromStdString(named->string()) : QString(), file);
     }
 
+    // --rules chooses the contest rules by name; any other name stops the program, saying which.
+    void contestRules_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("rules"); // the name chosen, or the problem
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("none") << QStringList{"--rig-model", "1"} << "" << false;
+        QTest::newRow("iaru-r1") << QStringList{"--rules", "iaru-r1"} << "iaru-r1" << false;
+        QTest::newRow("with =") << QStringList{"--rules=one-log"} << "one-log" << false;
+        QTest::newRow("unknown") << QStringList{"--rules", "IARU"}
+                                 << "option '--rules' needs one-log or iaru-r1, not 'IARU'" << true;
+        QTest::newRow("no value") << QStringList{"--rules"}
+                                  << "option '--rules' needs one-log or iaru-r1, not ''" << true;
+    }
+    void contestRules() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, rules);
+        QFETCH(bool, refused);
+        const Outcome outcome = Run(arguments);
+        if (refused) {
+            QCOMPARE(outcome.status, std::optional<int>(2));
+            QCOMPARE(QString::fromStdString(outcome.err).section('\n', 0, 0), "tessarin: " + rules);
+            return;
+        }
+        QVERIFY(!outcome.status.has_value());
+        std::vector<QByteArray> bytes;
+        std::vector<const char*> argv{"tessarin"};
+        for (const QString& argument : arguments)
+            bytes.push_back(argument.toLocal8Bit());
+        for (const QByteArray& argument : bytes)
+            argv.push_back(argument.constData());
+        const auto chosen =
+            tessarin::RulesFromCommandLine(static_cast<int>(argv.size()), argv.data());
+        QCOMPARE(chosen ? QString::fromStdString(std::string(tessarin::RulesName(*chosen)))
+                        : QString(),
+                 rules);
+    }
+
     // --wsjtx: the default address alone (last, or an option next), [HOST:]PORT given with a
     // space or "=", a multicast group with the interface it is joined on; anything else stops
     // the program with what the value must be.
