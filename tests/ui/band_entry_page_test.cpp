@@ -86,6 +86,8 @@ private Q_SLOTS:
         QVERIFY(notice() && notice()->isVisible());
         QCOMPARE(notice()->text(),
                  QString("DUPLICATE CONTACT: logged without points, first worked as 001"));
+        // Long enough for a window that would take the activation to have taken it.
+        QTest::qWait(100);
         QCOMPARE(QApplication::focusWidget(), pages_->edit("Edit4"));
         QCOMPARE(QApplication::activeWindow(), pages_->entry.window());
         QVERIFY(pages_->edit("Edit4")->accessibleDescription().contains(
