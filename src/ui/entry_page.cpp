@@ -120,6 +120,7 @@ EntryPage::EntryPage(LogSession& session, const QString& programTitle, QWidget* 
         return WidgetText(row_.workedBeforeLine(CoreText(station)));
     });
     duplicateNotice_ = new DuplicateNotice(*workedLine);
+    connect(ui_->Edit4, &QLineEdit::textEdited, duplicateNotice_, &QWidget::hide);
     connect(ui_->Edit3, &QLineEdit::textChanged, this, &EntryPage::followBand);
     stationHints_ =
         new StationHintsRow(*ui_->Edit4, *ui_->Edit7, *ui_->KnownLocator, *ui_->DistanceAndBearing,
@@ -561,7 +562,7 @@ QString EntryPage::contactLine(std::size_t place) const {
     const Contact& contact = row_.log().contacts().entries().at(place);
     QString line = ContactListLine(contact);
     if (row_.isDuplicateAt(place))
-        line += QStringLiteral("  DUPLICATE, no points");
+        line += QStringLiteral("  DUPE 0 pts");
     return line;
 }
 

@@ -76,10 +76,10 @@ void SetupPage::addOpenButton() {
 void SetupPage::addRulesChoice() {
     auto* label = new QLabel(QStringLiteral("Contest &rules"), this);
     label->setObjectName(QStringLiteral("RulesLabel"));
-    label->setGeometry(536, 398, 305, 16);
+    label->setGeometry(528, 398, 334, 16);
     rules_ = new QComboBox(this);
     rules_->setObjectName(QStringLiteral("RulesChoice"));
-    rules_->setGeometry(536, 416, 305, 25);
+    rules_->setGeometry(528, 416, 334, 25);
     rules_->setAccessibleName(QStringLiteral("contest rules"));
     rules_->setFocusPolicy(Qt::ClickFocus);
     for (const ContestRules rules : {ContestRules::OneLog, ContestRules::IaruRegion1})

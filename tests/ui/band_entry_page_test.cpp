@@ -94,8 +94,8 @@ private Q_SLOTS:
             "DUPLICATE CONTACT: logged without points, first worked as 001"));
         ContactList& list = *pages_->list();
         QCOMPARE(list.count(), 3);
-        QVERIFY(list.line(2).contains("DUPLICATE, no points"));
-        QVERIFY(!list.line(0).contains("DUPLICATE"));
+        QVERIFY(list.line(2).contains("DUPE 0 pts"));
+        QVERIFY(!list.line(0).contains("DUPE"));
         QCOMPARE(pages_->text("Edit1"), QString("003"));
     }
 };
