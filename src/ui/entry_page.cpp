@@ -273,9 +273,10 @@ void EntryPage::paint(const RowView& view, QWidget* lastFocus) {
         stationHints_->rowCleared();
     // A log begun under another header measures from its own square.
     stationHints_->refresh();
-    // SER NO for the band FREQ is on now, which may not be the band of the contact just logged.
     if (view.nextSerial)
-        putText(ui_->Edit1, WidgetText(row_.serialFor(CoreText(ui_->Edit3->text()))));
+        putText(ui_->Edit1, WidgetText(*view.nextSerial));
+    // Per band: SER NO for the band FREQ is on now, which may not be the contact's just logged.
+    followBand();
     if (view.scoreLine)
         ui_->ScoreLine->showScore(*view.scoreLine);
     if (view.scoreLine && map_)
@@ -553,6 +554,9 @@ void EntryPage::followWsjtx(const wsjtx::ListenAddress& address) {
 }
 
 void EntryPage::followBand() {
+    // Under one-log SER NO and STATION's mark do not depend on FREQ: both stay as they are.
+    if (!row_.log().contacts().rules().countsPerBand())
+        return;
     putText(ui_->Edit1, WidgetText(row_.serialFor(CoreText(ui_->Edit3->text()))));
     station_->checkStation();
 }
