@@ -2,7 +2,9 @@
 #include "conlog/conlog_reader.h"
 
 #include "core/text_pieces.h"
+#include "formats/band.h"
 
+#include <optional>
 #include <vector>
 
 namespace tessarin {
@@ -12,6 +14,9 @@ namespace {
 constexpr std::size_t kHeaderLines = EntrantHeader::kValueCount;
 constexpr std::size_t kStationWidth = 8;
 constexpr std::size_t kContactFields = 7;
+// How far a serial may count on from a band's last one when it is read with more digits than
+// the shortest reading gives.
+constexpr std::size_t kLongestCountOn = 1000;
 
 // Bytes of the character at the start of the text: a well-formed UTF-8 sequence, or one byte
 // that is not part of one, as the station key counts characters.
@@ -72,8 +77,15 @@ std::vector<std::string_view> fieldsOf(std::string_view line) {
     return fields;
 }
 
-Contact contactOf(std::string_view line, std::size_t index) {
-    const std::size_t lineNumber = LineOfContact(index);
+std::size_t trailingDigits(std::string_view text) {
+    std::size_t digits = 0;
+    while (digits < text.size() && text[text.size() - 1 - digits] >= '0' &&
+           text[text.size() - 1 - digits] <= '9')
+        ++digits;
+    return digits;
+}
+
+Contact contactOf(std::string_view line, std::size_t lineNumber, SerialSequence& serials) {
     const std::vector<std::string_view> fields = fieldsOf(line);
     if (fields.size() != kContactFields)
         throw LogReadError(lineNumber, {},
@@ -84,19 +96,12 @@ Contact contactOf(std::string_view line, std::size_t index) {
     contact.date = fields[0];
     contact.time = fields[1];
     contact.frequency = fields[2];
-    contact.serial = SerialText(index + 1);
-    std::string_view stationField = fields[3];
-    if (!stationField.ends_with(contact.serial))
-        throw LogReadError(lineNumber, "STATION",
-                           QuotedValue(stationField) + " does not end in " + contact.serial +
-                               ", the serial number of contact " + std::to_string(index + 1) +
-                               "; a contact line is missing, added or out of order");
-    stationField.remove_suffix(contact.serial.size());
-    StationAndReport split = SplitStationAndReport(stationField);
-    if (!split.problem.empty())
-        throw LogReadError(lineNumber, "STATION", split.problem);
-    contact.station = std::move(split.station);
-    contact.report = std::move(split.report);
+    StationReportSerial read = serials.read(fields[3], fields[2], lineNumber);
+    if (!read.problem.empty())
+        throw LogReadError(lineNumber, "STATION", read.problem);
+    contact.station = std::move(read.station);
+    contact.report = std::move(read.report);
+    contact.serial = std::move(read.serial);
     contact.received = fields[4];
     contact.square = fields[5];
     contact.notes = fields[6];
@@ -155,6 +160,81 @@ StationAndReport SplitStationAndReport(std::string_view field) {
     return result;
 }
 
+std::string SerialSequence::groupOf(std::string_view frequency) {
+    const Band* band = ReadFrequency(frequency).band;
+    return std::string(band ? band->adif : std::string_view());
+}
+
+bool SerialSequence::take(std::string_view frequency, std::size_t serial, std::size_t line) {
+    Last& last = last_[groupOf(frequency)];
+    if (serial <= last.serial)
+        return false;
+    last = {serial, line};
+    return true;
+}
+
+StationReportSerial SerialSequence::read(std::string_view stationField, std::string_view frequency,
+                                         std::size_t line) {
+    const Band* band = ReadFrequency(frequency).band;
+    const std::string group = groupOf(frequency);
+    const Last last = last_.contains(group) ? last_.at(group) : Last{};
+    // Every way the field ends in a serial, shortest serial first.
+    std::vector<StationReportSerial> readings;
+    std::string splitProblem;
+    const std::size_t digits = trailingDigits(stationField);
+    for (std::size_t length = 3; length <= digits; ++length) {
+        const std::string_view serialText = stationField.substr(stationField.size() - length);
+        if (!SerialNumber(serialText))
+            continue;
+        StationAndReport split =
+            SplitStationAndReport(stationField.substr(0, stationField.size() - length));
+        if (split.problem.empty())
+            readings.push_back(
+                {std::move(split.station), std::move(split.report), std::string(serialText), {}});
+        else
+            splitProblem = std::move(split.problem);
+    }
+    const auto numberOf = [](const StationReportSerial& reading) {
+        return *SerialNumber(reading.serial);
+    };
+    // A reading is the shortest serial above the band's last one, or one counted on from it
+    // (at most kLongestCountOn further) into more digits: a serial given twice ("59002" again)
+    // is never read as a jump to "9002". Of those, the one with the report the log gave last
+    // decides ("59" then "1001" after "999", not "591" then "001").
+    const auto eligible = [&](const StationReportSerial& reading) {
+        const std::size_t number = numberOf(reading);
+        return number > last.serial &&
+               (&reading == &readings.front() || number <= last.serial + kLongestCountOn);
+    };
+    const StationReportSerial* taken = nullptr;
+    for (const StationReportSerial& reading : readings) {
+        if (!eligible(reading))
+            continue;
+        if (!taken)
+            taken = &reading;
+        if (lastReport_ && reading.report == *lastReport_) {
+            taken = &reading;
+            break;
+        }
+    }
+    if (taken) {
+        last_[group] = {numberOf(*taken), line};
+        lastReport_ = taken->report;
+        return *taken;
+    }
+    StationReportSerial refused;
+    const std::string bandName = band ? "on " + std::string(band->adif) : "on no band";
+    if (!readings.empty())
+        refused.problem = "the serial " + readings.front().serial + " does not follow serial " +
+                          SerialText(last.serial) + " of line " + std::to_string(last.line) +
+                          ", the last " + bandName + "; a serial out of order or given twice";
+    else if (!splitProblem.empty())
+        refused.problem = splitProblem;
+    else
+        refused.problem = QuotedValue(stationField) + " does not end in a serial number";
+    return refused;
+}
+
 namespace {
 
 // Throws what cannot be read, or sets it aside where the caller reads around it.
@@ -204,10 +284,12 @@ ReadBackLog readLog(std::string_view text, const LineFaults& faults) {
     if (!after.empty() && !faults.readsAround())
         throw after.front().error;
     log.contacts.reserve(end - kHeaderLines - 1);
-    // A line set aside keeps its place: the contacts below it keep the serials of their lines.
+    // Each contact keeps the serial of its line; a line set aside leaves its band's sequence
+    // as it was.
+    SerialSequence serials;
     for (std::size_t i = kHeaderLines + 1; i < end; ++i) {
         try {
-            log.contacts.push_back(contactOf(lines[i], i - kHeaderLines - 1));
+            log.contacts.push_back(contactOf(lines[i], i + 1, serials));
         } catch (const LogReadError& error) {
             faults.fault(error, log.contacts.size());
         }

@@ -7,9 +7,11 @@
 #include "core/contest_data.h"
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tessarin {
@@ -29,7 +31,7 @@ private:
 
 struct ReadBackLog {
     EntrantHeader header;
-    std::vector<Contact> contacts; // contact k (from 1) has serial SerialText(k)
+    std::vector<Contact> contacts; // each with the serial written in its line
 };
 
 // The line of the file contact `index` (from 0) stands on.
@@ -38,8 +40,8 @@ std::size_t LineOfContact(std::size_t index);
 // Reads the whole text. Throws LogReadError naming the line, and the field where there is one,
 // for whatever cannot be read back without guessing: a missing header, a line that is not
 // empty where the empty line belongs, a contact line without its seven fields (a TAB typed
-// into a field cannot be placed), a serial number that is not the contact's place, or a
-// station that cannot be told from its report.
+// into a field cannot be placed), a serial out of order or given twice on its band (see
+// SerialSequence), or a station that cannot be told from its report.
 ReadBackLog ReadLogFileText(std::string_view text);
 
 // A line of the file that could not be read back, and how many contacts stand above it.
@@ -62,5 +64,42 @@ struct StationAndReport {
     std::string problem;
 };
 StationAndReport SplitStationAndReport(std::string_view field);
+
+// A contact line's station field read whole: station, report and the serial that ends it.
+struct StationReportSerial {
+    std::string station;
+    std::string report;
+    std::string serial;
+    std::string problem; // empty when the field was read
+};
+
+// The serial rule of a saved log, for every reader of conlog.txt: each contact keeps the serial
+// written in its line, and numbers may be skipped (a contact struck out, a line deleted by
+// hand), but within each band (formats/band.h; contacts whose frequency is on no band are one
+// group) serials strictly increase. Lines are read in the order of the file.
+class SerialSequence {
+public:
+    // The station field of the contact on `line`, sent on `frequency`. A serial is at least
+    // three digits ("001", "1000"), run together with the report, so a field such as "591001"
+    // can be read several ways ("59" then "1001", or "591" then "001"). A reading is the
+    // shortest serial above the band's last one, or one counted on from it (at most 1,000
+    // further) into more digits; of those, the one with the report of the contact read before
+    // is taken, else the first. A problem leaves the sequence as it was.
+    StationReportSerial read(std::string_view stationField, std::string_view frequency,
+                             std::size_t line);
+    // The same rule for a serial already told apart (a recovery copy's): false, with nothing
+    // changed, when it does not follow the band's last one.
+    bool take(std::string_view frequency, std::size_t serial, std::size_t line);
+
+private:
+    struct Last {
+        std::size_t serial = 0;
+        std::size_t line = 0;
+    };
+    static std::string groupOf(std::string_view frequency);
+    // By the band's ADIF name; the empty name for no band.
+    std::unordered_map<std::string, Last> last_;
+    std::optional<std::string> lastReport_;
+};
 
 } // namespace tessarin

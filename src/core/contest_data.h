@@ -31,6 +31,25 @@ struct EntrantHeader {
     bool operator==(const EntrantHeader&) const = default;
 };
 
+// Where a contact stands in the log. A struck-out contact keeps its serial (it was sent) and
+// its line in the list, but is no part of the saved log, the score, the exports or the map, and
+// its station may be logged again. What each state counts for is asked of the two functions
+// below, never of the value itself, so that a further state (a duplicate kept in the log
+// without points, say) is one more value and one more answer in each.
+enum class ContactState {
+    Logged,
+    StruckOut,
+};
+
+// Whether a contact in this state stands in conlog.txt and in every file made from it.
+constexpr bool IsInSavedLog(ContactState state) {
+    return state != ContactState::StruckOut;
+}
+// Whether it counts for the duplicate rule: its station cannot be logged again while it does.
+constexpr bool BlocksItsStation(ContactState state) {
+    return state != ContactState::StruckOut;
+}
+
 // One contact as typed and stamped: plain values, the station unpadded. Texts are bytes in the
 // locale's encoding (UTF-8 on any current desktop).
 struct Contact {
@@ -47,6 +66,7 @@ struct Contact {
     // its date and time texts are the local clock's, which a clock change can make ambiguous.
     // None for a typed (retrospective) stamp. Never written into the log file.
     std::optional<std::int64_t> utcSeconds{};
+    ContactState state = ContactState::Logged;
 
     bool operator==(const Contact&) const = default;
 };
@@ -58,23 +78,42 @@ bool IsPlausibleInstant(std::int64_t utcSeconds);
 
 // "001" ... "999", then "1000" and on: at least three digits.
 std::string SerialText(std::size_t number);
+// The number a serial text stands for, when it is one SerialText writes ("007", "1000"); none
+// for anything else ("07", "0100", "12a", "000").
+std::optional<std::size_t> SerialNumber(std::string_view text);
 
-// The committed contacts of the open log, in the order they were entered. Contact n (from 1)
-// has serial number n. A contact refused as a duplicate never enters the store.
+// The committed contacts of the open log, in the order they were entered. Each keeps the serial
+// it was given; the next one gets the number after the highest. A contact refused as a
+// duplicate never enters the store. Every committed contact has a place (from 0, in the order
+// committed) that never changes: edits and strike-outs name it.
 class ContactStore {
 public:
+    // The contacts of the saved log (struck-out ones left out), in order.
     std::size_t size() const { return contacts_.size(); }
     const std::vector<Contact>& contacts() const { return contacts_; }
+    // Every committed contact, struck-out ones included, at its place.
+    const std::vector<Contact>& entries() const { return entries_; }
     // The serial number the next committed contact gets.
-    std::string nextSerial() const { return SerialText(size() + 1); }
+    std::string nextSerial() const { return SerialText(highestSerial_ + 1); }
     bool hasWorked(std::string_view station) const { return worked_.contains(station); }
 
     void commit(Contact contact);
+    // The contact at `place` takes these values; its serial stays. The caller has applied the
+    // duplicate rule.
+    void replace(std::size_t place, Contact contact);
+    void setState(std::size_t place, ContactState state);
     void clear();
     void reserve(std::size_t contacts);
 
 private:
+    // Where the contact at `place` stands in contacts_, when it is in the saved log.
+    std::optional<std::size_t> savedIndexOf(std::size_t place) const;
+
+    std::vector<Contact> entries_;
     std::vector<Contact> contacts_;
+    // The place of each of contacts_, ascending.
+    std::vector<std::size_t> savedPlaces_;
+    std::size_t highestSerial_ = 0;
     WorkedStations worked_;
 };
 

@@ -70,4 +70,10 @@ std::string StationKey(std::string_view station) {
     return key;
 }
 
+void WorkedStations::remove(std::string_view station) {
+    const auto found = keys_.find(StationKey(station));
+    if (found != keys_.end() && --found->second == 0)
+        keys_.erase(found);
+}
+
 } // namespace tessarin

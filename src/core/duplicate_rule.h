@@ -5,7 +5,7 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace tessarin {
 
@@ -16,15 +16,18 @@ namespace tessarin {
 std::string StationKey(std::string_view station);
 
 // The keys of the stations committed to the log, so that a lookup costs the same at any size.
+// Each key is counted: a log read from a file may hold a station twice, and striking out one of
+// them leaves the other worked.
 class WorkedStations {
 public:
-    void add(std::string_view station) { keys_.insert(StationKey(station)); }
+    void add(std::string_view station) { ++keys_[StationKey(station)]; }
+    void remove(std::string_view station);
     bool contains(std::string_view station) const { return keys_.contains(StationKey(station)); }
     void clear() { keys_.clear(); }
     void reserve(std::size_t stations) { keys_.reserve(stations); }
 
 private:
-    std::unordered_set<std::string> keys_;
+    std::unordered_map<std::string, std::size_t> keys_;
 };
 
 } // namespace tessarin

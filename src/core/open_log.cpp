@@ -13,6 +13,7 @@ void OpenLog::start() {
     contacts_.clear();
     mode_ = EntryMode::RealTime;
     entryPressed_ = false;
+    openedFromFile_ = false;
 }
 
 bool OpenLog::chooseMode(EntryMode mode) {
@@ -29,6 +30,47 @@ void OpenLog::reopen(EntrantHeader header, EntryMode mode, const std::vector<Con
     contacts_.reserve(contacts.size());
     for (const Contact& contact : contacts)
         contacts_.commit(contact);
+}
+
+void OpenLog::open(EntrantHeader header, const std::vector<Contact>& contacts) {
+    reopen(std::move(header), EntryMode::RealTime, contacts);
+    openedFromFile_ = true;
+}
+
+ChangeOutcome OpenLog::edit(std::size_t place, const TypedRow& row) {
+    const Contact& before = contacts_.entries().at(place);
+    ChangeOutcome outcome{false, before};
+    const bool otherStation = StationKey(row.station) != StationKey(before.station);
+    if (otherStation && BlocksItsStation(before.state) && contacts_.hasWorked(row.station)) {
+        outcome.refusedAsDuplicate = true;
+        return outcome;
+    }
+    Contact& after = outcome.contact;
+    if (row.date != before.date || row.time != before.time)
+        after.utcSeconds.reset(); // the instant no longer is the one the texts say
+    after.date = row.date;
+    after.time = row.time;
+    after.frequency = row.frequency;
+    after.station = row.station;
+    after.report = row.report;
+    after.received = row.received;
+    after.square = row.square;
+    after.notes = row.notes;
+    contacts_.replace(place, after);
+    return outcome;
+}
+
+ChangeOutcome OpenLog::strikeOut(std::size_t place) {
+    contacts_.setState(place, ContactState::StruckOut);
+    return {false, contacts_.entries().at(place)};
+}
+
+ChangeOutcome OpenLog::restore(std::size_t place) {
+    const Contact& contact = contacts_.entries().at(place);
+    if (contact.state == ContactState::StruckOut && contacts_.hasWorked(contact.station))
+        return {true, contact};
+    contacts_.setState(place, ContactState::Logged);
+    return {false, contacts_.entries().at(place)};
 }
 
 Contact OpenLog::stamp(const TypedRow& row, const Clock& clock) const {

@@ -59,6 +59,14 @@ struct EntryOutcome {
     std::string nextSerial;
 };
 
+// What an edit, a strike-out or a restore did with a logged contact.
+struct ChangeOutcome {
+    // The change would have made the contact a duplicate of another one: nothing changed.
+    bool refusedAsDuplicate = false;
+    // The contact as it stands now (as it stood, when refused).
+    Contact contact;
+};
+
 class OpenLog {
 public:
     const EntrantHeader& header() const { return header_; }
@@ -66,18 +74,32 @@ public:
 
     // A new, empty log in real-time entry. The header stays.
     void start();
-    // The log as an earlier run left it: its contacts in order, its mode.
+    // The log as an earlier run left it: its contacts in order (struck-out ones too), its mode.
     void reopen(EntrantHeader header, EntryMode mode, const std::vector<Contact>& contacts);
+    // A saved log read back from its file: the mode can be chosen again for the contacts that
+    // follow, until the first ENTER CONTACT of this run.
+    void open(EntrantHeader header, const std::vector<Contact>& contacts);
 
     EntryMode mode() const { return mode_; }
     // The mode is chosen before the first ENTER CONTACT of the log; afterwards it stays.
-    bool modeCanChange() const { return !entryPressed_ && contacts_.size() == 0; }
+    bool modeCanChange() const {
+        return !entryPressed_ && (contacts_.size() == 0 || openedFromFile_);
+    }
     // False, with nothing changed, once the mode can no longer change.
     bool chooseMode(EntryMode mode);
 
     // Stamps the row (from the clock in real-time entry, as typed otherwise), numbers it with
     // the next serial and commits it, unless its station was worked before in this log.
     EntryOutcome enter(const TypedRow& row, const Clock& clock);
+
+    // The contact at `place` (ContactStore::entries) takes the row's values; its serial stays,
+    // and so does its instant unless its date or time changed. Refused when the station would
+    // then be a duplicate of another contact.
+    ChangeOutcome edit(std::size_t place, const TypedRow& row);
+    // Struck out, the contact leaves the saved log and its station may be logged again;
+    // restored, it comes back unless its station was logged again since (refused).
+    ChangeOutcome strikeOut(std::size_t place);
+    ChangeOutcome restore(std::size_t place);
 
     // The duplicate rule applied to a station as typed, without entering anything.
     bool isDuplicate(std::string_view station) const { return contacts_.hasWorked(station); }
@@ -93,6 +115,7 @@ private:
     EntryMode mode_ = EntryMode::RealTime;
     // ENTER CONTACT was pressed in this log, whether or not it stored a contact.
     bool entryPressed_ = false;
+    bool openedFromFile_ = false;
 };
 
 } // namespace tessarin

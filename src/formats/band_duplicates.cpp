@@ -47,6 +47,14 @@ std::optional<WorkedOnBand> BandDuplicates::add(const Band* band, std::string_vi
     return std::nullopt;
 }
 
+void BandDuplicates::forget(const Band* band, std::string_view station, std::string_view serial) {
+    if (!band)
+        return;
+    const auto found = first_.find(bandKey(ContestCallKey(station), *band));
+    if (found != first_.end() && found->second == serial)
+        first_.erase(found);
+}
+
 std::optional<WorkedOnBand> BandDuplicates::firstOn(const Band* band,
                                                     std::string_view station) const {
     if (!band)

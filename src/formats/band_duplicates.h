@@ -33,6 +33,10 @@ public:
     std::optional<WorkedOnBand> add(const Band* band, std::string_view station,
                                     std::string_view serial);
 
+    // The contact that was the station's first on `band` is gone from the log (struck out):
+    // the station is no longer worked there. Nothing changes unless it was the first.
+    void forget(const Band* band, std::string_view station, std::string_view serial);
+
     // The first contact with the station on `band`, if it was worked there.
     std::optional<WorkedOnBand> firstOn(const Band* band, std::string_view station) const;
 

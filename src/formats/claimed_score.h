@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace tessarin {
 
@@ -37,6 +37,13 @@ public:
 
     // Scores one contact and adds it to the totals.
     ContactScore add(std::string_view call, std::string_view locator);
+    // What a contact scores, counting nothing (newSquare is whether it would be the first).
+    ScoredContact scoreOf(std::string_view call, std::string_view locator) const;
+    // Takes a contact added before out of the totals again (struck out, or edited and then added
+    // as it now stands). Which contacts are the farthest and the last is the log's to say then.
+    void remove(std::string_view call, std::string_view locator);
+    void setBest(std::optional<ScoredContact> best) { best_ = std::move(best); }
+    void setLast(std::optional<ScoredContact> last) { last_ = std::move(last); }
     // Takes a duplicate contact: it scores nothing, opens no square and is left out of the
     // totals, but it is the last contact.
     ContactScore addDuplicate(std::string_view call, std::string_view locator);
@@ -61,7 +68,8 @@ private:
     std::size_t duplicates_ = 0;
     long long points_ = 0;
     std::size_t unscored_ = 0;
-    std::unordered_set<std::string> squares_;
+    // Each square worked, with the number of contacts in it.
+    std::unordered_map<std::string, std::size_t> squares_;
     std::optional<ScoredContact> best_;
     std::optional<ScoredContact> last_;
 };

@@ -18,13 +18,24 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
 
 // Squares are read as the files take them (SquareAsFiled), so the line claims what an export would.
 void LogScore::restart(const EntrantHeader& header, std::span<const Contact> contacts) {
+    header_ = header;
     ownLocator_ = SquareAsFiled(header.values[EntrantHeader::kGridSquareSent]);
     score_ = ClaimedScore(ownLocator_);
     bands_.clear();
     duplicates_.clear();
     duplicates_.reserve(contacts.size());
-    for (const Contact& contact : contacts)
-        add(contact);
+    byDistance_.clear();
+    nextPlace_ = 0;
+    const Contact* newest = nullptr;
+    for (const Contact& contact : contacts) {
+        if (IsInSavedLog(contact.state)) {
+            count(nextPlace_, contact);
+            newest = &contact;
+        }
+        ++nextPlace_;
+    }
+    showBest();
+    showLast(newest);
 }
 
 BandTally& LogScore::tallyOf(const Band* band) {
@@ -36,18 +47,89 @@ BandTally& LogScore::tallyOf(const Band* band) {
     return bands_.back();
 }
 
-ContactScore LogScore::add(const Contact& contact) {
+ContactScore LogScore::count(std::size_t place, const Contact& contact) {
     const std::string locator = SquareAsFiled(contact.square);
     const Band* band = ReadFrequency(contact.frequency).band;
-    if (!band)
-        return score_.add(contact.station, locator);
-    BandTally& tally = tallyOf(band);
-    if (duplicates_.add(band, contact.station, contact.serial)) {
-        tally.score.addDuplicate(contact.station, locator);
-        return score_.addDuplicate(contact.station, locator);
+    ContactScore score;
+    if (!band) {
+        score = score_.add(contact.station, locator);
+    } else {
+        BandTally& tally = tallyOf(band);
+        if (duplicates_.add(band, contact.station, contact.serial)) {
+            tally.score.addDuplicate(contact.station, locator);
+            return score_.addDuplicate(contact.station, locator);
+        }
+        tally.score.add(contact.station, locator);
+        score = score_.add(contact.station, locator);
     }
-    tally.score.add(contact.station, locator);
-    return score_.add(contact.station, locator);
+    if (score.points > 0)
+        byDistance_.emplace(std::pair(score.km, place), score_.scoreOf(contact.station, locator));
+    return score;
+}
+
+void LogScore::showBest() {
+    score_.setBest(byDistance_.empty() ? std::nullopt
+                                       : std::optional<ScoredContact>(byDistance_.begin()->second));
+}
+
+ContactScore LogScore::add(const Contact& contact) {
+    const ContactScore score = count(nextPlace_++, contact);
+    showBest();
+    return score;
+}
+
+bool LogScore::mayBeCountedAlone(const Contact& contact) const {
+    if (score_.duplicates() > 0)
+        return false;
+    const Band* band = ReadFrequency(contact.frequency).band;
+    const std::optional<WorkedOnBand> first = duplicates_.firstOn(band, contact.station);
+    return !band || !first || first->serial == contact.serial;
+}
+
+bool LogScore::removed(std::size_t place, const Contact& contact) {
+    const Band* band = ReadFrequency(contact.frequency).band;
+    if (!mayBeCountedAlone(contact) || (band && !duplicates_.firstOn(band, contact.station)))
+        return false;
+    const std::string locator = SquareAsFiled(contact.square);
+    if (band) {
+        duplicates_.forget(band, contact.station, contact.serial);
+        BandTally& tally = tallyOf(band);
+        tally.score.remove(contact.station, locator);
+        if (tally.score.records() == 0)
+            std::erase_if(bands_, [band](const BandTally& each) { return each.band == band; });
+    }
+    const ScoredContact scored = score_.scoreOf(contact.station, locator);
+    score_.remove(contact.station, locator);
+    byDistance_.erase(std::pair(scored.score.km, place));
+    return true;
+}
+
+void LogScore::change(std::size_t place, const Contact& before, const Contact& after,
+                      std::span<const Contact> log) {
+    const bool out = !IsInSavedLog(before.state) || removed(place, before);
+    const bool in = !IsInSavedLog(after.state) || mayBeCountedAlone(after);
+    if (!out || !in) {
+        restart(header_, log);
+        return;
+    }
+    if (IsInSavedLog(after.state))
+        count(place, after);
+    showBest();
+    const Contact* newest = nullptr;
+    for (auto contact = log.rbegin(); contact != log.rend() && !newest; ++contact) {
+        if (IsInSavedLog(contact->state))
+            newest = &*contact;
+    }
+    showLast(newest);
+}
+
+void LogScore::showLast(const Contact* newest) {
+    if (!newest) {
+        score_.setLast(std::nullopt);
+        return;
+    }
+    ScoredContact last = score_.scoreOf(newest->station, SquareAsFiled(newest->square));
+    score_.setLast(std::move(last));
 }
 
 std::string GroupedNumber(long long value) {

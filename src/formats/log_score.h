@@ -8,6 +8,8 @@
 #include "formats/claimed_score.h"
 #include "formats/prepared_log.h"
 
+#include <cstddef>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,12 +24,21 @@ struct BandTally {
 
 // Running totals over every contact of the log, all bands together and band by band, by the
 // rules of the export (a duplicate on its band scores nothing): adding a contact costs the same
-// however long the log is.
+// however long the log is. Correcting one costs about the same too: contacts are known by their
+// places in the log (the order given, struck-out ones included), and the farthest is kept in
+// order of distance; only a log holding duplicates is counted afresh, since taking out a first
+// contact makes its duplicate count.
 class LogScore {
 public:
-    // Counts afresh from the header's grid square and the contacts already logged.
+    // Counts afresh from the header's grid square and the contacts of the log in order, each at
+    // its place; those not in the saved log (struck out) count nothing.
     void restart(const EntrantHeader& header, std::span<const Contact> contacts);
+    // A contact logged after all the others.
     ContactScore add(const Contact& contact);
+    // The contact at `place` changed from `before` to `after` (an edit, a strike-out or a
+    // restore); `log` is every contact after the change, as restart takes them.
+    void change(std::size_t place, const Contact& before, const Contact& after,
+                std::span<const Contact> log);
 
     // All bands together; a contact whose FREQ is on no band counts here only.
     const ClaimedScore& score() const { return score_; }
@@ -35,12 +46,29 @@ public:
     const std::vector<BandTally>& bands() const { return bands_; }
 
 private:
+    struct Farthest {
+        bool operator()(const std::pair<double, std::size_t>& a,
+                        const std::pair<double, std::size_t>& b) const {
+            return a.first != b.first ? a.first > b.first : a.second < b.second;
+        }
+    };
     BandTally& tallyOf(const Band* band);
+    ContactScore count(std::size_t place, const Contact& contact);
+    // The contact leaves the totals; false, with nothing changed, when it is a duplicate or may
+    // have duplicates, whose part would change with it.
+    bool removed(std::size_t place, const Contact& contact);
+    bool mayBeCountedAlone(const Contact& contact) const;
+    void showBest();
+    void showLast(const Contact* newest);
 
     std::string ownLocator_;
+    EntrantHeader header_;
     ClaimedScore score_{""};
     std::vector<BandTally> bands_;
     BandDuplicates duplicates_;
+    std::size_t nextPlace_ = 0;
+    // The contacts that scored points, farthest first, the first of equals first.
+    std::map<std::pair<double, std::size_t>, ScoredContact, Farthest> byDistance_;
 };
 
 // "63 contacts · 17,634 points · 52 squares · best UT5DV KN18DO 662 km · last LZ6Z 88 km";

@@ -170,7 +170,8 @@ bool isConLog(std::string_view text) {
         fieldsOf(lines[kConLogHeaderLines + 1], "\t", false, kConLogFields + 1);
     if (headerWithoutTabs && first.size() == kConLogFields)
         return true;
-    return first.size() >= kConLogFields && first[3].ends_with(SerialText(1));
+    return first.size() >= kConLogFields &&
+           SerialSequence().read(first[3], first[2], kConLogHeaderLines + 2).problem.empty();
 }
 
 KnownStationsReading readEdi(std::string_view text, std::stop_token stop) {
@@ -198,28 +199,26 @@ KnownStationsReading readEdi(std::string_view text, std::stop_token stop) {
     return reading.done();
 }
 
-// Contact k stands on its line and ends its station field with its serial, as the program
-// writes it; a line that does not is skipped rather than guessed at.
+// Each contact ends its station field with its serial, in the log's serial rule
+// (SerialSequence); a line that does not is skipped rather than guessed at.
 KnownStationsReading readConLog(std::string_view text, std::stop_token stop) {
     Reading reading(KnownStationsKind::ConLog, text, std::move(stop));
     const std::size_t firstContactLine = LineOfContact(0);
+    SerialSequence serials;
     ForEachLine(text, [&](std::size_t number, std::string_view line) {
         if (reading.stopped() || number < firstContactLine || line.empty())
             return;
         const std::vector<std::string_view> fields = fieldsOf(line, "\t", false, kConLogFields + 1);
-        const std::string serial = SerialText(number - firstContactLine + 1);
-        if (fields.size() != kConLogFields || !fields[3].ends_with(serial)) {
+        if (fields.size() != kConLogFields) {
             reading.skip(number);
             return;
         }
-        std::string_view stationField = fields[3];
-        stationField.remove_suffix(serial.size());
-        const StationAndReport split = SplitStationAndReport(stationField);
-        if (!split.problem.empty()) {
+        const StationReportSerial read = serials.read(fields[3], fields[2], number);
+        if (!read.problem.empty()) {
             reading.skip(number);
             return;
         }
-        reading.take(number, split.station, fields[5], 0);
+        reading.take(number, read.station, fields[5], 0);
     });
     return reading.done();
 }

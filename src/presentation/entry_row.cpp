@@ -6,6 +6,8 @@
 #include "radio/radio_rules.h"
 #include "wsjtx/wsjtx_contact.h"
 
+#include <cctype>
+
 namespace tessarin {
 
 namespace {
@@ -102,10 +104,10 @@ RowView EntryRow::begin(EntrantHeader header) {
     return view;
 }
 
-RowView EntryRow::reopen(FoundCopy&& copy) {
-    const CopyWrite resumed = session_.reopen(std::move(copy));
+// The newest logged contact in the previous row, FREQ and (retrospective) the date carried
+// over, as after any commit; a log without one starts at FREQ.
+void EntryRow::showLastLogged(RowView& view) {
     const OpenLog& log = session_.log();
-    RowView view = opened();
     if (log.contacts().size() > 0) {
         const Contact& last = log.contacts().contacts().back();
         showCommitted(view, last, session_.score().last()->score);
@@ -114,8 +116,69 @@ RowView EntryRow::reopen(FoundCopy&& copy) {
     } else {
         view.focus = RowField::Frequency;
     }
+}
+
+RowView EntryRow::reopen(FoundCopy&& copy) {
+    const CopyWrite resumed = session_.reopen(std::move(copy));
+    RowView view = opened();
+    showLastLogged(view);
     tellCopyWrite(view, resumed);
     return view;
+}
+
+RowView EntryRow::open(const std::filesystem::path& file) {
+    const CopyWrite copied = session_.open(file);
+    RowView view = opened();
+    showLastLogged(view);
+    view.mode = ModeView{session_.log().mode(), session_.log().modeCanChange()};
+    tellCopyWrite(view, copied);
+    return view;
+}
+
+namespace {
+
+std::string contactNamed(const Contact& contact) {
+    return "contact " + contact.serial + " " + contact.station;
+}
+
+} // namespace
+
+RowView EntryRow::changed(const SessionChange& change, std::size_t place, const std::string& done) {
+    RowView view;
+    if (change.outcome.refusedAsDuplicate || !change.refused.empty()) {
+        view.changeRefused = true;
+        view.messages.push_back(change.refused.empty() ? kDuplicateMessage : change.refused);
+        return view;
+    }
+    const OpenLog& log = session_.log();
+    const Contact& contact = log.contacts().entries().at(place);
+    view.changedContact = place;
+    std::string news = contactNamed(contact) + " " + done + ".";
+    news[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(news[0])));
+    view.changeNews = news;
+    // The previous row follows the contact it shows: the newest one committed.
+    if (place + 1 == log.contacts().entries().size())
+        view.previous = PreviousRowOf(contact);
+    view.scoreLine = scoreLine();
+    tellCopyWrite(view, change.copied);
+    return view;
+}
+
+RowView EntryRow::edit(std::size_t place, const TypedRow& row) {
+    return changed(session_.edit(place, row), place, "edited");
+}
+
+std::string EntryRow::strikeOutQuestion(std::size_t place) const {
+    const Contact& contact = session_.log().contacts().entries().at(place);
+    const bool struckOut = contact.state == ContactState::StruckOut;
+    return std::string(struckOut ? "Restore " : "Strike out ") + contactNamed(contact) + "?";
+}
+
+RowView EntryRow::strikeOutOrRestore(std::size_t place) {
+    const Contact& contact = session_.log().contacts().entries().at(place);
+    if (contact.state == ContactState::StruckOut)
+        return changed(session_.restore(place), place, "restored");
+    return changed(session_.strikeOut(place), place, "struck out");
 }
 
 RowView EntryRow::chooseMode(EntryMode mode) {
@@ -153,6 +216,7 @@ RowView EntryRow::entered(const SessionEntry& entry, RowUse use) {
             view.focus = RowField::Station;
         return view;
     }
+    view.appendedPlace = session_.log().contacts().entries().size() - 1;
     showCommitted(view, entry.outcome.contact, entry.scored, use);
     view.scoreLine = scoreLine();
     tellCopyWrite(view, entry.copied);
@@ -189,7 +253,11 @@ RowView EntryRow::testForDuplicate(const std::string& station) const {
 RowView EntryRow::save() {
     session_.save();
     RowView view;
-    view.messages.emplace_back(kSavedMessage);
+    const std::string name = session_.logFileName();
+    view.messages.emplace_back(name == "conlog.txt" ? kSavedMessage : "log is saved in " + name);
+    if (const std::optional<std::filesystem::path>& kept = session_.keptEarlierLog())
+        view.messages.push_back("The earlier log that was in " + name + " is kept as " +
+                                kept->filename().string() + ".");
     return view;
 }
 

@@ -10,6 +10,7 @@
 #include "radio/radio_state.h"
 #include "session/log_session.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -59,6 +60,9 @@ struct RowView {
     std::optional<PreviousRow> previous;
     ListChange list = ListChange::Keep;
     std::optional<Contact> appended;
+    // Its place in the log (ContactStore::entries) when it was logged; none for a refused
+    // duplicate.
+    std::optional<std::size_t> appendedPlace;
     std::optional<ModeView> mode;
     // The field that takes the focus, its text selected...
     std::optional<RowField> focus;
@@ -80,6 +84,12 @@ struct RowView {
     // operator agrees.
     std::optional<std::string> question;
     std::string questionCaption;
+    // A logged contact changed (edited, struck out, restored): its place in the log, whose list
+    // line is shown again as it now stands; and what a screen reader is told of it.
+    std::optional<std::size_t> changedContact;
+    std::optional<std::string> changeNews;
+    // The change was refused: the edit dialog stays open with the values typed.
+    bool changeRefused = false;
     // The row is ready for the next contact (a log opened, a contact committed): what followed
     // the operator's typing (the radio) takes over again.
     bool rowReady = false;
@@ -107,8 +117,22 @@ public:
     // The log of a found copy goes on, as that run left it: the last contact in the previous
     // row, FREQ and (retrospective) the date carried over, as after any commit.
     RowView reopen(FoundCopy&& copy);
+    // OPEN: a saved log read back from its file, shown as a reopened copy is, with the mode's
+    // buttons offered again. Throws LogOpenError, with nothing changed, for a file that is not
+    // a log of this program's.
+    RowView open(const std::filesystem::path& file);
     RowView chooseMode(EntryMode mode);
     RowView enter(const TypedRow& row);
+    // The edit dialog's Return: the contact at `place` takes the values typed, unless that would
+    // make it a duplicate ("DUPLICATE CONTACT", the dialog staying open).
+    RowView edit(std::size_t place, const TypedRow& row);
+    // Delete on a contact of the list asks this first ("Strike out contact 012 LZ6Z?", or
+    // "Restore contact 012 LZ6Z?" for one struck out), with No the default...
+    std::string strikeOutQuestion(std::size_t place) const;
+    // ...and on Yes strikes it out or restores it (refused as a duplicate when its station was
+    // logged again since).
+    RowView strikeOutOrRestore(std::size_t place);
+
     // A contact logged elsewhere (WSJT-X) at an instant, entered as ENTER CONTACT enters one,
     // by the same rules: in real-time entry stamped by `stampAt` at that instant, in
     // retrospective entry with its UTC date and time. The row the operator is typing, and the
@@ -142,6 +166,8 @@ private:
     RowView entered(const SessionEntry& entry, RowUse use);
     void showCommitted(RowView& view, const Contact& contact, const ContactScore& score,
                        RowUse use = RowUse::Typed);
+    RowView changed(const SessionChange& change, std::size_t place, const std::string& done);
+    void showLastLogged(RowView& view);
     void tellCopyWrite(RowView& view, CopyWrite write) const;
     void tellIfNotRemoved(RowView& view, const CopyRemoval& removal) const;
 

@@ -424,6 +424,11 @@ CopyWrite RecoveryCopy::startAgain(const std::filesystem::path& directory,
     std::string text = RecoveryStartText(header, mode);
     for (const Contact& contact : contacts)
         text += RecoveryContactRecord(contact);
+    // Contact records are written as logged; the state of those that are not follows them.
+    for (std::size_t place = 0; place < contacts.size(); ++place) {
+        if (contacts[place].state != ContactState::Logged)
+            text += RecoveryStateChangeRecord(place, contacts[place]);
+    }
     return startWith(directory, text);
 }
 
@@ -470,6 +475,11 @@ CopyWrite RecoveryCopy::resume(FoundCopy&& found) {
     const off_t end = static_cast<off_t>(length_);
     if (found.log().droppedBytes > 0 && ::ftruncate(file_.get(), end) != 0)
         return stop(errno);
+    // A copy of an earlier version goes on in the current one, whose records it may now get
+    // (edits, strike-outs): its first line, as long in every version, says so.
+    if (::pwrite(file_.get(), kRecoveryFormatLine.data(), kRecoveryFormatLine.size(), 0) !=
+        static_cast<ssize_t>(kRecoveryFormatLine.size()))
+        return stop(errno == 0 ? EIO : errno);
     // What the crashed run wrote may still be only in the cache; the contacts shown as
     // recovered must be on the disk before the operator goes on.
     if (const int error = syncData(file_.get()); error != 0)
@@ -481,6 +491,14 @@ CopyWrite RecoveryCopy::resume(FoundCopy&& found) {
 
 CopyWrite RecoveryCopy::append(const Contact& contact) {
     return writeRecord(RecoveryContactRecord(contact));
+}
+
+CopyWrite RecoveryCopy::recordEdit(std::size_t place, const Contact& contact) {
+    return writeRecord(RecoveryEditRecord(place, contact));
+}
+
+CopyWrite RecoveryCopy::recordState(std::size_t place, const Contact& contact) {
+    return writeRecord(RecoveryStateChangeRecord(place, contact));
 }
 
 CopyWrite RecoveryCopy::recordMode(EntryMode mode) {
@@ -565,7 +583,8 @@ bool IsRecoveryCopyFile(const fs::path& file) {
         got = ::pread(fd, first.data(), first.size(), 0);
     ::close(fd);
     first.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    return first == kRecoveryFormatLine || first == kRecoveryFormatLineVersion1;
+    return first == kRecoveryFormatLine || first == kRecoveryFormatLineVersion2 ||
+           first == kRecoveryFormatLineVersion1;
 }
 
 } // namespace tessarin

@@ -3,10 +3,10 @@
 // "conlog-recovery.txt" beside "conlog.txt", so that a crash, a kill or a power cut loses none of
 // them. "conlog.txt" itself is never touched here. Plain C++ with no Qt.
 //
-// Format (version 2; version 1 lacks the contact's instant and is still read). Plain text, one
-// record per line, every line ending in LF:
+// Format (version 3; versions 1 and 2 lack the edits and version 1 the contact's instant, and
+// both are still read). Plain text, one record per line, every line ending in LF:
 //
-//   tessarin recovery copy<TAB>2
+//   tessarin recovery copy<TAB>3
 //   state<TAB>all-contacts<TAB>1b2c3d4e
 //   contest-title<TAB>VHF Contest<TAB>5a6b7c8d
 //   call-sign-sent ... category ... name ... address ... e-mail ... date ... square-sent
@@ -17,6 +17,12 @@
 //                                                   instant in seconds since 1970 UTC, empty
 //                                                   for a typed stamp)
 //   mode<TAB>retrospective<TAB>...                  (when the operator chooses the mode)
+//   edit<TAB>place<TAB>date<TAB>...<TAB>instant<TAB>check
+//                                                   (a logged contact edited: its place from 1
+//                                                   in the order committed, then the ten values
+//                                                   of a contact record, its serial unchanged)
+//   contact-state<TAB>place<TAB>serial<TAB>struck-out<TAB>check
+//                                                   (struck out, or "logged" when restored)
 //
 // - The first line names the format and its version and has no check value.
 // - Every other record is its kind, then each value followed by a TAB, then the check value:
@@ -175,8 +181,9 @@ public:
     // released first, where it lies.
     CopyWrite start(const std::filesystem::path& directory, const EntrantHeader& header,
                     EntryMode mode);
-    // A new copy of the whole open log in `directory`, after CopyWrite::Lost: the one held is
-    // released where it lies (it is no longer under its name, or never was this log's).
+    // A new copy of the whole open log in `directory` (every contact committed, struck-out ones
+    // too, with their states), after CopyWrite::Lost or for a log opened from its file: the one
+    // held is released where it lies (it is no longer under its name, or never was this log's).
     CopyWrite startAgain(const std::filesystem::path& directory, const EntrantHeader& header,
                          EntryMode mode, const std::vector<Contact>& contacts);
     // Carries on with a found copy whose log was reopened: its tail cut short, if any, is cut
@@ -185,9 +192,12 @@ public:
     // (FoundCopy::keepOriginal); if it cannot be, nothing is cut and the log has no copy.
     CopyWrite resume(FoundCopy&& found);
 
-    // Both return only once the record is on the disk, or the copy has stopped.
+    // Each returns only once the record is on the disk, or the copy has stopped.
     CopyWrite append(const Contact& contact);
     CopyWrite recordMode(EntryMode mode);
+    // The contact at `place` (from 0, in the order committed) as edited, or put in its state.
+    CopyWrite recordEdit(std::size_t place, const Contact& contact);
+    CopyWrite recordState(std::size_t place, const Contact& contact);
 
     // The log is left on purpose or the program ends normally: the copy is marked closed and
     // goes, if its name still leads to it. Returns 0, or the system's error number when it could

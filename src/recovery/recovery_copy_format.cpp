@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recovery/recovery_copy_format.h"
 
+#include "conlog/conlog_reader.h"
 #include "core/duplicate_rule.h"
 
 #include <algorithm>
@@ -23,12 +24,38 @@ constexpr std::string_view kSomeMissing = "some-missing"; // as long as kAllCont
 constexpr std::string_view kClosed = "closed-clean";      // as long as kAllContacts
 constexpr std::string_view kModeKind = "mode";
 constexpr std::string_view kContactKind = "contact";
+// The place of the contact (from 1), then its ten values as a contact record has them.
+constexpr std::string_view kEditKind = "edit";
+// The place of the contact (from 1), its serial and its new state.
+constexpr std::string_view kContactStateKind = "contact-state";
+constexpr std::size_t kContactStateFields = 3;
 constexpr std::size_t kContactFieldsVersion1 = 9;
 // Version 2: the nine values, then the UTC instant in seconds (empty for a typed stamp).
 constexpr std::size_t kContactFields = 10;
 constexpr std::array<std::string_view, EntrantHeader::kValueCount> kHeaderKinds = {
     "contest-title", "call-sign-sent", "category", "name",
     "address",       "e-mail",         "date",     "square-sent"};
+
+constexpr std::array<std::pair<ContactState, std::string_view>, 2> kContactStateNames = {{
+    {ContactState::Logged, "logged"},
+    {ContactState::StruckOut, "struck-out"},
+}};
+
+std::string_view contactStateName(ContactState state) {
+    for (const auto& [known, name] : kContactStateNames) {
+        if (known == state)
+            return name;
+    }
+    return "logged";
+}
+
+std::optional<ContactState> contactStateNamed(std::string_view name) {
+    for (const auto& [state, known] : kContactStateNames) {
+        if (known == name)
+            return state;
+    }
+    return std::nullopt;
+}
 
 constexpr std::string_view modeName(EntryMode mode) {
     return mode == EntryMode::RealTime ? "real-time" : "retrospective";
@@ -276,18 +303,24 @@ std::optional<std::string> whyNotWrittenHere(const RecoveredLog& log) {
     if (anyHoldsControlCharacter(log.header.values))
         return "a value holds a line break or a control character";
     WorkedStations worked;
+    SerialSequence serials;
     for (std::size_t i = 0; i < log.contacts.size(); ++i) {
         const Contact& contact = log.contacts[i];
         if (anyHoldsControlCharacter(std::array<std::string_view, kContactFields>{
                 contact.date, contact.time, contact.frequency, contact.station, contact.report,
                 contact.serial, contact.received, contact.square, contact.notes}))
             return "a value holds a line break or a control character";
-        if (contact.serial != SerialText(i + 1))
+        // Serials may skip numbers (a log reopened from a file with lines left out) but follow
+        // the saved log's rule: on each band they only go up.
+        const std::optional<std::size_t> serial = SerialNumber(contact.serial);
+        if (!serial || !serials.take(contact.frequency, *serial, i + 1))
             return "its contacts are not numbered in order";
         if (contact.utcSeconds && !IsPlausibleInstant(*contact.utcSeconds))
             return "the contact " + contact.serial + " " + contact.station +
                    " was stamped at no real time (" + std::to_string(*contact.utcSeconds) +
                    " seconds since 1970)";
+        if (!BlocksItsStation(contact.state))
+            continue;
         if (worked.contains(contact.station))
             return "the station " + contact.station + " is in it twice";
         worked.add(contact.station);
@@ -345,17 +378,64 @@ std::optional<Contact> contactOf(Record& record) {
                    std::move(v[8]), instant};
 }
 
-// The contacts and mode changes after the beginning, up to the first record that is not whole.
-// Nothing is reserved from what the text claims: the vector grows with what is really read.
+// The contact a journal record names by its place (from 1) and serial, or none when the record
+// names no contact read before it.
+Contact* namedContact(RecoveredLog& log, std::string_view placeText, std::string_view serial) {
+    std::size_t place = 0;
+    const char* end = placeText.data() + placeText.size();
+    const auto [stop, error] = std::from_chars(placeText.data(), end, place);
+    if (error != std::errc() || stop != end || place == 0 || place > log.contacts.size())
+        return nullptr;
+    Contact& contact = log.contacts[place - 1];
+    return contact.serial == serial ? &contact : nullptr;
+}
+
+// An edit record applied: the contact named takes its values, keeping its state.
+bool appliedEdit(Record& record, RecoveredLog& log) {
+    if (record.values.size() != kContactFields + 1)
+        return false;
+    const std::string place = record.values.front();
+    record.values.erase(record.values.begin());
+    std::optional<Contact> edited = contactOf(record);
+    Contact* contact = edited ? namedContact(log, place, edited->serial) : nullptr;
+    if (!contact)
+        return false;
+    edited->state = contact->state;
+    *contact = std::move(*edited);
+    return true;
+}
+
+bool appliedStateChange(const Record& record, RecoveredLog& log) {
+    if (record.values.size() != kContactStateFields)
+        return false;
+    Contact* contact = namedContact(log, record.values[0], record.values[1]);
+    const std::optional<ContactState> state = contactStateNamed(record.values[2]);
+    if (!contact || !state)
+        return false;
+    contact->state = *state;
+    return true;
+}
+
+// The contacts, their edits and changes of state, and mode changes after the beginning, up to
+// the first record that is not whole or names no contact before it. Nothing is reserved from
+// what the text claims: the vector grows with what is really read.
 void readBody(LineReader& lines, RecoveredLog& log) {
     for (;;) {
         log.completeLength = lines.position();
         std::optional<Record> record = lines.nextRecord();
+        if (!record)
+            return;
         if (isContactRecord(record)) {
             std::optional<Contact> contact = contactOf(*record);
             if (!contact)
                 return;
             log.contacts.push_back(std::move(*contact));
+        } else if (record->kind == kEditKind) {
+            if (!appliedEdit(*record, log))
+                return;
+        } else if (record->kind == kContactStateKind) {
+            if (!appliedStateChange(*record, log))
+                return;
         } else if (const std::optional<EntryMode> mode = modeOf(record)) {
             log.mode = *mode;
         } else {
@@ -409,6 +489,23 @@ std::string RecoveryContactRecord(const Contact& contact) {
     return record;
 }
 
+std::string RecoveryEditRecord(std::size_t place, const Contact& contact) {
+    std::string record;
+    record.reserve(128);
+    appendRecord(record, kEditKind,
+                 {std::to_string(place + 1), contact.date, contact.time, contact.frequency,
+                  contact.station, contact.report, contact.serial, contact.received, contact.square,
+                  contact.notes, instantText(contact.utcSeconds)});
+    return record;
+}
+
+std::string RecoveryStateChangeRecord(std::size_t place, const Contact& contact) {
+    std::string record;
+    appendRecord(record, kContactStateKind,
+                 {std::to_string(place + 1), contact.serial, contactStateName(contact.state)});
+    return record;
+}
+
 std::string RecoveryModeRecord(EntryMode mode) {
     std::string record;
     appendRecord(record, kModeKind, {modeName(mode)});
@@ -420,7 +517,8 @@ CopyReading ReadRecoveryText(std::string_view text) {
         return unreadable("it is empty");
     if (text.size() > kRecoveryCopyLimit)
         return unreadable("it is far too large for a recovery copy");
-    if (!text.starts_with(kRecoveryFormatLine) && !text.starts_with(kRecoveryFormatLineVersion1)) {
+    if (!text.starts_with(kRecoveryFormatLine) && !text.starts_with(kRecoveryFormatLineVersion2) &&
+        !text.starts_with(kRecoveryFormatLineVersion1)) {
         const std::string_view formatName =
             kRecoveryFormatLine.substr(0, kRecoveryFormatLine.find(kSeparator) + 1);
         return unreadable(text.starts_with(formatName) ? "it was written in a newer format"

@@ -15,9 +15,11 @@
 
 namespace tessarin {
 
-// The first line of every copy, the format's name and version included. Version 2 adds the UTC
-// instant to each contact; copies of version 1 are still read, and all lines are equally long.
-inline constexpr std::string_view kRecoveryFormatLine = "tessarin recovery copy\t2\n";
+// The first line of every copy, the format's name and version included. Version 2 added the UTC
+// instant to each contact, version 3 the edits and strike-outs of logged contacts; copies of
+// versions 1 and 2 are still read, and all these lines are equally long.
+inline constexpr std::string_view kRecoveryFormatLine = "tessarin recovery copy\t3\n";
+inline constexpr std::string_view kRecoveryFormatLineVersion2 = "tessarin recovery copy\t2\n";
 inline constexpr std::string_view kRecoveryFormatLineVersion1 = "tessarin recovery copy\t1\n";
 
 // The most bytes a copy may hold, for the writer and the reader alike: whatever the program
@@ -38,6 +40,7 @@ enum class CopyState {
 struct RecoveredLog {
     EntrantHeader header;
     EntryMode mode = EntryMode::RealTime; // the mode chosen last
+    // Every contact committed, in order, as its last edit left it and in its last state.
     std::vector<Contact> contacts;
     // Writing the copy failed while its log was open: contacts entered after the failure are
     // not in it.
@@ -77,6 +80,10 @@ std::string RecoveryStateRecord(CopyState state);
 
 std::string RecoveryContactRecord(const Contact& contact);
 std::string RecoveryModeRecord(EntryMode mode);
+// The contact at `place` (from 0, in the order committed) as it stands after an edit, and the
+// state it was put in; each names the contact's serial as well, which the reader checks.
+std::string RecoveryEditRecord(std::size_t place, const Contact& contact);
+std::string RecoveryStateChangeRecord(std::size_t place, const Contact& contact);
 
 // Reads a whole copy. A record that fails its check ends the reading: it and everything after
 // it are counted as dropped. A damaged beginning (format line, header, first mode) makes the

@@ -13,6 +13,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +32,21 @@ struct SessionEntry {
     CopyWrite copied = CopyWrite::NotProtected;
     // What a committed contact scored (nothing for a refused duplicate).
     ContactScore scored = {};
+};
+
+// What an edit, a strike-out or a restore did: the log's outcome and, for a change made, the
+// copy's write.
+struct SessionChange {
+    ChangeOutcome outcome;
+    CopyWrite copied = CopyWrite::NotProtected;
+    // Why an edit was refused other than as a duplicate, in words; nothing changed then.
+    std::string refused{};
+};
+
+// Why a file could not be opened as a log, in words that name it.
+class LogOpenError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // The contest period the export's check was given last, as typed ("2016-05-07 14:00").
@@ -56,6 +73,10 @@ public:
     std::vector<FoundCopy> takeOverLeftCopies(std::vector<LeftAlone>* leftAlone = nullptr);
     // A found copy's log, as that run left it, goes on; it counts as unsaved.
     CopyWrite reopen(FoundCopy&& copy);
+    // OPEN: a saved conlog.txt read back (throws LogOpenError when it is not one this program
+    // can read), with a new recovery copy of the whole log. It counts as saved, in that file,
+    // which FINISHED then saves to.
+    CopyWrite open(const std::filesystem::path& file);
 
     // The mode goes into the copy; nothing, with nothing changed, once the log's mode can no
     // longer change (after the first ENTER CONTACT).
@@ -66,9 +87,21 @@ public:
     SessionEntry enter(const TypedRow& row, const Clock& clock);
     bool isDuplicate(std::string_view station) const { return log_.isDuplicate(station); }
 
+    // Changes to a logged contact, named by its place (ContactStore::entries): each is in the
+    // copy, on the disk, before this returns; a change refused as a duplicate writes nothing.
+    SessionChange edit(std::size_t place, const TypedRow& row);
+    SessionChange strikeOut(std::size_t place);
+    SessionChange restore(std::size_t place);
+
     // FINISHED: writes conlog.txt by the safe replace and returns the identity of the file
-    // written; throws FileWriteError, leaving the last good file, when it cannot.
+    // written; throws FileWriteError, leaving the last good file, when it cannot. The first save
+    // of a log that finds another log's file under the name keeps that file under a dated name
+    // first (keptEarlierLog), and saves nothing when it cannot.
     FileIdentity save();
+    // The dated name the last save kept an earlier log under, if it kept one.
+    const std::optional<std::filesystem::path>& keptEarlierLog() const { return keptEarlier_; }
+    // The name of the file FINISHED saves to: "conlog.txt", or the file the log was opened from.
+    std::string logFileName() const;
     // True only while every contact is in the file the last save wrote, and that file is still
     // there as written: a file another program saved over is no longer this log's.
     bool isSaved();
@@ -84,6 +117,8 @@ public:
     const LogScore& bandScores() const { return score_; }
     // The folder conlog.txt is saved to, where the contest files are proposed.
     std::filesystem::path saveFolder();
+    // The file FINISHED saves to, which no export or picture may replace.
+    std::filesystem::path logFile() { return logFilePath(); }
     // EXPORT: writes the plan's files by the safe replace at `paths` (as ExportPaths puts
     // them), never over this log's file or a recovery copy, over a file that is there already
     // only when `existing` says so; throws as WriteExport does.
@@ -102,6 +137,9 @@ public:
 
 private:
     CopyWrite kept(CopyWrite write);
+    SessionChange changed(const Contact& before, ChangeOutcome outcome, std::size_t place,
+                          bool edited);
+    void opened();
     std::filesystem::path logFilePath();
     std::filesystem::path folderPath();
 
@@ -111,6 +149,12 @@ private:
     LogScore score_;
     // The file the last save of this log wrote, until a contact makes it out of date.
     std::optional<FileIdentity> savedFile_;
+    // The file this log last wrote or was opened from, however much changed since: saving over
+    // it keeps nothing.
+    std::optional<FileIdentity> ownFile_;
+    // The file the log was opened from, which it is saved to; none for conlog.txt.
+    std::optional<std::filesystem::path> openedFile_;
+    std::optional<std::filesystem::path> keptEarlier_;
     bool copyWrittenAgain_ = false; // WrittenAgain was returned for this log
     std::optional<ExportPeriodText> exportPeriod_;
 };

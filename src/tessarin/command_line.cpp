@@ -22,7 +22,7 @@ constexpr std::string_view kUsage =
     "                [--rot-model ID [--rot-file DEVICE] [--rot-speed BAUD]]\n"
     "                [--known-stations FILE]...\n"
     "                [--wsjtx [[HOST:]PORT] [--wsjtx-interface NAME]]\n"
-    "                [--cw cwdaemon[:HOST:PORT] | --cw rig] [--cw-speed WPM]\n";
+    "                [--cw cwdaemon[:HOST:PORT] | --cw rig] [--cw-speed WPM] [--open FILE]\n";
 
 constexpr std::string_view kHelp =
     "Keep the log of one contest entry and write it to the file conlog.txt.\n"
@@ -59,6 +59,8 @@ constexpr std::string_view kHelp =
     "  --wsjtx-interface NAME\n"
     "                      join the multicast group of --wsjtx on this network\n"
     "                      interface (eth0) instead of the loopback\n"
+    "  --open FILE         reopen a log saved earlier (a conlog.txt of this program)\n"
+    "                      on the entry page; FINISHED saves it back to FILE\n"
     "  --cw KEYER          send CW from the F-keys: 'cwdaemon' (127.0.0.1:6789),\n"
     "                      'cwdaemon:HOST:PORT', or 'rig' for the radio's own keyer\n"
     "                      (the radio named with --rig-model); Ctrl+K edits the\n"
@@ -91,6 +93,7 @@ struct Reading {
     std::optional<int> status;
     std::optional<RigOptions> radio;
     std::vector<std::filesystem::path> knownStationFiles;
+    std::optional<std::filesystem::path> logToOpen;
     std::optional<RotatorOptions> rotator;
     std::optional<wsjtx::ListenAddress> wsjtx;
     std::optional<KeyerOptions> keyer;
@@ -173,6 +176,12 @@ private:
             if (value->empty() || IsOption(*value))
                 refuse("option '--wsjtx-interface' needs a network interface, such as eth0");
             wsjtxInterface_ = *value;
+        } else if (const auto value = valueOf(argument, "--open")) {
+            if (value->empty() || IsOption(*value))
+                refuse("option '--open' needs a file");
+            else if (reading_.logToOpen)
+                refuse("option '--open' names one log only");
+            reading_.logToOpen = std::filesystem::path(*value);
         } else if (const auto value = valueOf(argument, "--cw-speed")) {
             keyerSpeed_ = ReadKeyerSpeed(*value);
             if (!keyerSpeed_)
@@ -295,6 +304,10 @@ std::optional<RigOptions> RadioFromCommandLine(int argc, const char* const* argv
 std::vector<std::filesystem::path> KnownStationFilesFromCommandLine(int argc,
                                                                     const char* const* argv) {
     return Reader(argc, argv).read().knownStationFiles;
+}
+
+std::optional<std::filesystem::path> LogToOpenFromCommandLine(int argc, const char* const* argv) {
+    return Reader(argc, argv).read().logToOpen;
 }
 
 std::optional<RotatorOptions> RotatorFromCommandLine(int argc, const char* const* argv) {

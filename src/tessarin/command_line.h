@@ -28,6 +28,8 @@ namespace tessarin {
 //   read later, by the window;
 // - "--rot-model ID", "--rot-file DEVICE" and "--rot-speed BAUD" name the rotator, by the same
 //   rules (a model 'rotctl -l' lists); Hamlib is loaded for --rot-model as for --rig-model;
+// - "--open FILE" (or "--open=FILE") names a saved log to reopen; a missing value or a second
+//   --open: a one-line error and the usage on `err`, 2. The file is read later, by the window;
 // - "--wsjtx [HOST:]PORT" (or "--wsjtx=[HOST:]PORT") listens for WSJT-X's messages; without a
 //   value (the last argument, or an option next) at 127.0.0.1:2237; "--wsjtx-interface NAME"
 //   joins the multicast group --wsjtx names on that interface, not the loopback; a value that
@@ -54,6 +56,8 @@ std::optional<RigOptions> RadioFromCommandLine(int argc, const char* const* argv
 // The files of known stations the command line names, in its order; for an accepted one.
 std::vector<std::filesystem::path> KnownStationFilesFromCommandLine(int argc,
                                                                     const char* const* argv);
+// The saved log --open names, if any; for a command line HandleCommandLine accepted.
+std::optional<std::filesystem::path> LogToOpenFromCommandLine(int argc, const char* const* argv);
 // The rotator the command line names, if any; for a command line HandleCommandLine accepted.
 std::optional<RotatorOptions> RotatorFromCommandLine(int argc, const char* const* argv);
 // Where WSJT-X is listened for, if the command line asks; for an accepted one.

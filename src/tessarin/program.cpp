@@ -10,6 +10,7 @@
 #include "tessarin/kept_options.h"
 #include "ui/entry_page.h"
 #include "ui/error_report.h"
+#include "ui/message_dialog.h"
 #include "ui/keyer_control.h"
 #include "ui/radio_link.h"
 #include "ui/recovery_offer.h"
@@ -18,7 +19,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QSettings>
+#include <QFileDialog>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -67,7 +68,7 @@ Program::Program(const QString& programTitle, const std::optional<RigOptions>& r
     : programTitle_(programTitle), radio_(radio ? std::make_unique<RadioLink>(*radio) : nullptr),
       rotator_(rotator ? std::make_unique<RotatorLink>(*rotator) : nullptr),
       keyer_(keyer ? std::make_unique<KeyerControl>(*keyer, radio_ ? radio_->radioWork()
-                                                                : RadioPoller::RadioWork())
+                                                                   : RadioPoller::RadioWork())
                    : nullptr),
       wsjtx_(wsjtx), knownStationSources_(std::move(knownStations)) {
     QObject::connect(&setupPage_, &SetupPage::beginPressed, [this] {
@@ -76,6 +77,33 @@ Program::Program(const QString& programTitle, const std::optional<RigOptions>& r
             setupPage_.hide();
         });
     });
+    chooseLog_ = [this]() -> std::optional<std::filesystem::path> {
+        const QString file =
+            QFileDialog::getOpenFileName(&setupPage_, QStringLiteral("Open a saved log"), QString(),
+                                         QStringLiteral("Logs (*.txt);;All files (*)"));
+        if (file.isEmpty())
+            return std::nullopt;
+        return std::filesystem::path(file.toStdString());
+    };
+    QObject::connect(&setupPage_, &SetupPage::openPressed, [this] {
+        RunHandler(programTitle_, [this] {
+            if (const std::optional<std::filesystem::path> file = chooseLog_())
+                openLog(*file);
+        });
+    });
+}
+
+bool Program::openLog(const std::filesystem::path& file) {
+    try {
+        entryPage().openLog(file);
+    } catch (const LogOpenError& error) {
+        ShowMessage(WidgetText(error.what()), programTitle_, &setupPage_);
+        return false;
+    }
+    // The opened log holds the header; the set-up page shows it for the next BEGIN.
+    setupPage_.showHeader(session_.log().header());
+    setupPage_.hide();
+    return true;
 }
 
 Program::~Program() {
@@ -132,7 +160,7 @@ void Program::useKnownStations(KnownStationsLoad& load) {
         entryPage_->useKnownStations(knownStations_, refusedKnownStations_);
 }
 
-void Program::start() {
+void Program::start(const std::optional<std::filesystem::path>& logToOpen) {
     setupPage_.showPage();
     LetPageReachTheScreen(setupPage_);
     readKnownStations();
@@ -140,8 +168,15 @@ void Program::start() {
     std::vector<FoundCopy> found = session_.takeOverLeftCopies(&leftAlone);
     std::optional<FoundCopy> left =
         OfferLeftCopies(std::move(found), &setupPage_, programTitle_, std::move(leftAlone));
-    if (!left)
+    if (!left) {
+        if (logToOpen)
+            openLog(*logToOpen);
         return;
+    }
+    if (logToOpen)
+        ShowMessage(WidgetText(logToOpen->string() +
+                               " was not opened: the log of the recovery copy is open instead."),
+                    programTitle_, &setupPage_);
     entryPage().reopenLog(std::move(*left));
     // The reopened log holds the header; the set-up page shows it for the next BEGIN.
     setupPage_.showHeader(session_.log().header());
@@ -164,8 +199,8 @@ int RunProgram(int argc, char* argv[]) {
     const QString title = WidgetText(ProgramTitle(argc > 0 ? argv[0] : ""));
     // The options kept in the user's settings, under the command line's. One that cannot be
     // taken is told on the terminal and, for a start from the menu, in the error report.
-    QSettings settings(QStringLiteral("tessarin"), QStringLiteral("tessarin"));
-    StartReading start = ReadStartOptions(settings, argc, argv);
+    StartReading start =
+        ReadStartOptions(ReadUserSettings(), UserSettingsFile().string(), argc, argv);
     if (start.problem) {
         std::fputs(start.problem->c_str(), stderr);
         ShowErrorReport(QString::fromStdString(*start.problem).trimmed(), title);
@@ -176,7 +211,7 @@ int RunProgram(int argc, char* argv[]) {
                      std::move(start.options.knownStationFiles)},
                     std::move(start.options.rotator), WsjtxFromCommandLine(argc, argv),
                     std::move(start.options.keyer));
-    program.start();
+    program.start(LogToOpenFromCommandLine(argc, argv));
     const int status = QApplication::exec();
     KeepDescriptorsForReports({});
     return status;

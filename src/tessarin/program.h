@@ -13,6 +13,8 @@
 #include "wsjtx/wsjtx_listener.h"
 
 #include <QString>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,8 +48,15 @@ public:
     ~Program();
 
     // Shows the set-up page, then offers a log that a crash, a kill or a power cut left open,
-    // before anything else; the chosen one is reopened on the entry page.
-    void start();
+    // before anything else; the chosen one is reopened on the entry page. Without one, the saved
+    // log `logToOpen` names (tessarin --open FILE) is opened there.
+    void start(const std::optional<std::filesystem::path>& logToOpen = std::nullopt);
+    // OPEN… asks the operator for a saved log with this; a file dialog unless replaced.
+    using LogChooser = std::function<std::optional<std::filesystem::path>()>;
+    void setLogChooser(LogChooser chooser) { chooseLog_ = std::move(chooser); }
+    // Opens the saved log on the entry page; a file that is not one is refused in words, and the
+    // set-up page stays. True when it was opened.
+    bool openLog(const std::filesystem::path& file);
 
     LogSession& session() { return session_; }
     SetupPage& setupPage() { return setupPage_; }
@@ -63,6 +72,7 @@ private:
     void useKnownStations(KnownStationsLoad& load);
 
     QString programTitle_;
+    LogChooser chooseLog_;
     // Working folder and all: taken at start-up whether or not a page ever shows a log.
     LogSession session_;
     SetupPage setupPage_;

@@ -33,7 +33,59 @@ ContactList::ContactList(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 void ContactList::addLine(const QString& line) {
+    addContactLine(line, 0, false);
+    facts_.back().place = -1;
+}
+
+QString ContactList::spokenLine(int index) const {
+    return isStruckOut(index) ? line(index) + QStringLiteral(", struck out") : line(index);
+}
+
+int ContactList::lineOfPlace(std::size_t place) const {
+    // Places grow along the list, so the search goes from the end, where changes are made most.
+    for (int index = count() - 1; index >= 0; --index) {
+        const long long at = lineAt_(index).place;
+        if (at == static_cast<long long>(place))
+            return index;
+        if (at >= 0 && at < static_cast<long long>(place))
+            return -1;
+    }
+    return -1;
+}
+
+int ContactList::lastContactLine() const {
+    for (int index = count() - 1; index >= 0; --index) {
+        if (lineAt_(index).place >= 0)
+            return index;
+    }
+    return -1;
+}
+
+void ContactList::changeContactLine(std::size_t place, const QString& line, bool struckOut) {
+    const int index = lineOfPlace(place);
+    if (index < 0)
+        return;
+    lines_[static_cast<std::size_t>(index)] = line;
+    facts_[static_cast<std::size_t>(index)].struckOut = struckOut;
+    if (isInView(index))
+        viewport()->update(lineRect(index));
+    if (QAccessible::isActive()) {
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        renamed.setChild(index);
+        QAccessible::updateAccessibility(&renamed);
+    }
+}
+
+void ContactList::showLine(int index) {
+    if (index < 0 || index >= count())
+        return;
+    scrollTo(index);
+    setCurrentLine(index);
+}
+
+void ContactList::addContactLine(const QString& line, std::size_t place, bool struckOut) {
     lines_.push_back(line);
+    facts_.push_back({static_cast<long long>(place), struckOut});
     const int index = count() - 1;
     if (updateLayout())
         viewport()->update(); // the scroll bar came and every column got shorter
@@ -51,6 +103,7 @@ void ContactList::addLine(const QString& line) {
 
 void ContactList::clear() {
     lines_.clear();
+    facts_.clear();
     current_ = -1;
     updateLayout();
     horizontalScrollBar()->setValue(0);
@@ -179,6 +232,9 @@ void ContactList::paintEvent(QPaintEvent* event) {
             painter.setPen(
                 palette().color(group, selected ? QPalette::HighlightedText : QPalette::Text));
             const QRect textPlace = place.adjusted(margin, 0, -margin, 0);
+            QFont lineFont = font();
+            lineFont.setStrikeOut(isStruckOut(index));
+            painter.setFont(lineFont);
             painter.drawText(
                 textPlace, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                 fontMetrics().elidedText(line(index), Qt::ElideRight, textPlace.width()));
@@ -224,9 +280,36 @@ void ContactList::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void ContactList::mouseDoubleClickEvent(QMouseEvent* event) {
+    const int index = lineAt(event->position().toPoint());
+    event->accept();
+    if (index >= 0) {
+        setCurrentLine(index);
+        Q_EMIT lineChosen(index);
+    }
+}
+
 void ContactList::keyPressEvent(QKeyEvent* event) {
     const int rows = linesPerColumn_;
     int target = current_;
+    const bool plain =
+        event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (plain && current_ >= 0) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_F2:
+            event->accept();
+            Q_EMIT lineChosen(current_);
+            return;
+        case Qt::Key_Delete:
+            event->accept();
+            Q_EMIT strikeOutAsked(current_);
+            return;
+        default:
+            break;
+        }
+    }
     switch (event->key()) {
     case Qt::Key_Up:
         --target;

@@ -22,12 +22,26 @@ public:
     explicit ContactList(QWidget* parent = nullptr);
 
     // Appends a line at the end, without scrolling to it. Nothing else is laid out again, and
-    // the list is repainted only where the new line shows, if it shows at all.
+    // the list is repainted only where the new line shows, if it shows at all. A line of a
+    // contact in the log names its place there (ContactStore::entries); a refused duplicate's
+    // line names none.
     void addLine(const QString& line);
+    void addContactLine(const QString& line, std::size_t place, bool struckOut);
+    // The line of the contact at `place` shows it as it stands now.
+    void changeContactLine(std::size_t place, const QString& line, bool struckOut);
     void clear();
 
     int count() const { return static_cast<int>(lines_.size()); }
     const QString& line(int index) const { return lines_.at(static_cast<std::size_t>(index)); }
+    // The line as a screen reader reads it: a struck-out contact's says so.
+    QString spokenLine(int index) const;
+    bool isStruckOut(int index) const { return lineAt_(index).struckOut; }
+    // The place of the contact on a line, or -1 for a line that shows no contact of the log.
+    long long placeOfLine(int index) const { return lineAt_(index).place; }
+    // The line of the contact at `place`, or -1.
+    int lineOfPlace(std::size_t place) const;
+    // The last line of a contact in the log, or -1.
+    int lastContactLine() const;
 
     int columnCount() const { return columnCount_; }
     void setColumnCount(int columns);
@@ -48,6 +62,14 @@ public:
     // The one selected line, or -1.
     int currentLine() const { return current_; }
     void setCurrentLine(int index);
+    // Selects the line and scrolls it into view.
+    void showLine(int index);
+
+Q_SIGNALS:
+    // Return, F2 or a double-click on a line: the operator would change that contact.
+    void lineChosen(int index);
+    // Delete on a line: the operator would strike that contact out, or restore it.
+    void strikeOutAsked(int index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,6 +77,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -68,7 +91,14 @@ private:
     // Tells screen readers which line is selected, and that it has the focus when the list has.
     void tellScreenReaders(int index);
 
+    struct LineFacts {
+        long long place = -1;
+        bool struckOut = false;
+    };
+    const LineFacts& lineAt_(int index) const { return facts_.at(static_cast<std::size_t>(index)); }
+
     std::deque<QString> lines_;
+    std::deque<LineFacts> facts_;
     int columnCount_ = 1;
     int linesPerColumn_ = 1;
     int current_ = -1;

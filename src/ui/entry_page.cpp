@@ -9,6 +9,7 @@
 #include "ui/accessible_text.h"
 #include "ui/announcement.h"
 #include "ui/contact_list.h"
+#include "ui/edit_contact_dialog.h"
 #include "ui/entry_keys.h"
 #include "ui/error_report.h"
 #include "ui/export_dialog.h"
@@ -117,6 +118,11 @@ EntryPage::EntryPage(LogSession& session, const QString& programTitle, QWidget* 
     FollowFrequencyNote(*ui_->Edit3, *ui_->Edit4, *ui_->FrequencyNote);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this), &QShortcut::activated, this,
             &EntryPage::showMap);
+    // Correcting the log: the list's keys lead to its contacts.
+    AddWindowShortcut(*this, QKeySequence(Qt::CTRL | Qt::Key_L), [this] { focusContacts(); });
+    connect(ui_->ListBox2, &ContactList::lineChosen, this, &EntryPage::editContact);
+    connect(ui_->ListBox2, &ContactList::strikeOutAsked, this, &EntryPage::strikeOutContact);
+    changeNews_ = new Announcement(this);
     // The rate on the score line moves with the clock as well as with each contact.
     auto* everyMinute = new QTimer(this);
     everyMinute->setInterval(60 * 1000);
@@ -147,6 +153,7 @@ RadioLine& EntryPage::radioLine() {
 
 void EntryPage::useKnownStations(std::shared_ptr<const KnownStations> known,
                                  const std::string& refusedText) {
+    known_ = known;
     stationHints_->useKnownStations(std::move(known), refusedText);
 }
 
@@ -214,14 +221,33 @@ QLineEdit* EntryPage::field(RowField field) const {
 // Paints what the rules decided, in the order the operator meets it: the list and the row, what
 // a screen reader is told (before the focus moves, so that it is read with the field), the focus,
 // then the messages; the page is ready for the radio before any message waits for the operator.
-void EntryPage::paint(const RowView& view, QWidget* lastFocus) {
+void EntryPage::listContacts(const RowView& view) {
+    ContactList& list = *ui_->ListBox2;
+    const std::vector<Contact>& entries = row_.log().contacts().entries();
     if (view.list == ListChange::Refill) {
-        ui_->ListBox2->clear();
-        for (const Contact& contact : row_.log().contacts().contacts())
-            ui_->ListBox2->addLine(ContactListLine(contact));
+        list.clear();
+        for (std::size_t place = 0; place < entries.size(); ++place)
+            list.addContactLine(ContactListLine(entries[place]), place,
+                                entries[place].state == ContactState::StruckOut);
     }
-    if (view.list == ListChange::Append && view.appended)
-        ui_->ListBox2->addLine(ContactListLine(*view.appended));
+    if (view.list == ListChange::Append && view.appended) {
+        // A refused duplicate is listed too, as no contact of the log.
+        if (view.appendedPlace)
+            list.addContactLine(ContactListLine(*view.appended), *view.appendedPlace, false);
+        else
+            list.addLine(ContactListLine(*view.appended));
+    }
+    if (view.changedContact) {
+        const Contact& contact = entries.at(*view.changedContact);
+        list.changeContactLine(*view.changedContact, ContactListLine(contact),
+                               contact.state == ContactState::StruckOut);
+        station_->checkStation();
+        changeNews_->announce(WidgetText(*view.changeNews));
+    }
+}
+
+void EntryPage::paint(const RowView& view, QWidget* lastFocus) {
+    listContacts(view);
     if (view.loggedNews && view.loggedNews->empty())
         station_->logStarted();
     if (view.previous)
@@ -334,6 +360,54 @@ void EntryPage::reopenLog(FoundCopy&& copy) {
     });
 }
 
+void EntryPage::openLog(const std::filesystem::path& file) {
+    RowView view = row_.open(file);
+    show();
+    activateWindow();
+    run([&] { paint(view); });
+}
+
+void EntryPage::focusContacts() {
+    ContactList& list = *ui_->ListBox2;
+    list.setFocus(Qt::ShortcutFocusReason);
+    list.showLine(list.lastContactLine());
+}
+
+void EntryPage::editContact(int line) {
+    run([this, line] {
+        const long long place = ui_->ListBox2->placeOfLine(line);
+        if (place < 0)
+            return; // a refused duplicate: no contact of the log to change
+        const auto at = static_cast<std::size_t>(place);
+        EditContactDialog dialog(
+            row_.log().contacts().entries().at(at),
+            [this, at](const TypedRow& typed) {
+                bool taken = false;
+                run([&] {
+                    const RowView view = row_.edit(at, typed);
+                    taken = !view.changeRefused;
+                    paint(view);
+                });
+                return taken;
+            },
+            [this] { return row_.log().header().values[EntrantHeader::kGridSquareSent]; }, this);
+        dialog.useKnownStations(known_);
+        ExecKeepingFocus(dialog);
+    });
+}
+
+void EntryPage::strikeOutContact(int line) {
+    run([this, line] {
+        const long long place = ui_->ListBox2->placeOfLine(line);
+        if (place < 0)
+            return;
+        const auto at = static_cast<std::size_t>(place);
+        if (!askNoByDefault(programTitle_, WidgetText(row_.strikeOutQuestion(at))))
+            return;
+        paint(row_.strikeOutOrRestore(at));
+    });
+}
+
 void EntryPage::endProgram() {
     if (wsjtx_)
         wsjtx_->logClosed();
@@ -371,8 +445,11 @@ void EntryPage::exportLog() {
             ShowErrorReport(WidgetText(outcome.text), programTitle_);
             return;
         }
-        RememberStation(stationFields, dialog.choice().station);
-        showMessage(WidgetText(outcome.text));
+        std::string told = outcome.text;
+        if (const std::optional<std::string> notKept =
+                RememberStation(stationFields, dialog.choice().station))
+            told += "\n\n" + *notKept;
+        showMessage(WidgetText(told));
     });
 }
 
@@ -416,6 +493,7 @@ void EntryPage::showMap() {
     const bool first = !map_;
     if (first) {
         map_ = new MapWindow(this);
+        map_->setLogFile([this] { return row_.session().logFile(); });
         // SQUARE, typed or filled from the known stations: what the distance-and-bearing line
         // measures to, the map draws the bearing line of.
         connect(ui_->Edit7, &QLineEdit::textChanged, map_,

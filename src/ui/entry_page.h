@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -45,6 +46,9 @@ public:
     // Real-time contacts are stamped from this clock; the system clock unless replaced.
     void setClock(Clock clock);
 
+    // OPEN: shows and activates the page with a saved log read back from its file. Throws
+    // LogOpenError, with nothing changed, for a file that is not a log of this program's.
+    void openLog(const std::filesystem::path& file);
     // Shows and activates the page with the log of a recovery copy, as it was when that run
     // ended: its contacts listed, the last one in the previous-contact row, its entry mode.
     // The log counts as unsaved, and its contacts go on into the same copy.
@@ -103,6 +107,13 @@ public Q_SLOTS:
     // Ctrl+M: the map of the log's contacts in its own window, made the first time it is asked
     // for, following the log from then on.
     void showMap();
+    // Ctrl+L: the focus on the list of contacts, the newest logged contact selected.
+    void focusContacts();
+    // Return, F2 or a double-click on a line of the list: the dialog "Edit contact NNN".
+    void editContact(int line);
+    // Delete on a line of the list: strikes the contact out, or restores it, once the operator
+    // agrees ("Strike out contact NNN STATION?", No the default).
+    void strikeOutContact(int line);
     // Ctrl+R: the antenna turned to the bearing on the distance-and-bearing line (the typed or
     // the known locator), or a turn under way stopped; the focus stays where it is.
     void turnAntenna();
@@ -126,6 +137,7 @@ private:
     // back if the view says so.
     void paint(const RowView& view, QWidget* lastFocus = nullptr);
     void showPrevious(const PreviousRow& previous);
+    void listContacts(const RowView& view);
     void showMode(const ModeView& mode);
     void showMessages(const std::vector<std::string>& messages);
     void chooseMode(EntryMode mode);
@@ -154,6 +166,10 @@ private:
     // The page's child.
     Announcement* antennaAnnouncement_ = nullptr;
     std::optional<double> antennaHeading_;
+    // The known stations, for the edit dialog's STATION as for the row's.
+    std::shared_ptr<const KnownStations> known_;
+    // The page's child: what a change to a logged contact tells a screen reader.
+    Announcement* changeNews_ = nullptr;
     // The page's child; none without WSJT-X.
     WsjtxLink* wsjtx_ = nullptr;
     // Messages a contact from WSJT-X brought, shown one at a time after it is logged.

@@ -48,10 +48,25 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     centreCaption(*ui_->Panel1);
     connect(ui_->Button3, &QPushButton::clicked, this, &SetupPage::endProgram);
     connect(ui_->Button4, &QPushButton::clicked, this, &SetupPage::beginPressed);
+    addOpenButton();
     PressFocusedButtonsOnReturn(*this);
 }
 
 SetupPage::~SetupPage() = default;
+
+// OPEN… in the free space at the bottom left, level with BEGIN. Out of the Tab order, which
+// stays the page's own: the keyboard reaches it by Ctrl+O.
+void SetupPage::addOpenButton() {
+    auto* open = new QPushButton(QStringLiteral("OPEN…"), this);
+    open->setObjectName(QStringLiteral("OpenButton"));
+    open->setGeometry(64, 416, 75, 25);
+    open->setFont(ui_->Button4->font());
+    open->setToolTip(QStringLiteral("Reopen a saved log (Ctrl+O)"));
+    open->setAccessibleDescription(QStringLiteral("reopen a saved log, Ctrl+O"));
+    open->setFocusPolicy(Qt::ClickFocus);
+    AddShortcut(open, QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(open, &QPushButton::clicked, this, &SetupPage::openPressed);
+}
 
 void SetupPage::endProgram() {
     // At once, as EXIT promises: quit() would first ask every window to close, and an open

@@ -30,12 +30,15 @@ public:
 
 Q_SIGNALS:
     void beginPressed();
+    // OPEN… (Ctrl+O): the operator would reopen a saved log.
+    void openPressed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     static void endProgram();
+    void addOpenButton();
     std::unique_ptr<Ui::SetupPage> ui_;
 };
 

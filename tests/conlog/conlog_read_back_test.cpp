@@ -87,9 +87,9 @@ void ConlogReadBackTest::logFileFaultsNameTheLine_data() {
     QTest::newRow("TAB in notes") << head + "\r\n" + first +
                                          "d\tt\t144.3\tLZ2HQ   59002\t59 002\tKN12KR\ta\tb\r\n"
                                   << 11 << "8 fields";
-    QTest::newRow("serial out of place")
-        << head + "\r\n" + first + "d\tt\t144.3\tLZ2HQ   59003\t59 003\tKN12KR\t\r\n"
-        << 11 << "does not end in 002";
+    QTest::newRow("serial given twice")
+        << head + "\r\n" + first + "d\tt\t144.3\tLZ2HQ   59001\t59 003\tKN12KR\t\r\n"
+        << 11 << "does not follow serial 001 of line 10";
     QTest::newRow("after the closing line")
         << head + "\r\n" + first + "\r\n" + first << 12 << "after the empty line";
     QTest::newRow("station and report")

@@ -2,6 +2,7 @@
 // The log file against real files in a temporary directory: the exact bytes of "conlog.txt",
 // whole on each save, and a file the user names read only when it is a plain file, up to a
 // limit. How the safe replace meets permissions and failures is safe_replace_test's.
+#include "conlog/conlog_reader.h"
 #include "conlog/log_file_format.h"
 #include "durable_files/plain_file.h"
 #include "durable_files/safe_replace.h"
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void storeBeyondTwoHundredIsWrittenWhole();
     void namedFilesAreReadBounded_data();
     void namedFilesAreReadBounded();
+    void serialsOfASavedLog_data();
+    void serialsOfASavedLog();
 };
 
 void LogFileTest::savedFileHoldsExactBytes_data() {
@@ -229,6 +232,62 @@ void LogFileTest::namedFilesAreReadBounded() {
     const QString shown =
         QString::fromStdString(read).replace(QString::fromStdString((folder / "").string()), "");
     QVERIFY2(shown.startsWith(outcome), qPrintable(shown));
+}
+
+// The serial rule of a saved log, for every reader of conlog.txt: each contact keeps the serial
+// in its line, gaps are normal, and within a band (a FREQ on no band is a band of its own)
+// serials only go up; one given twice or out of order is refused with its line.
+void LogFileTest::serialsOfASavedLog_data() {
+    QTest::addColumn<QStringList>("stationFields"); // FREQ, then the station field, a line each
+    QTest::addColumn<QString>("serials");           // as read, or the line and words refused
+    const auto lines = [](std::initializer_list<const char*> pairs) {
+        QStringList list;
+        for (const char* pair : pairs)
+            list << QString::fromUtf8(pair);
+        return list;
+    };
+    QTest::newRow("in order") << lines({"144.3|LZ6Z    59001", "144.3|9A1A    59002"}) << "001 002";
+    QTest::newRow("gaps, as struck-out contacts leave them")
+        << lines({"144.3|LZ6Z    59002", "144.3|9A1A    59005", "144.3|S57O    599017"})
+        << "002 005 017";
+    QTest::newRow("given twice") << lines({"144.3|LZ6Z    59004", "144.3|9A1A    59004"})
+                                 << "line 11: the serial 004 does not follow serial 004 of line 10";
+    QTest::newRow("given twice in CW")
+        << lines({"144.3|LZ6Z    599004", "144.3|9A1A    599004"}) << "line 11: the serial 004";
+    QTest::newRow("out of order") << lines({"144.3|LZ6Z    59007", "144.3|9A1A    59003"})
+                                  << "line 11: the serial 003 does not follow serial 007";
+    QTest::newRow("a sequence per band") << lines({"144.3|LZ6Z    59001", "432.2|9A1A    59001",
+                                                   "144.3|S57O    59002", "432.2|OK1A    59002"})
+                                         << "001 001 002 002";
+    QTest::newRow("out of order on one band of two")
+        << lines({"144.3|LZ6Z    59002", "432.2|9A1A    59003", "144.3|S57O    59001"})
+        << "line 12: the serial 001 does not follow serial 002 of line 10, the last on 2m";
+    QTest::newRow("no band is a group of its own")
+        << lines({"|LZ6Z    59005", "144.3|9A1A    59001", "x|S57O    59006"}) << "005 001 006";
+    QTest::newRow("into four digits")
+        << lines({"144.3|LZ6Z    59999", "144.3|9A1A    591001"}) << "999 1001";
+    QTest::newRow("four digits after a gap, CW")
+        << lines({"144.3|LZ6Z    599998", "144.3|9A1A    5991003"}) << "998 1003";
+    QTest::newRow("no serial") << lines({"144.3|LZ6Z    59"})
+                               << "line 10: 'LZ6Z    59' does not end in a serial number";
+}
+
+void LogFileTest::serialsOfASavedLog() {
+    QFETCH(QStringList, stationFields);
+    QFETCH(QString, serials);
+    std::string text = kHeaderLines.toStdString();
+    for (const QString& line : stationFields) {
+        const QStringList parts = line.split('|');
+        text += "d\tt\t" + parts[0].toStdString() + "\t" + parts[1].toStdString() + "\t\t\t\r\n";
+    }
+    QString read;
+    try {
+        for (const Contact& contact : ReadLogFileText(text + "\r\n").contacts)
+            read += (read.isEmpty() ? "" : " ") + QString::fromStdString(contact.serial);
+    } catch (const LogReadError& error) {
+        read = QString::fromStdString(error.what()).remove(", STATION");
+    }
+    QVERIFY2(read.startsWith(serials), qPrintable(read));
 }
 
 QTEST_GUILESS_MAIN(LogFileTest)

@@ -97,11 +97,13 @@ void KnownStationsTest::eachKindIsReadFromItsContent_data() {
                          << "YU1ABC=KN04IQ LZ2XYZ/P=KN22HB" << 2 << 10;
     QTest::newRow("conlog.txt") << q(kConLog) << int(KnownStationsKind::ConLog)
                                 << "YU1ABC=KN04IQ LZ2XYZ/P=KN22HB" << 1 << 12;
-    QTest::newRow("conlog.txt, a contact out of place is skipped, not guessed")
+    // Serials may skip numbers, as struck-out contacts leave them, but one given twice on a
+    // band is the log's own reader's refusal too.
+    QTest::newRow("conlog.txt, a serial given twice is skipped, not guessed")
         << q("T\nLZ1JH\nS\nN\nA\nE\nD\nKN12PQ\n\n"
              "d\tt\tf\tYU1ABC  59002\tr\tKN04IQ\t\n"
              "d\tt\tf\tLZ3QQ   59002\tr\tKN22HB\t\n")
-        << int(KnownStationsKind::ConLog) << "LZ3QQ=KN22HB" << 1 << 10;
+        << int(KnownStationsKind::ConLog) << "YU1ABC=KN04IQ" << 1 << 11;
     // A TAB pasted into a field stays in the file: the header's, or the first contact's NOTES,
     // made the program's own log unknown ("none of its lines holds a call and a locator"); a
     // contact line with a TAB is skipped, as the log's own reader cannot place it either.

@@ -16,3 +16,9 @@ tessarin_add_test(radio_row_test SOURCES radio_row_test.cpp LIBS presentation)
 tessarin_add_test(field_content_test SOURCES field_content_test.cpp LIBS presentation)
 # What BEGIN takes of the set-up page's fields, without a widget.
 tessarin_add_test(setup_form_test SOURCES setup_form_test.cpp LIBS presentation)
+# Correcting the log: edits, strike-outs, the copy's journal, a saved log opened and the earlier
+# log kept, without a widget.
+tessarin_add_test(correction_test SOURCES correction_test.cpp ../support/file_fixtures.h
+                  LIBS presentation)
+target_compile_definitions(correction_test PRIVATE
+    TESSARIN_CONTEST_LOGS="${TESSARIN_TESTS_ROOT}/fixtures/contest-logs")

@@ -58,7 +58,7 @@ void setLastWritten(const fs::path& path, std::time_t when) {
 // the UTC instant it was stamped at, and a change of mode. The check values are CRC-32 as zip
 // computes it.
 const QByteArray
-    kDocumentedCopy("tessarin recovery copy\t2\n"
+    kDocumentedCopy("tessarin recovery copy\t3\n"
                     "state\tall-contacts\t7913479c\n"
                     "contest-title\tVHF\t5e81784d\n"
                     "call-sign-sent\tG4ABC\tcbacafca\n"
@@ -393,7 +393,9 @@ void RecoveryCopyTest::aCopyOfEitherVersionIsRead_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<std::optional<std::int64_t>>("instant");
     QTest::addColumn<int>("contacts");
-    QTest::newRow("version 2") << kDocumentedCopy << std::optional<std::int64_t>(kMarch5th) << 1;
+    QTest::newRow("version 3") << kDocumentedCopy << std::optional<std::int64_t>(kMarch5th) << 1;
+    QTest::newRow("version 2") << QByteArray(kDocumentedCopy).replace("copy\t3\n", "copy\t2\n")
+                               << std::optional<std::int64_t>(kMarch5th) << 1;
     QTest::newRow("version 1") << kVersion1Copy << std::optional<std::int64_t>() << 1;
     QByteArray badInstant = kDocumentedCopy;
     badInstant.replace("\t1551776820\t6d3dd321", "\t15517x6820\t6d3dd321");
@@ -552,7 +554,7 @@ void RecoveryCopyTest::anUnreadableFileIsSetAsideAndReported_data() {
     QTest::newRow("empty") << QByteArray() << "it is empty";
     QTest::newRow("a log file") << QByteArray("VHF\r\nG4ABC\r\n") << "it is not a recovery copy";
     QTest::newRow("zeros") << QByteArray(512, '\0') << "it is not a recovery copy";
-    QTest::newRow("newer format") << QByteArray("tessarin recovery copy\t3\nstate\tx\t0\n")
+    QTest::newRow("newer format") << QByteArray("tessarin recovery copy\t4\nstate\tx\t0\n")
                                   << "it was written in a newer format";
     QTest::newRow("damaged header")
         << QByteArray(kDocumentedCopy).replace("\tVHF\t", "\tVHX\t") << "its beginning is damaged";

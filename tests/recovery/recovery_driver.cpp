@@ -9,6 +9,10 @@
 //                                                 EXIT on both pages
 //   recovery_driver straight <folder> <contacts>  as "log", then EXIT on both pages; each save
 //                                                 kept aside
+//   recovery_driver correct <folder> <contacts>   as "log", then from the keyboard: contact 2's
+//                                                 STATION edited in its dialog ("edited <new>"),
+//                                                 contact 1 struck out ("struck 001"); never
+//                                                 leaves
 //
 // Each acknowledgement is checked against what a power cut would keep (see below): the contact's
 // record, or the saved file, must be synced to the disk before it is acknowledged.
@@ -390,8 +394,60 @@ std::unique_ptr<ProgramPages> startAnsweringYes(int& reopened) {
     return pages;
 }
 
+// Runs the action; answers each modal dialog it opens with `answer` (after `work`, for the
+// first).
+void answering(const std::function<void()>& action, const std::function<void(QWidget&)>& work) {
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible() || dialog->property("worked").toBool())
+            return;
+        dialog->setProperty("worked", true);
+        work(*dialog);
+    });
+    look.start();
+    action();
+}
+
+// The corrections after the contacts, as an operator makes them from the keyboard; each is
+// told once its dialog is closed, which is when the copy must hold it.
+void correct(ProgramPages& pages) {
+    ContactList& list = *pages.list();
+    QTest::qWait(50); // the page has its activation back after the last message
+    if (!QTest::qWaitForWindowActive(&pages.entry))
+        fail("the entry page is not active");
+    QTest::keyClick(pages.edit("Edit4"), Qt::Key_L, Qt::ControlModifier);
+    const int second = list.lineOfPlace(1);
+    list.showLine(second);
+    const QString edited = QStringLiteral("EDITED");
+    answering([&] { QTest::keyClick(&list, Qt::Key_Return); },
+              [&](QWidget& dialog) {
+                  if (!QTest::qWaitForWindowActive(&dialog))
+                      fail("the edit dialog did not come up");
+                  auto* station = qobject_cast<QLineEdit*>(dialog.focusWidget());
+                  if (!station || station->accessibleName() != QStringLiteral("STATION"))
+                      fail("the edit dialog did not open on STATION");
+                  QTest::keyClick(station, Qt::Key_A, Qt::ControlModifier);
+                  typeText(station, edited);
+                  QTest::keyClick(station, Qt::Key_Return);
+              });
+    if (pages.session.log().contacts().entries().at(1).station != edited.toStdString())
+        fail("the edit was not taken: " +
+             WidgetText(pages.session.log().contacts().entries().at(1).station));
+    tell("edited " + edited.toStdString());
+    list.setFocus();
+    list.showLine(list.lineOfPlace(0));
+    answering([&] { QTest::keyClick(&list, Qt::Key_Delete); },
+              [&](QWidget& dialog) { respond(&dialog, clickButton(QStringLiteral("Yes"))); });
+    if (pages.session.log().contacts().entries().at(0).state != ContactState::StruckOut)
+        fail("the strike-out was not taken");
+    tell("struck 001");
+}
+
 void run(ProgramPages& pages, const std::string& mode, int contacts, int reopened) {
-    Operator operatorAtKeys(pages, contacts, {mode == "straight", mode == "log"});
+    Operator operatorAtKeys(pages, contacts,
+                            {mode == "straight", mode == "log" || mode == "correct"});
     int from = 1;
     if (mode == "recover") {
         if (reopened < 0) {
@@ -409,6 +465,11 @@ void run(ProgramPages& pages, const std::string& mode, int contacts, int reopene
         operatorAtKeys.beginRetrospective();
     }
     operatorAtKeys.enterFrom(from);
+    if (mode == "correct") {
+        correct(pages);
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::seconds(1)); // killed here
+    }
     if (mode == "log") {
         tell("done");
         std::_Exit(0); // never leaves the log: the copy stays, as after a crash
@@ -425,7 +486,8 @@ int main(int argc, char* argv[]) {
         return 2;
     const std::string mode = argv[1];
     const int contacts = std::atoi(argv[3]);
-    if ((mode != "log" && mode != "recover" && mode != "straight") || contacts < 1)
+    if ((mode != "log" && mode != "recover" && mode != "straight" && mode != "correct") ||
+        contacts < 1)
         return 2;
     if (!QDir::setCurrent(QString::fromLocal8Bit(argv[2])))
         return 2;

@@ -3,6 +3,7 @@
 // flight beyond it; "conlog.txt" is never torn; and the log carried on to its end and saved is
 // byte for byte the one of a run never interrupted. The pages run in a separate program (the
 // driver), so this one has no windows and no QApplication.
+#include "recovery/recovery_copy.h"
 #include "support/file_fixtures.h"
 
 #include <QByteArray>
@@ -543,6 +544,32 @@ private Q_SLOTS:
               tally.rounds, tally.killed, tally.beforeReady, tally.midContact, tally.inFlight,
               tally.midSave, tally.saveTemporaryLeft, tally.newSaveInPlace, tally.rightAfterAck,
               tally.typing, tally.cutShort);
+    }
+
+    // Killed right after an edit, and right after a strike-out, each told once its dialog has
+    // closed: the copy the next start offers holds it, and the log it reopens is as corrected.
+    void correctionsSurviveAKillOfThePages_data() {
+        QTest::addColumn<QString>("killAfter");
+        QTest::newRow("an edit") << "edited EDITED";
+        QTest::newRow("a strike-out") << "struck 001";
+    }
+    void correctionsSurviveAKillOfThePages() {
+        QFETCH(QString, killAfter);
+        const fs::path folder = root() / ("correct-" + std::to_string(killAfter.size()));
+        fs::create_directory(folder);
+        const DriverRun killed = runDriver("correct", folder, folder.string() + ".err",
+                                           {KillPlan::From::Line, killAfter.toStdString(), {}});
+        QVERIFY2(killed.killed, (killed.last() + "\n" + killed.errorOutput).c_str());
+        std::vector<tessarin::FoundCopy> found = tessarin::TakeOverLeftCopies(folder);
+        QCOMPARE(found.size(), std::size_t{1});
+        QVERIFY2(found[0].isReadable(), found[0].whyUnreadable().c_str());
+        const std::vector<tessarin::Contact>& contacts = found[0].log().contacts;
+        QCOMPARE(contacts.size(), std::size_t(kContacts));
+        QCOMPARE(contacts[1].station, std::string("EDITED"));
+        QCOMPARE(contacts[1].serial, std::string("002"));
+        QCOMPARE(contacts[0].state, killAfter.startsWith("struck")
+                                        ? tessarin::ContactState::StruckOut
+                                        : tessarin::ContactState::Logged);
     }
 };
 

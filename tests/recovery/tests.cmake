@@ -29,7 +29,7 @@ target_link_libraries(recovery_driver PRIVATE Qt6::Test program)
 tessarin_reuse_test_headers(recovery_driver)
 # The driver sees the program's syncs, to tell what a power cut would keep.
 target_link_options(recovery_driver PRIVATE -Wl,--wrap=fsync -Wl,--wrap=fdatasync)
-tessarin_add_test(recovery_kill_test SOURCES recovery_kill_test.cpp ../support/file_fixtures.h LIBS Qt6::Core TIMEOUT 600)
+tessarin_add_test(recovery_kill_test SOURCES recovery_kill_test.cpp ../support/file_fixtures.h LIBS recovery Qt6::Core TIMEOUT 600)
 add_dependencies(recovery_kill_test recovery_driver)
 set_tests_properties(recovery_kill_test PROPERTIES LABELS slow)
 target_compile_definitions(recovery_kill_test PRIVATE

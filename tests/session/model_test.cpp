@@ -40,6 +40,7 @@ enum class Action {
     SaveFailing,
     LeaveYes,
     LeaveNo,
+    StrikeOutOrRestore,
 };
 
 using Row = TypedRow;
@@ -48,6 +49,7 @@ struct Step {
     Action action = Action::Begin;
     Row row;                         // typed before EnterContact or DupTest
     std::vector<std::string> header; // typed before Begin
+    std::size_t place = 0;           // the contact struck out or restored (modulo the log's)
 };
 
 std::string ActionName(Action action) {
@@ -70,6 +72,8 @@ std::string ActionName(Action action) {
         return "EXIT, Yes";
     case Action::LeaveNo:
         return "EXIT, No";
+    case Action::StrikeOutOrRestore:
+        return "Delete, Yes";
     }
     return "?";
 }
@@ -89,6 +93,8 @@ std::string Shown(const std::string& text) {
 
 std::string Describe(const Step& step) {
     std::string text = ActionName(step.action);
+    if (step.action == Action::StrikeOutOrRestore)
+        text += " on contact " + std::to_string(step.place) + " (modulo the log's)";
     if (step.action == Action::EnterContact || step.action == Action::DupTest)
         text += " station=" + Shown(step.row.station) + " date=" + Shown(step.row.date) +
                 " time=" + Shown(step.row.time) + " notes=" + Shown(step.row.notes);
@@ -162,13 +168,14 @@ private:
                                                                  {Action::Save, 12},
                                                                  {Action::SaveFailing, 8},
                                                                  {Action::LeaveYes, 6},
-                                                                 {Action::LeaveNo, 8}};
+                                                                 {Action::LeaveNo, 4},
+                                                                 {Action::StrikeOutOrRestore, 4}};
         std::size_t roll = pick(100);
         for (const auto& [action, weight] : weights) {
             if (roll < static_cast<std::size_t>(weight)) {
                 if (action == Action::Begin)
                     return beginStep();
-                return Step{action, row(), {}};
+                return Step{action, row(), {}, pick(64)};
             }
             roll -= static_cast<std::size_t>(weight);
         }
@@ -187,9 +194,13 @@ struct Model {
     bool modeButtonsShown = true;
     bool saved = false;
     std::vector<std::string> header;
-    std::vector<std::string> lines; // the committed contacts' file lines
+    std::vector<std::string> lines; // the committed contacts' file lines, struck-out ones too
+    std::vector<std::string> keys;  // their stations' keys
+    std::vector<bool> struckOut;
     std::set<std::string> workedKeys;
     std::optional<std::string> file; // what conlog.txt must hold
+    bool ownsFile = false;           // conlog.txt is this log's own, from its last save
+    std::size_t keptLogs = 0;        // earlier logs kept under dated names
 
     // Padded to eight characters; the model's texts are all well-formed UTF-8, so a character
     // is a byte that does not continue a sequence.
@@ -208,8 +219,9 @@ struct Model {
         for (const std::string& value : header)
             bytes += value + "\r\n";
         bytes += "\r\n";
-        for (const std::string& line : lines)
-            bytes += line + "\r\n";
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (!struckOut[i])
+                bytes += lines[i] + "\r\n";
         return bytes + "\r\n";
     }
 };
@@ -232,6 +244,8 @@ public:
     // The session saves in the folder it starts in, as the program does.
     explicit Run(const fs::path& directory) : inFolder_(directory), directory_(directory) {
         fs::remove(logPath());
+        for (const fs::path& kept : keptLogs())
+            fs::remove(kept);
     }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
@@ -271,6 +285,9 @@ public:
         case Action::LeaveNo:
             leave(false);
             break;
+        case Action::StrikeOutOrRestore:
+            strikeOutOrRestore(step.place);
+            break;
         }
         return error_ ? error_ : check();
     }
@@ -295,7 +312,10 @@ private:
         model_.saved = false;
         model_.header = step.header;
         model_.lines.clear();
+        model_.keys.clear();
+        model_.struckOut.clear();
         model_.workedKeys.clear();
+        model_.ownsFile = false;
     }
 
     void chooseMode(bool realTime) {
@@ -322,7 +342,32 @@ private:
         model_.lines.push_back(date + "\t" + time + "\t" + row.frequency + "\t" + key + row.report +
                                Model::serial(model_.lines.size() + 1) + "\t" + row.received + "\t" +
                                row.square + "\t" + row.notes);
+        model_.keys.push_back(key);
+        model_.struckOut.push_back(false);
         model_.workedKeys.insert(key);
+        model_.saved = false;
+    }
+
+    // Delete on a contact, answered Yes: struck out, or restored unless its station was logged
+    // again since.
+    void strikeOutOrRestore(std::size_t place) {
+        if (model_.lines.empty())
+            return;
+        place %= model_.lines.size();
+        const bool struck = model_.struckOut[place];
+        const bool refused = struck && model_.workedKeys.contains(model_.keys[place]);
+        const SessionChange change = struck ? session_.restore(place) : session_.strikeOut(place);
+        if (change.outcome.refusedAsDuplicate != refused)
+            fail("Delete on contact " + std::to_string(place + 1) +
+                 " refused: " + (change.outcome.refusedAsDuplicate ? "yes" : "no"));
+        checkedLines_ = 0;
+        if (refused)
+            return;
+        model_.struckOut[place] = !struck;
+        if (struck)
+            model_.workedKeys.insert(model_.keys[place]);
+        else
+            model_.workedKeys.erase(model_.keys[place]);
         model_.saved = false;
     }
 
@@ -340,8 +385,38 @@ private:
             fail(std::string("save failed: ") + error.what());
             return;
         }
+        // The first save of a log over another log's file keeps that file.
+        if (model_.file && !model_.ownsFile && holdsAnotherLog(*model_.file))
+            ++model_.keptLogs;
         model_.saved = true;
+        model_.ownsFile = true;
         model_.file = model_.fileBytes();
+    }
+
+    bool holdsAnotherLog(const std::string& file) const {
+        const std::string ours = model_.fileBytes();
+        const std::string head = ours.substr(0, ours.find("\r\n\r\n") + 4);
+        if (!file.starts_with(head))
+            return true;
+        std::set<std::string> lines(model_.lines.begin(), model_.lines.end());
+        std::istringstream earlier(file.substr(head.size()));
+        for (std::string line; std::getline(earlier, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (!line.empty() && !lines.contains(line))
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<fs::path> keptLogs() const {
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(directory_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("conlog-2") && name.ends_with(".txt"))
+                kept.push_back(entry.path());
+        }
+        return kept;
     }
 
     void saveFailing() {
@@ -377,7 +452,7 @@ private:
 
     std::optional<std::string> check() {
         const OpenLog& log = session_.log();
-        const std::vector<Contact>& contacts = log.contacts().contacts();
+        const std::vector<Contact>& contacts = log.contacts().entries();
         if (contacts.size() != model_.lines.size())
             return "the log holds " + std::to_string(contacts.size()) + " contacts, expected " +
                    std::to_string(model_.lines.size());
@@ -387,6 +462,9 @@ private:
             if (line != model_.lines[n])
                 return "contact " + std::to_string(n + 1) + " is " + Shown(line) + ", expected " +
                        Shown(model_.lines[n]);
+            if ((contacts[n].state == ContactState::StruckOut) != model_.struckOut[n])
+                return "contact " + std::to_string(n + 1) + " is " +
+                       (model_.struckOut[n] ? "not struck out" : "struck out");
         }
         checkedLines_ = contacts.size();
         if (log.nextSerial() != Model::serial(contacts.size() + 1))
@@ -404,9 +482,14 @@ private:
             return "conlog.txt does not hold what the last successful save wrote";
         if (fs::exists(directory_ / kRecoveryCopyName) != model_.onEntryPage)
             return std::string("the recovery copy is ") + (model_.onEntryPage ? "missing" : "left");
+        const std::vector<fs::path> kept = keptLogs();
+        if (kept.size() != model_.keptLogs)
+            return "earlier logs kept: " + std::to_string(kept.size()) + " where " +
+                   std::to_string(model_.keptLogs) + " were saved over";
         for (const auto& entry : fs::directory_iterator(directory_))
             if (entry.path().filename() != "conlog.txt" &&
-                entry.path().filename() != kRecoveryCopyName)
+                entry.path().filename() != kRecoveryCopyName &&
+                std::find(kept.begin(), kept.end(), entry.path()) == kept.end())
                 return "left behind in the directory: " + entry.path().filename().string();
         return std::nullopt;
     }

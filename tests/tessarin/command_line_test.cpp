@@ -310,6 +310,44 @@ private Q_SLOTS:
         QCOMPARE(named, files);
     }
 
+    // --open names one saved log; without a file, or given twice, it stops the program.
+    void logToOpen_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("file"); // or the problem
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("none") << QStringList{"--rig-model", "1"} << "" << false;
+        QTest::newRow("a file") << QStringList{"--open", "saved log.txt"} << "saved log.txt"
+                                << false;
+        QTest::newRow("with =") << QStringList{"--open=conlog.txt"} << "conlog.txt" << false;
+        QTest::newRow("no value") << QStringList{"--open"} << "option '--open' needs a file"
+                                  << true;
+        QTest::newRow("an option as its value")
+            << QStringList{"--open", "--help"} << "option '--open' needs a file" << true;
+        QTest::newRow("twice") << QStringList{"--open", "a.txt", "--open", "b.txt"}
+                               << "option '--open' names one log only" << true;
+    }
+    void logToOpen() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, file);
+        QFETCH(bool, refused);
+        const Outcome outcome = Run(arguments);
+        if (refused) {
+            QCOMPARE(outcome.status, std::optional<int>(2));
+            QCOMPARE(QString::fromStdString(outcome.err).section('\n', 0, 0), "tessarin: " + file);
+            return;
+        }
+        QVERIFY(!outcome.status.has_value());
+        std::vector<QByteArray> bytes;
+        std::vector<const char*> argv{"tessarin"};
+        for (const QString& argument : arguments)
+            bytes.push_back(argument.toLocal8Bit());
+        for (const QByteArray& argument : bytes)
+            argv.push_back(argument.constData());
+        const auto named =
+            tessarin::LogToOpenFromCommandLine(static_cast<int>(argv.size()), argv.data());
+        QCOMPARE(named ? QString::fromStdString(named->string()) : QString(), file);
+    }
+
     // --wsjtx: the default address alone (last, or an option next), [HOST:]PORT given with a
     // space or "=", a multicast group with the interface it is joined on; anything else stops
     // the program with what the value must be.

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void refusals();
     void aContactOnNoBandIsLeftOutOfTheHandIn();
     void ediStationDetails();
+    void logWithGapsExportsInEveryFormat();
 };
 
 void ExportTest::commandLine_data() {
@@ -331,11 +332,11 @@ void ExportTest::refusals() {
     QCOMPARE(ReadText(locked), std::string("old"));
     // A line that cannot be read back is named with its field.
     WriteText(folder.log(), log.substr(0, log.size() - 2) +
-                                "07.05.16\t17:02\t144.3\tLZ2HQ   59009\t59 002\tKN12KR\t\r\n\r\n");
+                                "07.05.16\t17:02\t144.3\tLZ2HQ   59x\t59 002\tKN12KR\t\r\n\r\n");
     run = folder.run({"edi", folder.log().string()});
     QCOMPARE(run.status, 1);
-    QVERIFY2(run.err.find(folder.log().string() + ", line 11, STATION: 'LZ2HQ   59009' does not "
-                                                  "end in 002") != std::string::npos,
+    QVERIFY2(run.err.find(folder.log().string() + ", line 11, STATION: 'LZ2HQ   59x' does not "
+                                                  "end in a serial number") != std::string::npos,
              run.err.c_str());
     // A contact that cannot be exported is named with its field, and nothing is written.
     WriteText(folder.log(),
@@ -406,6 +407,32 @@ void ExportTest::ediStationDetails() {
     const std::string plain = ReadText(folder.folder() / "LZ1JH_P_144MHz.edi");
     QVERIFY(plain.find("\r\nPSect=SINGLE\r\n") != std::string::npos);
     QVERIFY(plain.find("\r\nRHBBS=\r\nCQSOs=1;1\r\n") != std::string::npos);
+}
+
+// A log whose serials skip numbers (contacts struck out, a line deleted by hand) is a normal
+// log: every format takes it, each contact with the serial written in its line.
+void ExportTest::logWithGapsExportsInEveryFormat() {
+    ExportFolder folder;
+    std::string log =
+        ConlogText({{"07.05.16", "17:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
+                 {"07.05.16", "17:05", "144.300", "LZ2HQ", "59", "59 002", "KN12KR"},
+                 {"07.05.16", "17:09", "144.300", "YU1ABC", "59", "59 003", "KN04IQ"}});
+    log.replace(log.find("LZ6Z    59001"), 13, "LZ6Z    59002");
+    log.replace(log.find("LZ2HQ   59002"), 13, "LZ2HQ   59004");
+    log.replace(log.find("YU1ABC  59003"), 13, "YU1ABC  59009");
+    WriteText(folder.log(), log);
+    for (const std::string format : {"edi", "adif", "cabrillo"}) {
+        const fs::path output = folder.folder() / ("gaps." + format);
+        const Run run = folder.run({format, "--output", output.string(), folder.log().string()});
+        QVERIFY2(run.status == 0, run.err.c_str());
+        const std::string text = ReadText(output);
+        // ADIF writes the number without its leading zeros.
+        const std::vector<std::string> serials =
+            format == "adif" ? std::vector<std::string>{"<STX:1>2", "<STX:1>4", "<STX:1>9"}
+                             : std::vector<std::string>{"002", "004", "009"};
+        for (const std::string& serial : serials)
+            QVERIFY2(text.find(serial) != std::string::npos, (format + " lacks " + serial).c_str());
+    }
 }
 
 QTEST_APPLESS_MAIN(ExportTest)

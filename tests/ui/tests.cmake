@@ -121,6 +121,10 @@ tessarin_add_test(radio_unusable_hamlib_test SOURCES radio_unusable_hamlib_test.
 add_dependencies(radio_unusable_hamlib_test hamlib_stand_in)
 set_property(TEST radio_unusable_hamlib_test APPEND PROPERTY ENVIRONMENT
              "LD_LIBRARY_PATH=$<TARGET_FILE_DIR:hamlib_stand_in>")
+# Correcting the log on the real pages from the keyboard: Ctrl+L, the edit dialog, Delete and its
+# question, the struck-out line, OPEN… with Ctrl+O.
+tessarin_add_test(correction_page_test SOURCES correction_page_test.cpp ../support/program_pages.h
+                  ../support/dialog_answers.h ../support/file_fixtures.h LIBS program SCREEN 1280x1024)
 # The real program with --wsjtx and WSJT-X's datagrams on the loopback, a killed run included.
 tessarin_add_test(wsjtx_page_test SOURCES wsjtx_page_test.cpp ../support/program_pages.h
                   ../support/dialog_answers.h ../support/wsjtx_datagrams.h
