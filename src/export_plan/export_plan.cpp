@@ -42,8 +42,11 @@ ExportPlan PlanExport(PreparedLog prepared, ContestFormat format, const ProgramS
 }
 
 PreparedLog PrepareOpenLog(const OpenLog& log, const TimeReading& reading) {
-    return PrepareExport(log.header(),
-                         LoggedContactsOf(log.contacts().contacts(), reading, ContactPlace));
+    const std::vector<Contact>& contacts = log.contacts().contacts();
+    ExportPreparation preparation(log.header(), reading, contacts.size());
+    for (std::size_t i = 0; i < contacts.size(); ++i)
+        preparation.add(ContactPlace(i), contacts[i]);
+    return preparation.finish();
 }
 
 ExportPlan PlanExport(const OpenLog& log, ContestFormat format, const TimeReading& reading,
