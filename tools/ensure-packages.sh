@@ -31,8 +31,12 @@ TESSARIN_TEST_PACKAGES=(
     libbenchmark-dev
     # rigctld and rotctld run Hamlib's simulated radio and rotator for the tests.
     libhamlib-utils
+    # cwdaemon on its null device, the keyer the F-keys' tests send to.
+    cwdaemon
     # Tests that need a real X server, and reading the window icon there.
     xvfb xauth x11-utils
+    # A window manager for the tests of the entry page framed as on a desktop.
+    openbox
     # The screen reader's accessibility bus, for the contacts list's screen-reader test.
     dbus-daemon at-spi2-core
     # The package tests: building the .deb, checking it and its menu entry.

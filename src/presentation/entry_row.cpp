@@ -51,7 +51,8 @@ EntryRow::EntryRow(LogSession& session, Clock clock)
     : session_(session), clock_(std::move(clock)) {}
 
 std::string EntryRow::offeredReport() const {
-    return std::string(OfferedReport(radio_ ? radio_->mode() : RadioMode::Unknown));
+    const RadioMode withoutRadio = sendsCw_ ? RadioMode::Cw : RadioMode::Unknown;
+    return std::string(OfferedReport(radio_ ? radio_->mode() : withoutRadio));
 }
 
 std::string EntryRow::scoreLine() const {

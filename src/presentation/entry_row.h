@@ -95,6 +95,8 @@ public:
     void setClock(Clock clock) { clock_ = std::move(clock); }
     // With a radio, RPT offers the report for the radio's mode as its state has it.
     void useRadio(const RadioState* radio) { radio_ = radio; }
+    // With a keyer and no radio the contacts are in CW, and RPT offers its report.
+    void sendsCw() { sendsCw_ = true; }
     const OpenLog& log() const { return session_.log(); }
     LogSession& session() { return session_; }
 
@@ -146,6 +148,7 @@ private:
     LogSession& session_;
     Clock clock_;
     const RadioState* radio_ = nullptr;
+    bool sendsCw_ = false;
 };
 
 // "Logged: LZ6Z serial 012, 89 km. Next serial 013." (the distance only when it scored).

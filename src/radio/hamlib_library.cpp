@@ -32,7 +32,10 @@ bool FindAll(void* library, HamlibFunctions& hamlib) {
            Find(library, "rig_get_mode", hamlib.getMode) &&
            Find(library, "rig_close", hamlib.close) &&
            Find(library, "rig_cleanup", hamlib.cleanup) &&
-           Find(library, "rigerror", hamlib.errorText);
+           Find(library, "rigerror", hamlib.errorText) &&
+           Find(library, "rig_send_morse", hamlib.sendMorse) &&
+           Find(library, "rig_stop_morse", hamlib.stopMorse) &&
+           Find(library, "rig_set_level", hamlib.setLevel);
 }
 
 bool FindAll(void* library, HamlibRotatorFunctions& rotator) {

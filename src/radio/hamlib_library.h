@@ -27,6 +27,10 @@ struct HamlibFunctions {
     decltype(&rig_close) close = nullptr;
     decltype(&rig_cleanup) cleanup = nullptr;
     decltype(&rigerror) errorText = nullptr;
+    // The radio's own keyer.
+    decltype(&rig_send_morse) sendMorse = nullptr;
+    decltype(&rig_stop_morse) stopMorse = nullptr;
+    decltype(&rig_set_level) setLevel = nullptr;
 };
 
 // The Hamlib functions the rotator code calls.

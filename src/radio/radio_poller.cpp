@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace tessarin {
 
@@ -154,6 +155,8 @@ struct RadioPoller::Shared {
     const RigOptions options;
     const Listener listener;
     HamlibThreadState thread;
+    // Taken under the thread's lock.
+    std::vector<RigWork> work;
 
     void run();
     // False once the poller is ending.
@@ -176,6 +179,11 @@ void RadioPoller::Shared::run() {
     RigSession session(hamlib);
     int failures = 0;
     for (;;) {
+        std::vector<RigWork> taken;
+        if (!thread.runLocked([&] { taken.swap(work); }))
+            return;
+        for (const RigWork& job : taken)
+            job(session.rig ? &hamlib : nullptr, session.rig.get());
         const RadioAnswer answer = Try(hamlib, options, session);
         if (!tell(answer))
             return;
@@ -195,5 +203,15 @@ RadioPoller::RadioPoller(RigOptions options, Listener listener)
               [shared = shared_] { shared->run(); }) {}
 
 RadioPoller::~RadioPoller() = default;
+
+RadioPoller::RadioWork RadioPoller::radioWork() const {
+    return [weak = std::weak_ptr<Shared>(shared_)](RigWork job) {
+        const std::shared_ptr<Shared> shared = weak.lock();
+        if (!shared)
+            return false;
+        shared->thread.wake([&] { shared->work.push_back(std::move(job)); });
+        return true;
+    };
+}
 
 } // namespace tessarin

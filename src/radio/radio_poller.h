@@ -18,7 +18,11 @@
 #include <string>
 #include <string_view>
 
+struct s_rig;
+
 namespace tessarin {
+
+struct HamlibFunctions;
 
 class RadioPoller {
 public:
@@ -34,6 +38,13 @@ public:
     ~RadioPoller();
     RadioPoller(const RadioPoller&) = delete;
     RadioPoller& operator=(const RadioPoller&) = delete;
+
+    // Work on the radio from elsewhere (its own keyer), run on the poller's thread before its
+    // next read, with Hamlib's functions and the open rig; with null ones while the radio is not
+    // open. The hand-over stays safe to call after the poller is gone: it then returns false.
+    using RigWork = std::function<void(const HamlibFunctions*, s_rig*)>;
+    using RadioWork = std::function<bool(RigWork)>;
+    RadioWork radioWork() const;
 
 private:
     // What the poller and its thread share; the thread keeps it for as long as it runs.

@@ -21,7 +21,8 @@ constexpr std::string_view kUsage =
     "       tessarin [--rig-model ID [--rig-file DEVICE] [--rig-speed BAUD]]\n"
     "                [--rot-model ID [--rot-file DEVICE] [--rot-speed BAUD]]\n"
     "                [--known-stations FILE]...\n"
-    "                [--wsjtx [[HOST:]PORT] [--wsjtx-interface NAME]]\n";
+    "                [--wsjtx [[HOST:]PORT] [--wsjtx-interface NAME]]\n"
+    "                [--cw cwdaemon[:HOST:PORT] | --cw rig] [--cw-speed WPM]\n";
 
 constexpr std::string_view kHelp =
     "Keep the log of one contest entry and write it to the file conlog.txt.\n"
@@ -58,6 +59,12 @@ constexpr std::string_view kHelp =
     "  --wsjtx-interface NAME\n"
     "                      join the multicast group of --wsjtx on this network\n"
     "                      interface (eth0) instead of the loopback\n"
+    "  --cw KEYER          send CW from the F-keys: 'cwdaemon' (127.0.0.1:6789),\n"
+    "                      'cwdaemon:HOST:PORT', or 'rig' for the radio's own keyer\n"
+    "                      (the radio named with --rig-model); Ctrl+K edits the\n"
+    "                      messages, Esc stops one being sent\n"
+    "  --cw-speed WPM      the keyer's speed, 5 to 60 (25 if left out); Page Up and\n"
+    "                      Page Down change it by 2\n"
     "\n"
     "The manual page, man tessarin, lists the keys of the entry page and the files\n"
     "the program writes.\n";
@@ -86,6 +93,7 @@ struct Reading {
     std::vector<std::filesystem::path> knownStationFiles;
     std::optional<RotatorOptions> rotator;
     std::optional<wsjtx::ListenAddress> wsjtx;
+    std::optional<KeyerOptions> keyer;
     std::string out;
     std::string error;
     std::string problem; // the error's first line, without the usage
@@ -117,6 +125,14 @@ public:
         if (!reading_.status && rotator_.model)
             reading_.rotator =
                 RotatorOptions{*rotator_.model, rotator_.device.value_or(""), rotator_.speed};
+        if (!reading_.status && keyerSpeed_ && !keyer_)
+            refuse("option '--cw-speed' needs '--cw'");
+        if (!reading_.status && keyer_ && keyer_->kind == KeyerOptions::Kind::Rig && !radio_.model)
+            refuse("'--cw rig' keys the radio named with '--rig-model'; name it too");
+        if (!reading_.status && keyer_) {
+            reading_.keyer = *keyer_;
+            reading_.keyer->wpm = keyerSpeed_.value_or(kDefaultWpm);
+        }
         return reading_;
     }
 
@@ -157,6 +173,17 @@ private:
             if (value->empty() || IsOption(*value))
                 refuse("option '--wsjtx-interface' needs a network interface, such as eth0");
             wsjtxInterface_ = *value;
+        } else if (const auto value = valueOf(argument, "--cw-speed")) {
+            keyerSpeed_ = ReadKeyerSpeed(*value);
+            if (!keyerSpeed_)
+                refuse("option '--cw-speed' needs a speed from " + std::to_string(kSlowestWpm) +
+                       " to " + std::to_string(kFastestWpm) + " WPM, such as 25");
+        } else if (const auto value = valueOf(argument, "--cw")) {
+            auto keyer = ReadKeyerOption(*value);
+            if (auto* problem = std::get_if<std::string>(&keyer))
+                refuse(*problem);
+            else
+                keyer_ = std::get<KeyerOptions>(keyer);
         } else if (!takeDevice(argument, kRadio, radio_) &&
                    !takeDevice(argument, kRotator, rotator_)) {
             refuse("unrecognized option '" + std::string(argument) + "'");
@@ -239,6 +266,8 @@ private:
     NamedDevice radio_;
     NamedDevice rotator_;
     std::optional<std::string> wsjtxInterface_;
+    std::optional<KeyerOptions> keyer_;
+    std::optional<int> keyerSpeed_;
     Reading reading_;
 };
 
@@ -278,6 +307,10 @@ namespace tessarin {
 
 std::optional<wsjtx::ListenAddress> WsjtxFromCommandLine(int argc, const char* const* argv) {
     return Reader(argc, argv).read().wsjtx;
+}
+
+std::optional<KeyerOptions> KeyerFromCommandLine(int argc, const char* const* argv) {
+    return Reader(argc, argv).read().keyer;
 }
 
 } // namespace tessarin

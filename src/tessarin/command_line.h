@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "keyer/keyer_options.h"
 #include "radio/rig_options.h"
 #include "wsjtx/wsjtx_listener.h"
 
@@ -31,6 +32,10 @@ namespace tessarin {
 //   value (the last argument, or an option next) at 127.0.0.1:2237; "--wsjtx-interface NAME"
 //   joins the multicast group --wsjtx names on that interface, not the loopback; a value that
 //   is not an IPv4 address and port, or --wsjtx-interface without a group: as above, 2;
+// - "--cw KEYER" ("cwdaemon", "cwdaemon:HOST:PORT" or "rig") names the keyer the F-keys send
+//   through, and "--cw-speed WPM" its speed (5 to 60, 25 unless given); a bad value,
+//   --cw-speed without --cw, or "--cw rig" without --rig-model: a one-line error and the usage
+//   on `err`, 2;
 // - any other argument starting with "-" (Qt's own options such as "-platform" included, since
 //   no argument is handed to Qt): a one-line error and the usage on `err`, 2.
 // The first of these arguments decides. Returns std::nullopt when the window is to open: no
@@ -53,5 +58,7 @@ std::vector<std::filesystem::path> KnownStationFilesFromCommandLine(int argc,
 std::optional<RotatorOptions> RotatorFromCommandLine(int argc, const char* const* argv);
 // Where WSJT-X is listened for, if the command line asks; for an accepted one.
 std::optional<wsjtx::ListenAddress> WsjtxFromCommandLine(int argc, const char* const* argv);
+// The keyer the command line names, if any; for a command line HandleCommandLine accepted.
+std::optional<KeyerOptions> KeyerFromCommandLine(int argc, const char* const* argv);
 
 } // namespace tessarin

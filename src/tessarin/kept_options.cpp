@@ -15,8 +15,9 @@ namespace {
 
 constexpr std::string_view kGroup = "options";
 constexpr std::string_view kKnownStations = "known-stations";
-constexpr std::array<std::string_view, 7> kKeptOptions{
-    "rig-model", "rig-file", "rig-speed", "rot-model", "rot-file", "rot-speed", kKnownStations};
+constexpr std::array<std::string_view, 9> kKeptOptions{"rig-model",    "rig-file", "rig-speed",
+                                                       "rot-model",    "rot-file", "rot-speed",
+                                                       kKnownStations, "cw",       "cw-speed"};
 
 // The kept options as command-line words, "--rig-model=3073"; a problem for a key that is none
 // of them, which a typing error in the file would otherwise make vanish without a word.
@@ -29,7 +30,7 @@ std::vector<std::string> keptWords(QSettings& settings, std::optional<std::strin
             if (!problem)
                 problem = "'" + name +
                           "' is not an option kept here (rig-model, rig-file, rig-speed, "
-                          "rot-model, rot-file, rot-speed or known-stations)";
+                          "rot-model, rot-file, rot-speed, known-stations, cw or cw-speed)";
             continue;
         }
         // A list of files is kept as the settings file keeps a list: "a.edi, b.txt".
@@ -59,6 +60,7 @@ StartReading ReadStartOptions(QSettings& settings, int argc, const char* const* 
     options.radio = RadioFromCommandLine(argc, argv);
     options.rotator = RotatorFromCommandLine(argc, argv);
     options.knownStationFiles = KnownStationFilesFromCommandLine(argc, argv);
+    options.keyer = KeyerFromCommandLine(argc, argv);
 
     std::optional<std::string> problem;
     const std::vector<std::string> words = keptWords(settings, problem);
@@ -67,10 +69,14 @@ StartReading ReadStartOptions(QSettings& settings, int argc, const char* const* 
     for (std::size_t i = 1; i < words.size(); ++i) {
         const bool radio = words[i].starts_with("--rig-");
         const bool rotator = words[i].starts_with("--rot-");
-        if ((radio && options.radio) || (rotator && options.rotator))
+        const bool keyer = words[i].starts_with("--cw=") || words[i].starts_with("--cw-speed=");
+        if ((radio && options.radio) || (rotator && options.rotator) || (keyer && options.keyer))
             continue;
         judged.push_back(words[i]);
     }
+    // A kept radio keyer keys the radio the command line names, when it names one.
+    if (options.radio && !options.keyer)
+        judged.push_back("--rig-model=" + std::to_string(options.radio->model));
     const std::vector<const char*> taken = argumentsOf(judged);
     const int takenCount = static_cast<int>(judged.size());
     if (!problem)
@@ -84,6 +90,8 @@ StartReading ReadStartOptions(QSettings& settings, int argc, const char* const* 
         options.radio = RadioFromCommandLine(takenCount, taken.data());
     if (!options.rotator)
         options.rotator = RotatorFromCommandLine(takenCount, taken.data());
+    if (!options.keyer)
+        options.keyer = KeyerFromCommandLine(takenCount, taken.data());
     std::vector<std::filesystem::path> files =
         KnownStationFilesFromCommandLine(takenCount, taken.data());
     files.insert(files.end(), options.knownStationFiles.begin(), options.knownStationFiles.end());

@@ -6,6 +6,7 @@
 // kept ones.
 #pragma once
 
+#include "keyer/keyer_options.h"
 #include "radio/rig_options.h"
 
 #include <filesystem>
@@ -21,6 +22,7 @@ struct StartOptions {
     std::optional<RigOptions> radio;
     std::optional<RotatorOptions> rotator;
     std::vector<std::filesystem::path> knownStationFiles;
+    std::optional<KeyerOptions> keyer;
 };
 
 struct StartReading {
@@ -38,6 +40,9 @@ struct StartReading {
 //   rot-model=2
 //   rot-file=localhost:4533
 //   known-stations=/home/lz1jh/contests/LZ1JH_144MHz.edi, /home/lz1jh/friends.txt
+//   cw=cwdaemon
+//   cw-speed=28
+// A keyer the command line names wins whole as a device does.
 // For a command line HandleCommandLine accepted.
 StartReading ReadStartOptions(QSettings& settings, int argc, const char* const* argv);
 

@@ -10,6 +10,7 @@
 #include "tessarin/kept_options.h"
 #include "ui/entry_page.h"
 #include "ui/error_report.h"
+#include "ui/keyer_control.h"
 #include "ui/radio_link.h"
 #include "ui/recovery_offer.h"
 #include "ui/rotator_link.h"
@@ -61,10 +62,14 @@ void LetPageReachTheScreen(QWidget& page) {
 
 Program::Program(const QString& programTitle, const std::optional<RigOptions>& radio,
                  KnownStationSources knownStations, const std::optional<RotatorOptions>& rotator,
-                 const std::optional<wsjtx::ListenAddress>& wsjtx)
+                 const std::optional<wsjtx::ListenAddress>& wsjtx,
+                 const std::optional<KeyerOptions>& keyer)
     : programTitle_(programTitle), radio_(radio ? std::make_unique<RadioLink>(*radio) : nullptr),
-      rotator_(rotator ? std::make_unique<RotatorLink>(*rotator) : nullptr), wsjtx_(wsjtx),
-      knownStationSources_(std::move(knownStations)) {
+      rotator_(rotator ? std::make_unique<RotatorLink>(*rotator) : nullptr),
+      keyer_(keyer ? std::make_unique<KeyerControl>(*keyer, radio_ ? radio_->radioWork()
+                                                                : RadioPoller::RadioWork())
+                   : nullptr),
+      wsjtx_(wsjtx), knownStationSources_(std::move(knownStations)) {
     QObject::connect(&setupPage_, &SetupPage::beginPressed, [this] {
         RunHandler(programTitle_, [this] {
             entryPage().startLog(setupPage_.header());
@@ -96,6 +101,8 @@ void Program::buildEntryPage() {
         AttachRotator(*page, *rotator_);
     if (wsjtx_)
         page->followWsjtx(*wsjtx_);
+    if (keyer_)
+        AttachKeyer(*page, *keyer_, radio_ != nullptr, programTitle_);
     QObject::connect(page.get(), &EntryPage::left, [this] {
         setupPage_.showPage();
         entryPage_->hide();
@@ -167,7 +174,8 @@ int RunProgram(int argc, char* argv[]) {
     Program program(title, std::move(start.options.radio),
                     {KnownStationsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
                      std::move(start.options.knownStationFiles)},
-                    std::move(start.options.rotator), WsjtxFromCommandLine(argc, argv));
+                    std::move(start.options.rotator), WsjtxFromCommandLine(argc, argv),
+                    std::move(start.options.keyer));
     program.start();
     const int status = QApplication::exec();
     KeepDescriptorsForReports({});

@@ -5,6 +5,7 @@
 // the same program.
 #pragma once
 
+#include "keyer/keyer_options.h"
 #include "known_stations/known_stations_sources.h"
 #include "radio/rig_options.h"
 #include "session/log_session.h"
@@ -20,6 +21,7 @@
 namespace tessarin {
 
 class EntryPage;
+class KeyerControl;
 class RadioLink;
 class RotatorLink;
 
@@ -31,11 +33,13 @@ public:
     // Known stations are read from `knownStations` on a thread of their own once the set-up page
     // is on the screen; with no file named and no folder, nothing is read.
     // With WSJT-X's address, the entry page logs what WSJT-X logs while a log is open there.
+    // With a keyer, the F-keys send CW through it (the radio's own keyer through the radio).
     explicit Program(const QString& programTitle,
                      const std::optional<RigOptions>& radio = std::nullopt,
                      KnownStationSources knownStations = {},
                      const std::optional<RotatorOptions>& rotator = std::nullopt,
-                     const std::optional<wsjtx::ListenAddress>& wsjtx = std::nullopt);
+                     const std::optional<wsjtx::ListenAddress>& wsjtx = std::nullopt,
+                     const std::optional<KeyerOptions>& keyer = std::nullopt);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
     // As the program ends normally: the recovery copy of a log still open goes.
@@ -66,6 +70,8 @@ private:
     std::unique_ptr<RadioLink> radio_;
     // Null without a rotator.
     std::unique_ptr<RotatorLink> rotator_;
+    // Null without a keyer; goes before the radio its own keyer may reach.
+    std::unique_ptr<KeyerControl> keyer_;
     // Null until first needed; goes first, before the radio and the rotator it follows.
     std::unique_ptr<EntryPage> entryPage_;
     std::optional<wsjtx::ListenAddress> wsjtx_;

@@ -16,12 +16,15 @@
 #include "ui/frequency_note_label.h"
 #include "ui/map_window.h"
 #include "ui/message_dialog.h"
+#include "ui/operating_lines.h"
 #include "ui/page_font.h"
 #include "ui/page_palette.h"
 #include "ui/page_placement.h"
+#include "ui/scrolled_page.h"
 #include "ui/station_field.h"
 #include "ui/station_hints_row.h"
 #include "ui/widget_text.h"
+#include "ui/window_beside.h"
 #include "ui/wsjtx_link.h"
 #include "ui_entry_page.h"
 #include "wsjtx/wsjtx_contact.h"
@@ -65,11 +68,20 @@ void focusWithTextSelected(QLineEdit* field) {
 EntryPage::EntryPage(LogSession& session, const QString& programTitle, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::EntryPage>()), row_(session, ReadSystemClock),
       programTitle_(programTitle) {
+    setObjectName(QStringLiteral("EntryPage"));
+    // The page as laid out, in a window that scrolls it on a screen too small for it.
+    QWidget* laidOut = ScrolledContent(*this);
+    laidOut->setObjectName(QStringLiteral("EntryPageLayout"));
     {
         const PageFontWhileBuilding pageFont;
-        ui_->setupUi(this);
+        ui_->setupUi(laidOut);
+        // In the page's free space at its top left, in the page's font.
+        (new UtcClock(laidOut))->setGeometry(16, 28, 130, 17);
+        radioLine_ = new RadioLine(laidOut);
+        radioLine_->setGeometry(16, 48, 260, 17);
     }
-    PlaceOnScreen(*this, property("windowPosition").toPoint());
+    PlaceOnScreen(*this, laidOut->property("windowPosition").toPoint());
+    HoldScrolled(*this, *laidOut);
     KeepFieldsOnOneLine(*this);
     KeepLayoutColours(*this);
 
@@ -129,6 +141,10 @@ QLineEdit& EntryPage::reportField() {
     return *ui_->Edit5;
 }
 
+RadioLine& EntryPage::radioLine() {
+    return *radioLine_;
+}
+
 void EntryPage::useKnownStations(std::shared_ptr<const KnownStations> known,
                                  const std::string& refusedText) {
     stationHints_->useKnownStations(std::move(known), refusedText);
@@ -140,6 +156,16 @@ const BearingLine& EntryPage::bearingLine() const {
 
 BearingLineLabel& EntryPage::antennaLine() {
     return *ui_->DistanceAndBearing;
+}
+
+CwValues EntryPage::cwValues() const {
+    const EntrantHeader& header = row_.log().header();
+    return {header.values[EntrantHeader::kCallSignSent],
+            header.values[EntrantHeader::kGridSquareSent],
+            CoreText(ui_->Edit4->text()),
+            CoreText(ui_->Edit5->text()),
+            CoreText(ui_->Edit1->text()),
+            CoreText(ui_->Edit7->text())};
 }
 
 void EntryPage::showAntennaHeading(std::optional<double> degrees) {
@@ -387,7 +413,8 @@ bool EntryPage::askNoByDefault(const QString& caption, const QString& question) 
 }
 
 void EntryPage::showMap() {
-    if (!map_) {
+    const bool first = !map_;
+    if (first) {
         map_ = new MapWindow(this);
         // SQUARE, typed or filled from the known stations: what the distance-and-bearing line
         // measures to, the map draws the bearing line of.
@@ -397,9 +424,11 @@ void EntryPage::showMap() {
         map_->setAntennaHeading(antennaHeading_);
     }
     followInMap();
-    map_->show();
-    map_->raise();
-    map_->activateWindow();
+    // Beside the page the first time; where the operator puts it afterwards.
+    if (first)
+        PlaceBesidePage(*map_, *this, ui_->ListBox2->mapTo(this, QPoint(0, 0)).y());
+    // The operator goes on typing on the page; the map is looked at, or clicked into.
+    ShowLeavingTheKeyboard(*map_, *this);
 }
 
 void EntryPage::followInMap() {
@@ -408,7 +437,8 @@ void EntryPage::followInMap() {
 }
 
 void EntryPage::followWsjtx(const wsjtx::ListenAddress& address) {
-    auto* line = new QLabel(this);
+    // On the page's layout, so that it scrolls with the page on a small screen.
+    auto* line = new QLabel(ui_->Label9->parentWidget());
     line->setObjectName(QStringLiteral("WsjtxLine"));
     line->setGeometry(16, 88, 260, 17);
     wsjtx_ = new WsjtxLink(

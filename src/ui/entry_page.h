@@ -4,6 +4,7 @@
 // reads the typed row, hands each action over and paints the view that comes back.
 #pragma once
 
+#include "keyer/cw_messages.h"
 #include "presentation/antenna_turn.h"
 #include "presentation/entry_row.h"
 
@@ -29,6 +30,7 @@ class WsjtxLink;
 class MapWindow;
 class Announcement;
 class BearingLineLabel;
+class RadioLine;
 class StationField;
 class StationHintsRow;
 class KnownStations;
@@ -56,11 +58,17 @@ public:
     // FREQ and RPT, for what fills them in besides the operator.
     QLineEdit& frequencyField();
     QLineEdit& reportField();
+    // The line that tells the radio's state.
+    RadioLine& radioLine();
     // The turn key drives this rotator, whose heading shows on the distance-and-bearing line.
     void useRotator(RotatorState* rotator, AntennaTurn::Sender send) {
         antenna_.useRotator(rotator, std::move(send));
     }
     BearingLineLabel& antennaLine();
+    // With a keyer: RPT offers the CW report while no radio says otherwise, and the F-keys'
+    // macros take their values from the row and the header as they stand.
+    void sendsCw() { row_.sendsCw(); }
+    CwValues cwValues() const;
     // The antenna's direction as the rotator gives it (none while it does not answer), for the
     // map's beam.
     void showAntennaHeading(std::optional<double> degrees);
@@ -137,6 +145,7 @@ private:
     QString programTitle_;
     // Owned by the STATION field.
     StationField* station_ = nullptr;
+    RadioLine* radioLine_ = nullptr;
     // Owned by the STATION field.
     StationHintsRow* stationHints_ = nullptr;
     // The map's window, a child of the page once made; none until the operator asks for it.

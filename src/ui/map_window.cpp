@@ -169,19 +169,24 @@ MapWindow::~MapWindow() {
 }
 
 void MapWindow::readShorelines() {
-    auto read = std::make_shared<Shorelines>();
-    reading_.reset(QThread::create([read] { *read = ReadShorelines(); }));
+    read_ = std::make_shared<Shorelines>();
+    reading_.reset(QThread::create([read = read_] { *read = ReadShorelines(); }));
     // Delivered on this window's thread, and not at all once the window is gone.
-    connect(reading_.get(), &QThread::finished, this, [this, read] {
-        if (read->problem.empty())
-            setShorelines(std::make_shared<const GeoLines>(std::move(read->coasts)),
-                          std::make_shared<const GeoLines>(std::move(read->borders)));
-        else
-            pointed_->setText(pointed_->text() + QStringLiteral(" · drawn without coastlines: ") +
-                              QString::fromStdString(read->problem));
-        shorelinesSettled_ = true;
-    });
+    connect(reading_.get(), &QThread::finished, this, &MapWindow::settleShorelines);
     reading_->start(QThread::LowPriority);
+}
+
+void MapWindow::settleShorelines() {
+    if (shorelinesSettled_ || !read_)
+        return;
+    if (read_->problem.empty())
+        setShorelines(std::make_shared<const GeoLines>(std::move(read_->coasts)),
+                      std::make_shared<const GeoLines>(std::move(read_->borders)));
+    else
+        pointed_->setText(pointed_->text() + QStringLiteral(" · drawn without coastlines: ") +
+                          QString::fromStdString(read_->problem));
+    read_.reset();
+    shorelinesSettled_ = true;
 }
 
 void MapWindow::follow(const std::string& ownLocator, std::span<const Contact> contacts) {
@@ -207,7 +212,9 @@ void MapWindow::setAntennaHeading(std::optional<double> degrees) {
 
 void MapWindow::setShorelines(std::shared_ptr<const GeoLines> coasts,
                               std::shared_ptr<const GeoLines> borders) {
-    painter_.setShorelines(std::move(coasts), std::move(borders));
+    coasts_ = std::move(coasts);
+    borders_ = std::move(borders);
+    painter_.setShorelines(coasts_, borders_);
     canvas_->update();
 }
 
@@ -239,8 +246,15 @@ void MapWindow::saveMap() {
     if (!PictureKindOf(path))
         path += ".png";
     const QSize size(saveWidth_->value(), saveHeight_->value());
+    // The picture is the window's, coastlines included: a read still under way (a few tens of
+    // milliseconds) is waited for.
+    if (reading_ && !shorelinesSettled_) {
+        reading_->wait();
+        settleShorelines();
+    }
     RunHandler(windowTitle(), [&] {
         MapPainter painter; // its own: the window's keeps what its view needs
+        painter.setShorelines(coasts_, borders_);
         SaveMapPicture(painter, content_, size, path);
     });
 }

@@ -18,6 +18,10 @@ class QSpinBox;
 class QThread;
 
 namespace tessarin {
+struct Shorelines;
+}
+
+namespace tessarin {
 
 // The map itself: paints the content and takes the pointer.
 class MapCanvas : public QWidget {
@@ -89,6 +93,8 @@ protected:
 private:
     void describe();
     void readShorelines();
+    // Takes the finished read's lines, once.
+    void settleShorelines();
 
     MapContent content_;
     MapPainter painter_;
@@ -97,7 +103,11 @@ private:
     QSpinBox* saveWidth_ = nullptr;
     QSpinBox* saveHeight_ = nullptr;
     std::unique_ptr<QThread> reading_;
+    std::shared_ptr<Shorelines> read_;
     bool shorelinesSettled_ = false;
+    // What the window draws, kept for the saved picture, which is painted afresh.
+    std::shared_ptr<const GeoLines> coasts_;
+    std::shared_ptr<const GeoLines> borders_;
 };
 
 } // namespace tessarin

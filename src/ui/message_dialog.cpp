@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -49,6 +50,15 @@ MessageDialog::MessageDialog(const QString& text, const QString& caption, QWidge
     buttonRow->addStretch();
     buttonRow->addWidget(ok);
     buttonRow->addStretch();
+    // Wide enough for the caption beside the title bar's buttons: a short text ("DUPLICATE
+    // CONTACT") made a box whose title the window manager cut off. The text stands in the middle.
+    const int captionRoom =
+        TitleBarWidth(caption) - 2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    if (message->sizeHint().width() < captionRoom) {
+        message->setMinimumWidth(captionRoom);
+        message->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    }
+
     auto* column = new QVBoxLayout(this);
     column->addWidget(message);
     column->addLayout(buttonRow);
@@ -69,6 +79,16 @@ void MessageDialog::centreOnScreen() {
     QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
+}
+
+int TitleBarWidth(const QString& caption) {
+    // The title bars of the common desktops: the caption in bold, somewhat larger than the
+    // desktop's text, between a window menu and up to three buttons of about 32 pixels.
+    QFont title = QApplication::font("QMdiSubWindowTitleBar");
+    title.setBold(true);
+    if (title.pointSizeF() > 0)
+        title.setPointSizeF(title.pointSizeF() * 1.25);
+    return QFontMetrics(title).horizontalAdvance(caption) + 4 * 32 + 16;
 }
 
 namespace {

@@ -30,6 +30,9 @@ private:
 // lines beyond what the screen's height takes. Text that fits is returned as it is.
 QString TextFittingScreen(const QString& text, const QFont& font, const QWidget* anchor);
 
+// The width a dialog needs for its caption to show whole in a window manager's title bar.
+int TitleBarWidth(const QString& caption);
+
 // The widest a dialog's text may be on the screen of `anchor` before it is wrapped.
 int DialogTextWidth(const QFont& font, const QWidget* anchor);
 

@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -38,17 +39,46 @@ void keepOnScreen(QWidget& window) {
         window.move(fitted);
 }
 
-// Fits the window again whenever it is shown: by then its frame and its screen are known.
+// Fits the window again whenever it is shown, and when a window manager puts its frame round
+// it: that frame (a title bar some 25 pixels high) is known only once the window is on the
+// screen, Qt tells of it by nothing but the next exposure of the window, and a page fitted
+// without it stood off a 768-pixel screen's bottom.
 class ScreenKeeper : public QObject {
 public:
-    using QObject::QObject;
+    explicit ScreenKeeper(QWidget& window) : QObject(&window), window_(window) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show)
-            keepOnScreen(*static_cast<QWidget*>(watched));
+        const QEvent::Type type = event->type();
+        if (watched == &window_ && type == QEvent::Show) {
+            watchWindow();
+            fit();
+        } else if (watched != &window_ && type == QEvent::Expose && frameMargins() != fitted_) {
+            fit();
+        }
         return false;
     }
+
+private:
+    QMargins frameMargins() const {
+        const QWindow* handle = window_.windowHandle();
+        return handle ? handle->frameMargins() : QMargins();
+    }
+    void watchWindow() {
+        QWindow* handle = window_.windowHandle();
+        if (handle && handle != watched_) {
+            handle->installEventFilter(this);
+            watched_ = handle;
+        }
+    }
+    void fit() {
+        fitted_ = frameMargins();
+        keepOnScreen(window_);
+    }
+
+    QWidget& window_;
+    QPointer<QWindow> watched_;
+    QMargins fitted_;
 };
 
 } // namespace
@@ -61,7 +91,7 @@ QPoint FittedFramePosition(const QRect& frame, const QRect& available) {
 void PlaceOnScreen(QWidget& window, QPoint designed) {
     window.move(designed);
     keepOnScreen(window);
-    window.installEventFilter(new ScreenKeeper(&window));
+    window.installEventFilter(new ScreenKeeper(window));
 }
 
 } // namespace tessarin

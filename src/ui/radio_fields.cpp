@@ -3,6 +3,7 @@
 
 #include "ui/accessible_text.h"
 #include "ui/announcement.h"
+#include "ui/operating_lines.h"
 #include "ui/widget_text.h"
 
 #include <QEvent>
@@ -64,12 +65,18 @@ void RadioFields::rowReady() {
     apply(row_.rowReady());
 }
 
+void RadioFields::showStateOn(RadioLine& line) {
+    line_ = &line;
+}
+
 void RadioFields::apply(const RadioRowView& view) {
     if (view.status) {
         const QString status = WidgetText(*view.status);
         frequency_.setToolTip(status);
         SetAccessibleDescription(frequency_, WidgetText(*view.frequencyDescription));
         announcement_->announce(status);
+        if (line_)
+            line_->showState(status);
     }
     if (view.report)
         WriteKeepingSelection(report_, WidgetText(*view.report));

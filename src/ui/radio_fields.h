@@ -8,12 +8,14 @@
 #include "presentation/radio_row.h"
 
 #include <QObject>
+#include <QPointer>
 
 class QLineEdit;
 
 namespace tessarin {
 
 class Announcement;
+class RadioLine;
 
 class RadioFields : public QObject {
     Q_OBJECT
@@ -28,6 +30,8 @@ public:
     void hear(const RadioAnswer& answer);
     // The row is ready for the next contact: at the start of a log and after each contact.
     void rowReady();
+    // The radio's state goes onto this line too, from the next change on.
+    void showStateOn(RadioLine& line);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,6 +42,7 @@ private:
     QLineEdit& frequency_;
     QLineEdit& report_;
     Announcement* announcement_;
+    QPointer<RadioLine> line_;
     RadioRow row_;
 };
 

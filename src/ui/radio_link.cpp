@@ -37,6 +37,7 @@ void RadioLink::rowReady() {
 
 void AttachRadio(EntryPage& page, RadioLink& link) {
     auto* fields = new RadioFields(page.frequencyField(), page.reportField(), link.state(), &page);
+    fields->showStateOn(page.radioLine());
     page.useRadio(link.state());
     QObject::connect(&page, &EntryPage::rowReady, &link, &RadioLink::rowReady);
     link.showOn(*fields);

@@ -34,6 +34,8 @@ public:
     void rowReady();
     // The radio as read so far, for the fields and the rules of the row.
     RadioState& state() { return state_; }
+    // Work on the radio from elsewhere (its own keyer), on the poller's thread.
+    RadioPoller::RadioWork radioWork() const { return poller_->radioWork(); }
 
 private:
     void heard(const RadioAnswer& answer);

@@ -31,6 +31,7 @@ struct SeenDialog {
     QString defaultButton;
     Qt::WindowModality modality = Qt::NonModal;
     QPoint centre;
+    QSize frame; // the dialog's size with its frame
     // What a screen reader is given: the dialog's role and name, and the texts in it.
     QAccessible::Role role = QAccessible::NoRole;
     QString accessibleName;
@@ -76,6 +77,7 @@ inline SeenDialog describe(QWidget* dialog) {
     seen.caption = dialog->windowTitle();
     seen.modality = dialog->windowModality();
     seen.centre = dialog->frameGeometry().center();
+    seen.frame = dialog->frameGeometry().size();
     if (const auto* box = qobject_cast<QMessageBox*>(dialog)) {
         seen.text = box->text();
         seen.icon = box->icon();

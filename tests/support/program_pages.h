@@ -33,8 +33,9 @@ public:
     explicit ProgramPages(const std::optional<RigOptions>& radio = std::nullopt,
                           KnownStationSources known = {},
                           const std::optional<RotatorOptions>& rotator = std::nullopt,
-                          const std::optional<wsjtx::ListenAddress>& wsjtx = std::nullopt)
-        : program(kTitle, radio, std::move(known), rotator, wsjtx) {}
+                          const std::optional<wsjtx::ListenAddress>& wsjtx = std::nullopt,
+                          const std::optional<KeyerOptions>& keyer = std::nullopt)
+        : program(kTitle, radio, std::move(known), rotator, wsjtx, keyer) {}
     ProgramPages(const ProgramPages&) = delete;
     ProgramPages& operator=(const ProgramPages&) = delete;
 

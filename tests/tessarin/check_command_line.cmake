@@ -63,6 +63,10 @@ run(0 "--rig-model ID.*--rig-file DEVICE.*--rig-speed BAUD" "" --help)
 # So is a rotator's.
 run(2 "" "^tessarin: Hamlib knows no rotator model 99999" --rot-model 99999)
 run(0 "--rot-model ID.*--rot-file DEVICE.*--rot-speed BAUD" "" --help)
+# So is a keyer that cannot be, before any window.
+run(0 "--cw KEYER.*--cw-speed WPM" "" --help)
+run(2 "" "^tessarin: option '--cw-speed' needs '--cw'\n${usage}" --cw-speed 30)
+run(2 "" "^tessarin: '--cw rig' keys the radio named with '--rig-model'" --cw rig)
 # Hamlib that cannot be used is named, and the radio refused, as an unknown model is.
 set(environment "LD_LIBRARY_PATH=${HAMLIB_STAND_IN_DIR}")
 run(2 "" "^tessarin: Hamlib, the library that drives radios and rotators, cannot be loaded: [^\n]*undefined symbol: rig_[a-z_]+\n${usage}"

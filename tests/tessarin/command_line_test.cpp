@@ -201,6 +201,20 @@ private Q_SLOTS:
         QTest::newRow("rotator: device without model")
             << QStringList{"--rig-model", "1", "--rot-file", "localhost:4533"}
             << "option '--rot-file' or '--rot-speed' needs '--rot-model'";
+        QTest::newRow("keyer: unknown kind")
+            << QStringList{"--cw", "winkeyer"}
+            << "option '--cw' needs 'cwdaemon', 'cwdaemon:HOST:PORT' or 'rig'";
+        QTest::newRow("keyer: no value")
+            << QStringList{"--cw"}
+            << "option '--cw' needs 'cwdaemon', 'cwdaemon:HOST:PORT' or 'rig'";
+        QTest::newRow("keyer: speed without keyer")
+            << QStringList{"--cw-speed", "30"} << "option '--cw-speed' needs '--cw'";
+        QTest::newRow("keyer: speed too high")
+            << QStringList{"--cw", "cwdaemon", "--cw-speed", "61"}
+            << "option '--cw-speed' needs a speed from 5 to 60 WPM, such as 25";
+        QTest::newRow("keyer: the radio's keyer without a radio")
+            << QStringList{"--cw", "rig"}
+            << "'--cw rig' keys the radio named with '--rig-model'; name it too";
     }
     void radioOptionRefused() {
         QFETCH(QStringList, arguments);
@@ -211,6 +225,45 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(outcome.err).section('\n', 0, 0), "tessarin: " + problem);
         QVERIFY(!outcome.radio);
         QVERIFY(!outcome.rotator);
+    }
+
+    // The keyer: cwdaemon by default on the loopback, at 25 WPM unless told.
+    void keyerOptions_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("rig");
+        QTest::addColumn<int>("wpm");
+        QTest::newRow("cwdaemon") << QStringList{"--cw", "cwdaemon"} << "127.0.0.1" << 6789 << false
+                                  << 25;
+        QTest::newRow("host, port and speed, with =")
+            << QStringList{"--cw=cwdaemon:shack:7000", "--cw-speed=32"} << "shack" << 7000 << false
+            << 32;
+        QTest::newRow("the radio's keyer")
+            << QStringList{"--rig-model", "1", "--cw", "rig", "--cw-speed", "5"} << "127.0.0.1"
+            << 6789 << true << 5;
+    }
+    void keyerOptions() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QFETCH(bool, rig);
+        QFETCH(int, wpm);
+        QCOMPARE(Run(arguments).status, std::nullopt);
+        std::vector<std::string> texts{"tessarin"};
+        for (const QString& argument : arguments)
+            texts.push_back(argument.toStdString());
+        std::vector<const char*> argv;
+        for (const std::string& text : texts)
+            argv.push_back(text.c_str());
+        const std::optional<tessarin::KeyerOptions> keyer =
+            tessarin::KeyerFromCommandLine(static_cast<int>(argv.size()), argv.data());
+        QVERIFY(keyer);
+        QCOMPARE(keyer->kind == tessarin::KeyerOptions::Kind::Rig, rig);
+        QCOMPARE(QString::fromStdString(keyer->cwdaemon.host), host);
+        QCOMPARE(keyer->cwdaemon.port, port);
+        QCOMPARE(keyer->wpm, wpm);
+        QCOMPARE(tessarin::KeyerFromCommandLine(1, argv.data()), std::nullopt);
     }
 
     // Files of known stations: any number, in order, beside the radio; a missing file name

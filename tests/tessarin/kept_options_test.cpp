@@ -108,6 +108,32 @@ private Q_SLOTS:
         QCOMPARE(read, files);
     }
 
+    // The keyer kept, under the command line's: one it names wins whole, speed and all.
+    void keptKeyer_data() {
+        QTest::addColumn<QString>("conf");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("keyer");
+        const QString shack = "[options]\ncw=cwdaemon:shack:7000\ncw-speed=28\n";
+        QTest::newRow("none") << "" << QStringList{} << "none";
+        QTest::newRow("kept") << shack << QStringList{} << "cwdaemon at shack:7000, 28";
+        QTest::newRow("the command line's wins whole")
+            << shack << QStringList{"--cw", "cwdaemon"} << "cwdaemon at 127.0.0.1:6789, 25";
+        QTest::newRow("the kept radio's keyer on the command line's radio")
+            << "[options]\ncw=rig\n"
+            << QStringList{"--rig-model", "1"} << "the radio's keyer, 25";
+    }
+    void keptKeyer() {
+        QFETCH(QString, conf);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, keyer);
+        const Started started = start(conf, arguments);
+        QVERIFY2(!started.reading.problem, started.reading.problem->c_str());
+        const std::optional<KeyerOptions>& read = started.reading.options.keyer;
+        QCOMPARE(read ? QString::fromStdString(KeyerName(*read)) + ", " + QString::number(read->wpm)
+                      : QStringLiteral("none"),
+                 keyer);
+    }
+
     // A kept value the command line would refuse, or a key that is no kept option, stops the
     // start with the file, the group and why, rather than a start without the radio.
     void aKeptOptionThatCannotBeTakenIsTold_data() {
@@ -122,10 +148,16 @@ private Q_SLOTS:
         QTest::newRow("a file without its model")
             << "[options]\nrig-file=/dev/ttyUSB0\n"
             << "option '--rig-file' or '--rig-speed' needs '--rig-model'";
+        QTest::newRow("the radio's keyer without a radio")
+            << "[options]\ncw=rig\n"
+            << "'--cw rig' keys the radio named with '--rig-model'; name it too";
+        QTest::newRow("a keyer's speed out of range")
+            << "[options]\ncw=cwdaemon\ncw-speed=70\n"
+            << "option '--cw-speed' needs a speed from 5 to 60 WPM, such as 25";
         QTest::newRow("a typing error in a key")
             << "[options]\nrig-modle=1\n"
             << "'rig-modle' is not an option kept here (rig-model, rig-file, rig-speed, "
-               "rot-model, rot-file, rot-speed or known-stations)";
+               "rot-model, rot-file, rot-speed, known-stations, cw or cw-speed)";
     }
     void aKeptOptionThatCannotBeTakenIsTold() {
         QFETCH(QString, conf);

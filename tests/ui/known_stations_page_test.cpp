@@ -249,10 +249,12 @@ private Q_SLOTS:
         pages_ = std::make_unique<ProgramPages>();
         const QStringList added{"KnownLocator", "DistanceAndBearing", "KnownStationsStatus",
                                 "FrequencyNote"};
+        const QWidget* layout = pages_->entry.findChild<QWidget*>("EntryPageLayout");
+        QVERIFY(layout);
         for (const QString& name : added) {
             const QWidget* label = pages_->entry.findChild<QWidget*>(name);
-            QVERIFY(label && label->parentWidget() == &pages_->entry);
-            for (const QObject* other : pages_->entry.children()) {
+            QVERIFY(label && label->parentWidget() == layout);
+            for (const QObject* other : layout->children()) {
                 const auto* widget = qobject_cast<const QWidget*>(other);
                 if (!widget || widget == label || widget->objectName().isEmpty())
                     continue;

@@ -3,15 +3,23 @@
 // own beside the page that follows each contact and the SQUARE typed, a contact drawn at the
 // pixel the projection gives, pointing, the wheel, a drag, F, and what a screen reader is told.
 #include "map_drawing/map_picture.h"
+#include "shorelines/shorelines.h"
 #include "support/page_test_fixture.h"
 #include "ui/map_window.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -59,6 +67,46 @@ void wheel(QWidget* widget, QPointF at, int notches) {
     QApplication::sendEvent(widget, &event);
 }
 
+// The windows from the bottom up, as the window manager stacks them.
+QList<WId> StackingOrder() {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {"-root", "_NET_CLIENT_LIST_STACKING"});
+    xprop.waitForFinished(5000);
+    const QString listed = QString::fromLatin1(xprop.readAllStandardOutput());
+    QList<WId> windows;
+    const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (auto match = id.globalMatch(listed); match.hasNext();)
+        windows << match.next().captured().toULongLong(nullptr, 16);
+    return windows;
+}
+
+// Presses Save map… and answers its file dialog with `path`, as the operator types a name.
+bool saveThroughTheWindow(MapWindow& map, const QString& path) {
+    bool answered = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        // Answered once it is up, as the operator sees it.
+        if (!dialog || !dialog->isVisible() || !dialog->isActiveWindow())
+            return;
+        poll.stop();
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        typeText(name, path);
+        static_cast<QDialog*>(dialog)->accept(); // as Save does, its own checks included
+        answered = true;
+    });
+    poll.start();
+    QTimer::singleShot(5000, &poll, [&] {
+        poll.stop();
+        if (QWidget* open = QApplication::activeModalWidget())
+            open->close();
+    });
+    QTest::mouseClick(map.findChild<QPushButton*>("SaveMap"), Qt::LeftButton);
+    return answered;
+}
+
 } // namespace
 
 class MapWindowTest : public PageTest {
@@ -67,6 +115,8 @@ class MapWindowTest : public PageTest {
 private Q_SLOTS:
     void theMapOpensOnCtrlMAndFollowsTheLog();
     void aDotIsDrawnWhereTheProjectionPutsItAndNamedWhenPointedAt();
+    void saveMapDrawsTheCoastlinesTheWindowShows();
+    void theMapOpensBesideThePageAndLeavesItTheKeyboard();
     void aSecondBandIsDrawnInItsOwnColour();
 };
 
@@ -94,9 +144,6 @@ void MapWindowTest::theMapOpensOnCtrlMAndFollowsTheLog() {
                      "north-west 0. Farthest LZ6Z KN13OL, 88 km at 356°."));
 
     // The entry page goes on as before; the map follows each contact and the SQUARE typed.
-    QVERIFY(map->isActiveWindow());
-    pages.entry.activateWindow(); // the operator clicks back into the entry page
-    QVERIFY(QTest::qWaitForWindowActive(&pages.entry));
     ENTER(pages, {"144.300", "UT5DV", {}, "59003", "KN18DO", {}, {}, {}});
     QCOMPARE(map->content().dots().size(), std::size_t{2});
     QVERIFY2(map->accessibleDescription().contains("Farthest UT5DV KN18DO, 662 km at 354°."),
@@ -111,6 +158,14 @@ void MapWindowTest::theMapOpensOnCtrlMAndFollowsTheLog() {
     QVERIFY(far.x >= 0 && far.x < canvas.width() && far.y >= 0 && far.y < canvas.height());
 
     // The wheel zooms about the pointer, a drag moves, F fits again.
+    // The operator clicks into the map, once the page's own activations have arrived.
+    const auto clickIntoMap = [map, &canvas] {
+        QTest::qWait(50);
+        QTest::mouseClick(&canvas, Qt::LeftButton, {}, QPoint(10, 10));
+        map->activateWindow();
+        return QTest::qWaitForWindowActive(map);
+    };
+    QVERIFY(clickIntoMap());
     const double fitted = canvas.view().kmPerPixel();
     wheel(&canvas, QPointF(100, 100), 2);
     QVERIFY(std::abs(canvas.view().kmPerPixel() - fitted / 1.44) < 1e-9);
@@ -124,6 +179,7 @@ void MapWindowTest::theMapOpensOnCtrlMAndFollowsTheLog() {
     const double zoomed = canvas.view().kmPerPixel();
     ENTER(pages, {"144.300", "G4ALE", {}, "59004", "IO91WM", {}, {}, {}});
     QCOMPARE(canvas.view().kmPerPixel(), zoomed);
+    QVERIFY(clickIntoMap());
     QTest::keyClick(&canvas, Qt::Key_F);
     QVERIFY(canvas.view().kmPerPixel() > 2 * fitted);
     QCOMPARE(canvas.view().middle().east, 0.0);
@@ -184,6 +240,9 @@ void MapWindowTest::aDotIsDrawnWhereTheProjectionPutsItAndNamedWhenPointedAt() {
             pointed = label;
     }
     QVERIFY(pointed);
+    // Off the page: the test platform gives the pointer to the page where the two overlap.
+    map->move(0, 0);
+    QTest::qWait(50);
     const PixelPoint dot = canvas.view().toPixel(map->content().dots()[1].at);
     QTest::mouseMove(&canvas, QPoint(int(std::lround(dot.x)) + 3, int(std::lround(dot.y))));
     const MapDot& named = map->content().dots()[1];
@@ -203,6 +262,87 @@ void MapWindowTest::aDotIsDrawnWhereTheProjectionPutsItAndNamedWhenPointedAt() {
         const QByteArray start = file.read(64);
         QVERIFY2(start.startsWith(name == std::string("map.png") ? "\x89PNG" : "<?xml"), name);
     }
+}
+
+// The saved picture is the window's map at the size chosen, coastlines and borders included, as
+// tessarin-export map draws them.
+void MapWindowTest::saveMapDrawsTheCoastlinesTheWindowShows() {
+    ProgramPages& pages = *pages_;
+    QVERIFY(pages.begin(kHeader));
+    ENTER(pages, {"144.300", "G4ALE", {}, "59001", "IO91WM", {}, {}, {}});
+    QTest::keyClick(pages.edit("Edit4"), Qt::Key_M, Qt::ControlModifier);
+    MapWindow* map = pages.entry.findChild<MapWindow*>();
+    QVERIFY(map && QTest::qWaitForWindowExposed(map));
+    QTRY_VERIFY(map->shorelinesSettled());
+    for (QSpinBox* side : map->findChildren<QSpinBox*>())
+        side->setValue(side->accessibleName().startsWith("width") ? 400 : 300);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("saved.png");
+    QVERIFY(saveThroughTheWindow(*map, path));
+    const QImage saved(path);
+    QCOMPARE(saved.size(), QSize(400, 300));
+
+    Shorelines shorelines = ReadShorelines();
+    QVERIFY2(shorelines.problem.empty(), shorelines.problem.c_str());
+    MapPainter withCoasts;
+    withCoasts.setShorelines(std::make_shared<const GeoLines>(std::move(shorelines.coasts)),
+                             std::make_shared<const GeoLines>(std::move(shorelines.borders)));
+    MapPainter without;
+    const QImage expected = MapImage(withCoasts, map->content(), saved.size());
+    QVERIFY(expected != MapImage(without, map->content(), saved.size())); // coasts on this map
+    QCOMPARE(saved.convertToFormat(expected.format()), expected);
+}
+
+// Ctrl+M while a call is half typed: the rest of it goes on into STATION, and the map stands
+// on the screen beside the page where there is room, else below the entry row and its buttons.
+// Run on the offscreen platform and on an X server without a window manager.
+void MapWindowTest::theMapOpensBesideThePageAndLeavesItTheKeyboard() {
+    ProgramPages& pages = *pages_;
+    QVERIFY(pages.begin(kHeader));
+    ENTER(pages, {"144.300", "LZ6Z", {}, "59001", "KN13OL", {}, {}, {}});
+    QLineEdit* station = pages.edit("Edit4");
+    pages.typeInto(station, "DL1");
+    QTest::keyClick(station, Qt::Key_M, Qt::ControlModifier);
+    MapWindow* map = pages.entry.findChild<MapWindow*>();
+    QVERIFY(map && QTest::qWaitForWindowExposed(map));
+    QTest::qWait(200); // whatever activation the window system sends has arrived
+    QVERIFY(pages.entry.isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), station);
+    typeText(QApplication::focusWidget(), "ABC");
+    QCOMPARE(station->text(), QString("DL1ABC"));
+
+    const QRect available = pages.entry.screen()->availableGeometry();
+    const QRect page = pages.entry.frameGeometry();
+    const QRect placed = map->frameGeometry();
+    QVERIFY2(available.contains(placed), qPrintable(QString("map at %1,%2 %3x%4")
+                                                        .arg(placed.x())
+                                                        .arg(placed.y())
+                                                        .arg(placed.width())
+                                                        .arg(placed.height())));
+    const int listTop = pages.list()->mapToGlobal(QPoint(0, 0)).y();
+    QVERIFY(!placed.intersects(QRect(page.left(), page.top(), page.width(), listTop - page.top())));
+    const bool roomBeside = available.right() - page.right() >= map->minimumSizeHint().width() ||
+                            page.left() - available.left() >= map->minimumSizeHint().width();
+    if (roomBeside)
+        QVERIFY(!placed.intersects(page));
+    else
+        QVERIFY(placed.height() >= map->minimumSizeHint().height());
+
+    // Under a window manager, the map stands above the page where they overlap.
+    if (qEnvironmentVariableIsSet("TESSARIN_WINDOW_MANAGER")) {
+        const QList<WId> stacking = StackingOrder();
+        QVERIFY2(stacking.indexOf(map->winId()) > stacking.indexOf(pages.entry.winId()) &&
+                     stacking.indexOf(pages.entry.winId()) >= 0,
+                 "the map is below the page");
+    }
+
+    // Shown again, it stays where it was.
+    map->close();
+    QTest::keyClick(station, Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitForWindowExposed(map));
+    QCOMPARE(map->frameGeometry(), placed);
 }
 
 // A contact on another band: its dot in the second band's colour, the first band's as before,

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Both pages on a desktop with a dark theme, on their real widgets: every text stays readable
-// against its background, measured on the painted pixels, and the layout's colours stay. The
-// dark palette is the application's before the pages are made, as a desktop theme sets it. On
-// a desktop with a font of its own the pages keep theirs and leave the desktop's as they were.
+// Both pages on a desktop with a dark theme, on their real widgets: they follow it, every text
+// stays readable against its background, measured on the painted pixels, and the layout's
+// coloured caption keeps its hue. The dark palette is the application's before the pages are
+// made, as a desktop theme sets it; a desktop that changes its scheme while the program runs is
+// followed both ways. On a desktop with a font of its own the pages keep theirs and leave the
+// desktop's as they were.
 #include "support/page_test_fixture.h"
 #include "support/program_pages.h"
 #include "ui/page_font.h"
@@ -131,7 +133,8 @@ private:
         QList<std::pair<QString, QRect>> areas;
         for (QWidget* control : page.findChildren<QWidget*>()) {
             if (!control->isVisible() || !HoldsText(control) ||
-                control->objectName() == QStringLiteral("Panel1"))
+                control->objectName() == QStringLiteral("Panel1") ||
+                control->objectName() == QStringLiteral("PageScrollArea"))
                 continue;
             const QPoint onPage = control->mapTo(&page, QPoint(0, 0));
             const auto* field = qobject_cast<QLineEdit*>(control);
@@ -176,13 +179,38 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
 
-        // The layout's colours: red on the silver page.
+        // The desktop's dark page, with the layout's red caption lightened to read on it.
         const QImage painted = pages_->setup.grab().toImage();
         auto* panel = child<QLabel>(pages_->setup, "Panel1");
         const Colours caption = ColoursIn(painted, panel->contentsRect().translated(panel->pos()));
-        QCOMPARE(QColor(caption.background), QColor(192, 192, 192));
-        QCOMPARE(QColor(caption.commonestInk), QColor(Qt::red));
-        QCOMPARE(QColor(painted.pixel(10, 10)), QColor(192, 192, 192));
+        const QColor window = DarkThemePalette().color(QPalette::Window);
+        QCOMPARE(QColor(caption.background), window);
+        const QColor ink = QColor(caption.commonestInk).toHsl();
+        QVERIFY2((ink.hslHue() <= 10 || ink.hslHue() >= 350) && ink.hslSaturation() > 150,
+                 qPrintable(ink.name()));
+        QVERIFY(Contrast(caption.commonestInk, caption.background) >= 4.5);
+        QCOMPARE(QColor(painted.pixel(10, 10)), window);
+    }
+
+    // Turned dark while the program runs, and light again: the pages follow at once, back to
+    // the layout's silver and red.
+    void pagesFollowTheDesktopChangingItsScheme() {
+        const QPalette light(Qt::black, QColor(239, 239, 239));
+        const auto putBack = qScopeGuard([] { QApplication::setPalette(DarkThemePalette()); });
+        QApplication::setPalette(light);
+        const auto windowColour = [](QWidget& page) {
+            return QColor(page.grab().toImage().pixel(10, 10));
+        };
+        QCOMPARE(windowColour(pages_->setup), QColor(192, 192, 192));
+        QCOMPARE(child<QLabel>(pages_->setup, "Panel1")->palette().color(QPalette::WindowText),
+                 QColor(Qt::red));
+        QApplication::setPalette(DarkThemePalette());
+        QCOMPARE(windowColour(pages_->setup), DarkThemePalette().color(QPalette::Window));
+        QCOMPARE(windowColour(pages_->entry), DarkThemePalette().color(QPalette::Window));
+        QApplication::setPalette(light);
+        QCOMPARE(windowColour(pages_->setup), QColor(192, 192, 192));
+        QCOMPARE(child<QLabel>(pages_->setup, "Panel1")->palette().color(QPalette::WindowText),
+                 QColor(Qt::red));
     }
 
     void entryPageReadable() {
@@ -197,13 +225,13 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
 
-        // The layout's black text.
+        // The layout's black text is the desktop's light text, on the desktop's window.
         const QImage painted = pages_->entry.grab().toImage();
         auto* heading = child<QLabel>(pages_->entry, "Label9");
         const Colours colours =
             ColoursIn(painted, heading->contentsRect().translated(heading->pos()));
-        // Black, within what anti-aliasing leaves of thin strokes.
-        QVERIFY2(QColor(colours.strongestInk).lightness() < 16,
+        QCOMPARE(QColor(colours.background), DarkThemePalette().color(QPalette::Window));
+        QVERIFY2(QColor(colours.strongestInk).lightness() > 200,
                  qPrintable(QColor(colours.strongestInk).name()));
     }
 

@@ -5,6 +5,8 @@
 #include "support/page_test_fixture.h"
 #include "support/program_pages.h"
 #include "ui/page_placement.h"
+#include "ui/scrolled_page.h"
+#include "ui/window_beside.h"
 
 #include <QScreen>
 
@@ -63,6 +65,68 @@ private Q_SLOTS:
         QFETCH(QRect, available);
         QFETCH(QPoint, fitted);
         QCOMPARE(FittedFramePosition(frame, available), fitted);
+    }
+
+    // Where the map's window opens for a page's frame: beside it at its size where there is
+    // room, else narrowed on the roomier side, else over the page below the part kept clear.
+    void frameBesidePage_data() {
+        QTest::addColumn<QRect>("page");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("placed");
+
+        const QSize wanted(760, 640);
+        const QRect page(231, 134, 964, 630);
+        QTest::addColumn<QSize>("wanted");
+        QTest::newRow("room on the right")
+            << page << QRect(0, 0, 1960, 1080) << QRect(1195, 134, 760, 640) << wanted;
+        QTest::newRow("room on the left only")
+            << QRect(900, 100, 964, 630) << QRect(0, 0, 1920, 1080) << QRect(140, 100, 760, 640)
+            << wanted;
+        QTest::newRow("kept within the area's height")
+            << QRect(231, 500, 964, 530) << QRect(0, 0, 1960, 1080) << QRect(1195, 440, 760, 640)
+            << wanted;
+        QTest::newRow("narrowed to the roomier side")
+            << page << QRect(0, 0, 1920, 1080) << QRect(1195, 134, 725, 640) << wanted;
+        QTest::newRow("no room beside: below the part kept clear, at the right edge")
+            << page << QRect(0, 0, 1280, 1024) << QRect(520, 430, 760, 594) << wanted;
+        QTest::newRow("a small screen: below the part kept clear")
+            << QRect(0, 0, 1024, 600) << QRect(0, 0, 1024, 600) << QRect(264, 296, 760, 304)
+            << wanted;
+        QTest::newRow("too small for that: the area's bottom right corner")
+            << QRect(0, 0, 800, 480) << QRect(0, 0, 800, 480) << QRect(40, 0, 760, 480) << wanted;
+    }
+    void frameBesidePage() {
+        QFETCH(QRect, page);
+        QFETCH(QRect, available);
+        QFETCH(QRect, placed);
+        QFETCH(QSize, wanted);
+        const BesideRequest request{page, available, wanted, QSize(400, 300), page.top() + 296};
+        QCOMPARE(FrameBesidePage(request), placed);
+        QVERIFY(available.contains(FrameBesidePage(request)));
+    }
+
+    // The entry page's window on a free area: the page's size where it fits, else the area's,
+    // with room for the scroll bar the cut direction needs where the area has it.
+    void scrolledWindowSize_data() {
+        QTest::addColumn<QSize>("available");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("fits") << QSize(1366, 768) << QSize(2, 27) << QSize(964, 630);
+        QTest::newRow("fits exactly") << QSize(964, 630) << QSize(0, 0) << QSize(964, 630);
+        QTest::newRow("too low: the area's height, a bar's width more")
+            << QSize(1024, 600) << QSize(0, 0) << QSize(978, 600);
+        QTest::newRow("too low, framed") << QSize(1024, 600) << QSize(2, 27) << QSize(978, 573);
+        QTest::newRow("too low, no room for the bar: both bars")
+            << QSize(970, 600) << QSize(0, 0) << QSize(970, 600);
+        QTest::newRow("too narrow: the area's width, a bar's height more")
+            << QSize(800, 1000) << QSize(0, 0) << QSize(800, 644);
+        QTest::newRow("too small both ways") << QSize(640, 480) << QSize(0, 0) << QSize(640, 480);
+    }
+    void scrolledWindowSize() {
+        QFETCH(QSize, available);
+        QFETCH(QSize, frame);
+        QFETCH(QSize, window);
+        QCOMPARE(ScrolledWindowSize(QSize(964, 630), available, frame, 14), window);
     }
 
     void setupPageIsMovedOntoTheScreen() {

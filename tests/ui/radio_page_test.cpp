@@ -258,6 +258,11 @@ private Q_SLOTS:
         QCOMPARE(shownFrequency->text(), frequency);
         QCOMPARE(shownFrequency->toolTip(), status);
         QCOMPARE(shownFrequency->accessibleDescription(), "frequency, " + status);
+        // And on the radio's line, without hovering.
+        auto* line = child<QLabel>(program.entryPage(), "RadioLine");
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), status);
+        QCOMPARE(line->accessibleName(), QStringLiteral("radio"));
         QCOMPARE(child<QLineEdit>(program.entryPage(), "Edit5")->text(), offered);
         if (answering)
             expectFollowsOn(*shownFrequency, 432200000, "432.200");
@@ -269,9 +274,12 @@ private Q_SLOTS:
         // Hamlib's reason: nothing listens on the port any more.
         QTRY_COMPARE_WITH_TIMEOUT(freq()->toolTip(),
                                   QStringLiteral("radio not answering: IO error"), kNoticeMs);
+        auto* line = child<QLabel>(pages_->entry, "RadioLine");
+        QCOMPARE(line->text(), QStringLiteral("radio not answering: IO error"));
         QVERIFY(radio_->start());
         QVERIFY(radio_->tune(144174000));
         QTRY_COMPARE_WITH_TIMEOUT(freq()->toolTip(), QStringLiteral("radio answering"), kNoticeMs);
+        QCOMPARE(line->text(), QStringLiteral("radio answering"));
         QTRY_COMPARE_WITH_TIMEOUT(freq()->text(), QStringLiteral("144.174"), kNoticeMs);
         expectFollows(144175000, "144.175");
     }

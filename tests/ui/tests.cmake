@@ -17,6 +17,21 @@ tessarin_add_test(page_look_test SOURCES page_look_test.cpp ../support/program_p
                   ../support/dialog_answers.h LIBS program SCREEN 1280x1024)
 tessarin_add_test(page_placement_test SOURCES page_placement_test.cpp
                   ../support/program_pages.h ../support/dialog_answers.h LIBS program SCREEN 1280x800 FONT_DPI 120)
+# The entry page on two common screens, in a time zone far from UTC.
+foreach(screen 1366x768 1024x600)
+    tessarin_add_test(operating_screen_${screen} SOURCES operating_screen_test.cpp
+                      ../support/program_pages.h ../support/dialog_answers.h
+                      ../support/caption_ink.h LIBS program SCREEN ${screen})
+    set_property(TEST operating_screen_${screen} APPEND PROPERTY ENVIRONMENT "TZ=Asia/Kathmandu")
+    # Again on an X server with a window manager, whose frames are known only once shown.
+    add_test(NAME operating_screen_wm_${screen}
+             COMMAND ${XVFB_RUN} -a -s "-screen 0 ${screen}x24"
+                     ${TESSARIN_TESTS_ROOT}/support/run_with_window_manager.sh
+                     env QT_QPA_PLATFORM=xcb $<TARGET_FILE:operating_screen_${screen}>
+                     pageFitsTheScreen smallerWindowScrolls)
+    set_tests_properties(operating_screen_wm_${screen} PROPERTIES TIMEOUT 120
+                         ENVIRONMENT "TZ=Asia/Kathmandu;LC_ALL=C.UTF-8")
+endforeach()
 tessarin_add_test(report_and_clock_test SOURCES report_and_clock_test.cpp ../support/dialog_answers.h
                   LIBS program)
 tessarin_add_test(recovery_page_test SOURCES recovery_page_test.cpp
@@ -69,6 +84,19 @@ tessarin_add_test(screen_reader_test SOURCES screen_reader_test.cpp
 # The map's window on the real entry page.
 tessarin_add_test(map_window_test SOURCES map_window_test.cpp ../support/program_pages.h LIBS program
                   SCREEN 1280x1024)
+# Opened beside the page on an X server without a window manager, the keyboard left with the page.
+add_test(NAME map_window_x11
+         COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24"
+                 env QT_QPA_PLATFORM=xcb $<TARGET_FILE:map_window_test>
+                 theMapOpensBesideThePageAndLeavesItTheKeyboard)
+set_tests_properties(map_window_x11 PROPERTIES TIMEOUT 120 ENVIRONMENT "TZ=UTC;LC_ALL=C.UTF-8")
+# And under a window manager, which activates a window newly shown unless asked not to.
+add_test(NAME map_window_wm
+         COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+                 ${TESSARIN_TESTS_ROOT}/support/run_with_window_manager.sh
+                 env QT_QPA_PLATFORM=xcb $<TARGET_FILE:map_window_test>
+                 theMapOpensBesideThePageAndLeavesItTheKeyboard)
+set_tests_properties(map_window_wm PROPERTIES TIMEOUT 120 ENVIRONMENT "TZ=UTC;LC_ALL=C.UTF-8")
 # The score line and EXPORT on the real entry page; its files against tessarin-export's, in a
 # time zone with summer time.
 tessarin_add_test(score_export_page_test SOURCES score_export_page_test.cpp
@@ -91,3 +119,8 @@ set_property(TEST radio_unusable_hamlib_test APPEND PROPERTY ENVIRONMENT
 tessarin_add_test(wsjtx_page_test SOURCES wsjtx_page_test.cpp ../support/program_pages.h
                   ../support/dialog_answers.h ../support/wsjtx_datagrams.h
                   ../support/file_fixtures.h LIBS program SCREEN 1280x1024 TIMEOUT 300)
+# The entry page sending CW through a real cwdaemon on the loopback (null device, no sound),
+# and through the radio's own keyer behind rigctld.
+tessarin_add_test(keyer_page_test SOURCES keyer_page_test.cpp ../support/program_pages.h
+                  ../support/dialog_answers.h ../support/hamlib_daemon.h LIBS program
+                  SCREEN 1280x1024 TIMEOUT 180)
