@@ -50,7 +50,7 @@ peak() {
     local record="$scratch/record"
     heaptrack -o "$record" "$@" >/dev/null 2>&1 || true
     heaptrack_print -f "$record".zst --print-peaks 0 --print-allocators 0 --print-leaks 0 \
-        --print-temporary 0 --print-histogram 0 2>/dev/null |
+        --print-temporary 0 2>/dev/null |
         sed -n 's/^peak heap memory consumption: //p'
     rm -f "$record".zst
 }
