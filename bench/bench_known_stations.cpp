@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Known stations: reading a plain list and an EDI log of 200,000 stations from a real file into
 // the directory (time, and the resident memory the directory keeps), and one lookup by call
-// with 1,000 and with 200,000 stations known. Memory is the heap in use (glibc's mallinfo2):
+// with 1,000 and with 200,000 stations known; and the freeing of a full directory, which the
+// program's end waits for. Memory is the heap in use (glibc's mallinfo2):
 // at its peak while reading, and what the directory keeps.
 #include "known_station_lists.h"
 #include "known_stations/known_stations.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -81,8 +83,24 @@ void BM_LookUpOneCall(benchmark::State& state) {
     }
 }
 
+// The program's end with a full directory (kMostKnownStations calls, however many files they
+// came from): the time its directory takes to be freed, which EXIT waits for.
+void BM_FreeAFullDirectory(benchmark::State& state) {
+    const KnownStationsReading reading = ReadKnownStationsText(plainList(kMostKnownStations));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto known = std::make_unique<KnownStations>();
+        known->add(reading);
+        if (!known->full())
+            state.SkipWithError("the directory is not full");
+        state.ResumeTiming();
+        known.reset();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_FreeAFullDirectory)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReadPlainList)->Arg(200'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadEdiLog)->Arg(200'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookUpOneCall)->Arg(1'000)->Arg(200'000);

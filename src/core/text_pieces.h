@@ -49,12 +49,61 @@ inline std::size_t CharacterCount(std::string_view text) {
     }));
 }
 
-// Text for a terminal or a list: control characters (an escape sequence, a stray CR) as "?".
+// The UTF-8 character that begins `text` and its length in bytes; none for a byte that begins
+// no well-formed character (a stray byte of a single-byte code page).
+struct Utf8Character {
+    char32_t code = 0;
+    std::size_t length = 1;
+    bool wellFormed = false;
+};
+inline Utf8Character FirstUtf8Character(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return {lead, 1, true};
+    const std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                               : lead >= 0xE0                 ? 3
+                               : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                              : 0;
+    if (length == 0 || lead > 0xF4 || text.size() < length)
+        return {};
+    char32_t code = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return {};
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    const char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < shortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return {};
+    return {code, length, true};
+}
+
+// Characters that steer how a terminal or a label shows the text around them instead of
+// showing themselves: C0 and C1 controls and DEL, line and paragraph separators, and the
+// format characters (bidirectional embeddings, overrides and isolates, zero-width marks and
+// joiners, the byte-order mark, the soft hyphen, interlinear annotation).
+inline bool SteersTheText(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD || c == 0x061C || c == 0x180E ||
+           (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB);
+}
+
+// Text for a terminal or a list: each character that steers the text (an escape sequence, a
+// stray CR, U+2028, U+202E) as "?". A byte of a single-byte code page stays, but for 0x80 to
+// 0x9F, which an 8-bit terminal takes for a control.
 inline std::string PrintableText(std::string_view text) {
-    std::string out(text);
-    std::replace_if(
-        out.begin(), out.end(),
-        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, '?');
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const Utf8Character c = FirstUtf8Character(text);
+        const unsigned char byte = static_cast<unsigned char>(text.front());
+        if (c.wellFormed ? SteersTheText(c.code) : byte <= 0x9F)
+            out += '?';
+        else
+            out.append(text.substr(0, c.length));
+        text.remove_prefix(c.length);
+    }
     return out;
 }
 

@@ -215,7 +215,7 @@ FileIdentity writeInPlace(const SaveTarget& target, std::string_view text) {
 
 } // namespace
 
-FileIdentity ReplaceFileSafely(const fs::path& path, std::string_view text) {
+FileIdentity ReplaceFileSafely(const fs::path& path, std::string_view text, InPlace inPlace) {
     const SaveTarget target = inspectTarget(path);
     const mode_t mode = finalMode(target);
     RemoveAbandonedTemporaries(target.path);
@@ -226,7 +226,7 @@ FileIdentity ReplaceFileSafely(const fs::path& path, std::string_view text) {
     } catch (const FileWriteError& error) {
         // The folder is closed to this user but the file was found writable: writing it in
         // place is then the only way to save at all.
-        if (!target.exists || error.systemError() != EACCES)
+        if (!target.exists || error.systemError() != EACCES || inPlace == InPlace::Refused)
             throw;
         return writeInPlace(target, text);
     }

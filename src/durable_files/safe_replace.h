@@ -27,9 +27,13 @@ namespace tessarin {
 // - In a folder the user may not write, a file the user may write is written in place and
 //   synced instead, the only way such a save can succeed. The old text is then lost if the
 //   write fails part-way; a text over the file-size limit or the free space is refused first.
+//   With InPlace::Refused (a picture, which is only ever replaced whole) such a save is refused
+//   with EACCES instead, the old file as it was.
 // - Temporary files left in the folder by earlier saves that were killed are removed.
 // Hard links to the old file keep the old text: the replacement is a new file.
-FileIdentity ReplaceFileSafely(const std::filesystem::path& path, std::string_view text);
+enum class InPlace { Allowed, Refused };
+FileIdentity ReplaceFileSafely(const std::filesystem::path& path, std::string_view text,
+                               InPlace inPlace = InPlace::Allowed);
 
 // A process that writes past its file-size limit is killed by SIGXFSZ; ignoring it turns that
 // into a write error that the save reports.

@@ -70,13 +70,43 @@ std::vector<fs::path> ExportPaths(const ExportPlan& plan, const fs::path& file) 
     return paths;
 }
 
-std::optional<std::string> WhyNeverReplaced(const fs::path& file, const fs::path& logFile) {
-    if (NameTheSameFile(file, logFile))
-        return file.string() + " is the log itself; choose another file for the export";
-    if (IsRecoveryCopyFile(file))
-        return file.string() +
-               " is a recovery copy, which keeps a log until it is saved; choose another file "
-               "for the export";
+namespace {
+
+// The name given, then each file a symbolic link on the way leads to, up to the kernel's own
+// limit of links followed: whatever the name finally writes into is judged, and so is every
+// name on the way there.
+std::vector<fs::path> NamesOnTheWay(const fs::path& file) {
+    constexpr int kMostLinks = 40;
+    std::vector<fs::path> names{file};
+    fs::path at = file;
+    for (int i = 0; i < kMostLinks; ++i) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(at, error)))
+            break;
+        const fs::path target = fs::read_symlink(at, error);
+        if (error)
+            break;
+        at = target.is_absolute() ? target : at.parent_path() / target;
+        names.push_back(at);
+    }
+    return names;
+}
+
+} // namespace
+
+std::optional<std::string> WhyNeverReplaced(const fs::path& file, const fs::path& logFile,
+                                            std::string_view forWhat) {
+    for (const fs::path& name : NamesOnTheWay(file)) {
+        const std::string through =
+            name == file ? std::string() : " (through the link to " + name.string() + ")";
+        if (NameTheSameFile(name, logFile))
+            return file.string() + " is the log itself" + through + "; choose another file for " +
+                   std::string(forWhat);
+        if (IsRecoveryCopyFile(name))
+            return file.string() + " is a recovery copy" + through +
+                   ", which keeps a log until it is saved; choose another file for " +
+                   std::string(forWhat);
+    }
     return std::nullopt;
 }
 

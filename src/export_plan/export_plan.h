@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessarin {
@@ -47,12 +48,14 @@ ExportPlan PlanExport(const OpenLog& log, ContestFormat format, const TimeReadin
 std::vector<std::filesystem::path> ExportPaths(const ExportPlan& plan,
                                                const std::filesystem::path& file);
 
-// Why `file` may never be replaced by an export of the log saved as `logFile`: it is the log
-// itself (the same file, or the same name once written out in full, so "./conlog.txt" before
-// the first save too), or a recovery copy (by its name or by its first line). Nothing when
-// it may.
+// Why `file` may never be replaced by an export (or the map's save, `forWhat` naming it in the
+// answer) of the log saved as `logFile`: it is the log itself (the same file, or the same name
+// once written out in full, so "./conlog.txt" before the first save too), or a recovery copy
+// (by its name or by its first line). The name given is judged, and so is each file a symbolic
+// link on the way leads to, there yet or not. Nothing when it may.
 std::optional<std::string> WhyNeverReplaced(const std::filesystem::path& file,
-                                            const std::filesystem::path& logFile);
+                                            const std::filesystem::path& logFile,
+                                            std::string_view forWhat = "the export");
 
 // The files among `paths` that are there already (whatever they are), which an export writes
 // over only when the operator said so.

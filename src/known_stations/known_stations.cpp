@@ -23,24 +23,32 @@ bool laterIsNewer(std::uint32_t laterDate, std::uint32_t earlierDate) {
 
 } // namespace
 
-void KnownStations::add(const KnownStationsReading& reading, std::stop_token stop) {
-    stations_.reserve(stations_.size() + reading.entries.size());
+std::size_t KnownStations::add(const KnownStationsReading& reading, std::stop_token stop) {
+    stations_.reserve(std::min(stations_.size() + reading.entries.size(), mostCalls_));
+    std::size_t leftOut = 0;
     for (const KnownStationEntry& entry : reading.entries) {
         if (stop.stop_requested())
-            return;
-        add(entry);
+            break;
+        leftOut += add(entry) ? 0 : 1;
     }
+    return leftOut;
 }
 
-void KnownStations::add(const KnownStationEntry& entry) {
+bool KnownStations::add(const KnownStationEntry& entry) {
     Slot slot;
     slot.length = static_cast<std::uint8_t>(std::min(entry.locator.size(), slot.locator.size()));
     std::copy_n(entry.locator.begin(), slot.length, slot.locator.begin());
     slot.date = entry.date;
-    Station& station = stations_[entry.call];
+    auto known = stations_.find(entry.call);
+    if (known == stations_.end()) {
+        if (full())
+            return false;
+        known = stations_.emplace(entry.call, Station{}).first;
+    }
+    Station& station = known->second;
     if (station.newest.length == 0) {
         station.newest = slot;
-        return;
+        return true;
     }
     const bool sameAsNewest = textOf(slot) == textOf(station.newest);
     if (laterIsNewer(slot.date, station.newest.date)) {
@@ -51,6 +59,7 @@ void KnownStations::add(const KnownStationEntry& entry) {
                (station.also.length == 0 || laterIsNewer(slot.date, station.also.date))) {
         station.also = slot;
     }
+    return true;
 }
 
 std::optional<KnownLocator> KnownStations::find(std::string_view call) const {

@@ -21,12 +21,22 @@ struct KnownLocator {
     std::string also;    // the next different locator, empty when the sources agree
 };
 
+// The most calls the directory holds, whatever number of files it is read from: several times
+// any real list, and still a directory the program's end frees within a fraction of a second
+// (bench_known_stations), where 8 files of 32 MB had made 18.6 million and 1.7 GB.
+inline constexpr std::size_t kMostKnownStations = 1'000'000;
+
 class KnownStations {
 public:
+    explicit KnownStations(std::size_t mostCalls = kMostKnownStations) : mostCalls_(mostCalls) {}
+
     // Adds a reading after those added before: where entries disagree, the newer date wins, and
     // where either has no date (or the dates are equal), the entry read later. Ends early once
-    // `stop` is asked for, with part of the reading added.
-    void add(const KnownStationsReading& reading, std::stop_token stop = {});
+    // `stop` is asked for, with part of the reading added. A call not known yet is left out
+    // once the directory holds its most calls; returns how many entries were left out so.
+    std::size_t add(const KnownStationsReading& reading, std::stop_token stop = {});
+    bool full() const { return stations_.size() >= mostCalls_; }
+    std::size_t mostCalls() const { return mostCalls_; }
 
     // The call in any letter case.
     std::optional<KnownLocator> find(std::string_view call) const;
@@ -43,8 +53,9 @@ private:
         Slot newest;
         Slot also;
     };
-    void add(const KnownStationEntry& entry);
+    bool add(const KnownStationEntry& entry);
 
+    std::size_t mostCalls_;
     std::unordered_map<std::string, Station> stations_;
 };
 

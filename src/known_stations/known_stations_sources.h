@@ -18,6 +18,8 @@ struct KnownStationSources {
     std::filesystem::path folder;
     // Named on the command line, read after the folder's, in the order given.
     std::vector<std::filesystem::path> files;
+    // The most calls read from all of them together.
+    std::size_t mostCalls = kMostKnownStations;
 };
 
 struct KnownStationsLoad {
@@ -36,7 +38,12 @@ std::filesystem::path KnownStationsFolder(const char* xdgDataHome, const char* h
 bool HasKnownStations(const KnownStationSources& sources);
 
 // Reads the folder's files (plain files by name, hidden ones and backups ending in '~' left out)
-// and then the named ones; where they disagree the later wins. A file the memory left cannot
+// and then the named ones; where they disagree the later wins. As with the recovery copies, a
+// folder another user controls (it or a folder above it is another user's, or anyone may write
+// it without the sticky bit) is not read, nor is a file of the folder that is another user's or
+// reached through another user's link; each is told in `refused`. Once the directory holds
+// `mostCalls` calls, a file's calls not known yet are left out and the files after it are not
+// read, each told. A file the memory left cannot
 // hold is refused as others are. Once `stop` is asked for, it ends within the file it reads,
 // at its next piece or line, with what it has.
 KnownStationsLoad LoadKnownStations(const KnownStationSources& sources, std::stop_token stop = {});

@@ -2,13 +2,16 @@
 #include "map_drawing/map_picture.h"
 
 #include "durable_files/safe_replace.h"
+#include "export_plan/export_plan.h"
 #include "map_drawing/map_svg_module.h"
 
 #include <QBuffer>
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 namespace tessarin {
 
@@ -31,6 +34,15 @@ std::optional<int> Side(std::string_view text) {
     if (value < kSmallestSide || value > kLargestSide)
         return std::nullopt;
     return value;
+}
+
+// Whether the memory left holds a copy of the pixels and the painter's own working room,
+// asked of the allocator itself, which knows the process's limits.
+bool RoomToDraw(std::size_t pixelBytes) {
+    constexpr std::size_t kPainterRoom = 64 * 1024 * 1024;
+    void* room = std::malloc(pixelBytes + kPainterRoom);
+    std::free(room);
+    return room != nullptr;
 }
 
 } // namespace
@@ -59,6 +71,13 @@ std::optional<QSize> ReadPictureSize(const std::string& text) {
 
 QImage MapImage(MapPainter& painter, const MapContent& content, QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    // Qt's painter on an image that could not be allocated draws into nothing and crashes, and
+    // with too little memory left it stalls; PNG's writing takes a second copy of the pixels.
+    if (image.isNull() || !RoomToDraw(static_cast<std::size_t>(image.sizeInBytes())))
+        throw MapRefusal("a picture of " + std::to_string(size.width()) + "x" +
+                         std::to_string(size.height()) +
+                         " pixels cannot be made: there is not enough memory for it; "
+                         "choose a smaller size");
     QPainter onImage(&image);
     painter.paint(onImage, content, FittedView(content, size));
     return image;
@@ -93,11 +112,14 @@ std::string MapPictureBytes(MapPainter& painter, const MapContent& content, QSiz
 }
 
 void SaveMapPicture(MapPainter& painter, const MapContent& content, QSize size,
-                    const std::filesystem::path& path) {
+                    const std::filesystem::path& path, const std::filesystem::path& logFile) {
     const std::optional<PictureKind> kind = PictureKindOf(path);
     if (!kind)
         throw std::invalid_argument("the map is saved as .png or .svg");
-    ReplaceFileSafely(path, MapPictureBytes(painter, content, size, *kind));
+    if (const std::optional<std::string> why = WhyNeverReplaced(path, logFile, "the map"))
+        throw MapRefusal(*why);
+    // Never written in place: a picture killed half-way would stay torn.
+    ReplaceFileSafely(path, MapPictureBytes(painter, content, size, *kind), InPlace::Refused);
 }
 
 } // namespace tessarin

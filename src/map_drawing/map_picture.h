@@ -10,6 +10,7 @@
 #include <QSize>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace tessarin {
@@ -29,9 +30,17 @@ QImage MapImage(MapPainter& painter, const MapContent& content, QSize size);
 std::string MapPictureBytes(MapPainter& painter, const MapContent& content, QSize size,
                             PictureKind kind);
 
+// A picture that is not written: nothing was.
+class MapRefusal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Writes the picture safely; throws FileWriteError as a save does, std::invalid_argument for a
-// name that is neither .png nor .svg.
+// name that is neither .png nor .svg, and MapRefusal, before anything is drawn, for a file the
+// map may never replace: the log saved as `logFile` or a recovery copy, by the name given or
+// the file a link leads to, as for an export.
 void SaveMapPicture(MapPainter& painter, const MapContent& content, QSize size,
-                    const std::filesystem::path& path);
+                    const std::filesystem::path& path, const std::filesystem::path& logFile);
 
 } // namespace tessarin

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QSize>
 #include <QString>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 class QPainter;
@@ -24,9 +26,14 @@ struct SvgRequest {
 // SVG was written into the bytes.
 using WriteSvgFunction = int (*)(const SvgRequest*, QByteArray*);
 
-// The entry point of the module beside the program (../lib/tessarin/plugins/tessarin-map-svg.so
-// from the program's folder, in the build tree as installed), loaded the first time; throws
-// std::runtime_error saying why it cannot be loaded.
+// Where the module is: beside the program (`program`, the real executable's absolute name, in
+// ../lib/tessarin/plugins, in the build tree as installed), else in the folder the install puts
+// it in, fixed at build time. Never a name relative to the working folder; none when neither
+// holds it.
+std::optional<std::filesystem::path> SvgModulePath(const std::filesystem::path& program);
+
+// The entry point of the module SvgModulePath finds for the running program, loaded the first
+// time; throws std::runtime_error saying why it cannot be loaded.
 WriteSvgFunction SvgWriter();
 
 } // namespace tessarin

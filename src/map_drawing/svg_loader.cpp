@@ -4,10 +4,14 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 namespace tessarin {
 
 namespace {
+
+constexpr std::string_view kModuleName = "tessarin-map-svg.so";
 
 struct LoadedWriter {
     WriteSvgFunction write = nullptr;
@@ -17,8 +21,12 @@ struct LoadedWriter {
 LoadedWriter Load() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::filesystem::path module =
-        program.parent_path() / ".." / "lib" / "tessarin" / "plugins" / "tessarin-map-svg.so";
+    const std::optional<std::filesystem::path> found = SvgModulePath(error ? "" : program);
+    if (!found)
+        return {nullptr, "SVG cannot be written: the SVG module " + std::string(kModuleName) +
+                             " is neither beside the program nor in " +
+                             std::string(TESSARIN_INSTALLED_PLUGINS)};
+    const std::filesystem::path& module = *found;
     void* library = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         const char* why = dlerror();
@@ -31,6 +39,22 @@ LoadedWriter Load() {
 }
 
 } // namespace
+
+std::optional<std::filesystem::path> SvgModulePath(const std::filesystem::path& program) {
+    // Only an absolute name: a relative one would be looked for from the working folder, where
+    // anyone may have put a library of that name.
+    std::vector<std::filesystem::path> places;
+    if (program.is_absolute())
+        places.push_back(program.parent_path().parent_path() / "lib" / "tessarin" / "plugins");
+    places.emplace_back(TESSARIN_INSTALLED_PLUGINS);
+    for (const std::filesystem::path& place : places) {
+        const std::filesystem::path module = (place / kModuleName).lexically_normal();
+        std::error_code error;
+        if (module.is_absolute() && std::filesystem::is_regular_file(module, error))
+            return module;
+    }
+    return std::nullopt;
+}
 
 WriteSvgFunction SvgWriter() {
     static const LoadedWriter loaded = Load();

@@ -18,6 +18,9 @@ namespace {
 
 constexpr std::string_view kAnswering = "rotator answering";
 constexpr std::string_view kNotAnswering = "rotator not answering";
+constexpr std::string_view kAnswerNotRead = "the rotator's answer could not be read";
+// Beside Hamlib's own codes, which are 0 or negative: a reading that is no heading.
+constexpr int kHeadingNotRead = 1;
 // As for the radio: a rotator switched off is noticed within a second or two, not ten.
 constexpr int kLongestWaitMs = 1000;
 constexpr int kMostRetries = 1;
@@ -91,7 +94,9 @@ public:
             if (const int code = send(*command); code != RIG_OK)
                 return lost(code);
         }
-        if (const int code = readHeading(); code != RIG_OK)
+        if (const int code = readHeading(); code == kHeadingNotRead)
+            return unreadable();
+        else if (code != RIG_OK)
             return lost(code);
         return {
             {true, std::string(kAnswering)}, session_.heading, session_.range, session_.turningTo};
@@ -119,8 +124,13 @@ private:
         }
         session_.rot = OpenRot(rot, RotCloser{&rots_});
         // Known once open: a rotator behind rotctld tells the daemon's range then.
-        session_.range = UsableRange(Number(HamlibConf(rots_, rot, "min_az")),
-                                     Number(HamlibConf(rots_, rot, "max_az")));
+        const std::optional<double> min = Number(HamlibConf(rots_, rot, "min_az"));
+        const std::optional<double> max = Number(HamlibConf(rots_, rot, "max_az"));
+        if (min && max) {
+            if (std::optional<std::string> fault = RangeFault(*min, *max))
+                return *fault;
+        }
+        session_.range = UsableRange(min, max);
         return std::nullopt;
     }
 
@@ -141,7 +151,10 @@ private:
         if (const int code = rots_.getPosition(session_.rot.get(), &azimuth, &elevation);
             code != RIG_OK)
             return code;
-        const double heading = azimuth;
+        const std::optional<double> read = HeadingWithin(azimuth, session_.range);
+        if (!read)
+            return kHeadingNotRead;
+        const double heading = *read;
         const bool moved =
             !session_.heading || std::fabs(heading - *session_.heading) >= kStillDegrees;
         session_.stillReads = moved ? 0 : session_.stillReads + 1;
@@ -155,6 +168,13 @@ private:
     RotatorAnswer silent(std::string problem) {
         session_.lose();
         return {{false, std::move(problem)}};
+    }
+    // An answer that is no heading within the range: nothing is known of the antenna, and the
+    // turn key says why, the rotator kept open for the next reading.
+    RotatorAnswer unreadable() {
+        session_.heading.reset();
+        session_.turningTo.reset();
+        return {{false, std::string(kAnswerNotRead)}, std::nullopt, session_.range};
     }
     // A rotator that fails is closed, to be opened afresh at the next try.
     RotatorAnswer lost(int code) { return silent(NotAnswering(rigs_, code)); }

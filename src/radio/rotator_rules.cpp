@@ -12,6 +12,8 @@ namespace {
 // Hamlib's limits arrive as text with six decimals: an angle at the edge is inside.
 constexpr double kEdge = 1e-3;
 constexpr double kMostTurns = 720;
+// A rotator may stop a little past the end of its range.
+constexpr double kOvershoot = 1.0;
 
 std::string Degrees(double angle) {
     char text[32];
@@ -26,6 +28,23 @@ AzimuthRange UsableRange(std::optional<double> min, std::optional<double> max) {
         *max - *min > kMostTurns)
         return {};
     return {*min, *max};
+}
+
+std::optional<std::string> RangeFault(double min, double max) {
+    if (std::isfinite(min) && std::isfinite(max) && max > min && max - min <= kMostTurns)
+        return std::nullopt;
+    const auto end = [](double angle) {
+        return std::isfinite(angle) && std::fabs(angle) < 1e6 ? Degrees(std::round(angle))
+                                                              : std::string("no angle");
+    };
+    return "the rotator's own range is wrong: " + end(min) + " to " + end(max);
+}
+
+std::optional<double> HeadingWithin(double azimuth, AzimuthRange range) {
+    if (!std::isfinite(azimuth) || azimuth < range.min - kOvershoot ||
+        azimuth > range.max + kOvershoot)
+        return std::nullopt;
+    return azimuth;
 }
 
 std::optional<double> TargetAzimuth(int bearing, AzimuthRange range,

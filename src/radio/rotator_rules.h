@@ -22,6 +22,17 @@ struct AzimuthRange {
 // used: missing, not a number, not wider than nothing, or more than two whole turns.
 AzimuthRange UsableRange(std::optional<double> min, std::optional<double> max);
 
+// What is wrong with a range the rotator did give, both ends read as numbers: "the rotator's
+// own range is wrong: 200° to 100°" for one that is not finite, ends before it begins, holds no
+// angle (0 to 0) or spans more than two whole turns. The rotator's own fault, told as such;
+// nothing for a usable range.
+std::optional<std::string> RangeFault(double min, double max);
+
+// A heading read from the rotator as the page may show it: a finite angle within the range
+// (a degree of overshoot allowed); none for anything else (NaN, infinity, 1e9), which is no
+// heading, however Hamlib parsed it.
+std::optional<double> HeadingWithin(double azimuth, AzimuthRange range);
+
 // The azimuth to send the rotator to so that the antenna points along `bearing` (degrees from
 // true north, 0 to 359): of the angles bearing + k·360 inside the range, the one nearest the
 // heading, so the antenna takes the shorter way round where the range overlaps itself; the

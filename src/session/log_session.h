@@ -84,6 +84,8 @@ public:
     const LogScore& bandScores() const { return score_; }
     // The folder conlog.txt is saved to, where the contest files are proposed.
     std::filesystem::path saveFolder();
+    // The file FINISHED saves to, which no export or picture may replace.
+    std::filesystem::path logFile() { return logFilePath(); }
     // EXPORT: writes the plan's files by the safe replace at `paths` (as ExportPaths puts
     // them), never over this log's file or a recovery copy, over a file that is there already
     // only when `existing` says so; throws as WriteExport does.

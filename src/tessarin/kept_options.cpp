@@ -3,7 +3,6 @@
 
 #include "tessarin/command_line.h"
 
-#include <QSettings>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -21,11 +20,13 @@ constexpr std::array<std::string_view, 9> kKeptOptions{"rig-model",    "rig-file
 
 // The kept options as command-line words, "--rig-model=3073"; a problem for a key that is none
 // of them, which a typing error in the file would otherwise make vanish without a word.
-std::vector<std::string> keptWords(QSettings& settings, std::optional<std::string>& problem) {
+std::vector<std::string> keptWords(const QVariantMap& kept, std::optional<std::string>& problem) {
     std::vector<std::string> words{"tessarin"};
-    settings.beginGroup(QString::fromLatin1(kGroup.data(), kGroup.size()));
-    for (const QString& key : settings.childKeys()) {
-        const std::string name = key.toStdString();
+    const QString prefix = QString::fromLatin1(kGroup.data(), kGroup.size()) + '/';
+    for (auto value = kept.begin(); value != kept.end(); ++value) {
+        if (!value.key().startsWith(prefix))
+            continue;
+        const std::string name = value.key().mid(prefix.size()).toStdString();
         if (std::find(kKeptOptions.begin(), kKeptOptions.end(), name) == kKeptOptions.end()) {
             if (!problem)
                 problem = "'" + name +
@@ -34,13 +35,11 @@ std::vector<std::string> keptWords(QSettings& settings, std::optional<std::strin
             continue;
         }
         // A list of files is kept as the settings file keeps a list: "a.edi, b.txt".
-        const QStringList values = name == kKnownStations
-                                       ? settings.value(key).toStringList()
-                                       : QStringList{settings.value(key).toString()};
-        for (const QString& value : values)
-            words.push_back("--" + name + "=" + value.toStdString());
+        const QStringList values = name == kKnownStations ? value.value().toStringList()
+                                                          : QStringList{value.value().toString()};
+        for (const QString& each : values)
+            words.push_back("--" + name + "=" + each.toStdString());
     }
-    settings.endGroup();
     return words;
 }
 
@@ -54,7 +53,8 @@ std::vector<const char*> argumentsOf(const std::vector<std::string>& words) {
 
 } // namespace
 
-StartReading ReadStartOptions(QSettings& settings, int argc, const char* const* argv) {
+StartReading ReadStartOptions(const UserSettings& kept, const std::string& file, int argc,
+                              const char* const* argv) {
     StartReading reading;
     StartOptions& options = reading.options;
     options.radio = RadioFromCommandLine(argc, argv);
@@ -63,7 +63,11 @@ StartReading ReadStartOptions(QSettings& settings, int argc, const char* const* 
     options.keyer = KeyerFromCommandLine(argc, argv);
 
     std::optional<std::string> problem;
-    const std::vector<std::string> words = keptWords(settings, problem);
+    if (!kept.problem.empty()) {
+        reading.problem = "tessarin: " + kept.problem + "\n";
+        return reading;
+    }
+    const std::vector<std::string> words = keptWords(kept.values, problem);
     // A device the command line names wins whole: a kept speed never joins another radio.
     std::vector<std::string> judged{"tessarin"};
     for (std::size_t i = 1; i < words.size(); ++i) {
@@ -82,8 +86,8 @@ StartReading ReadStartOptions(QSettings& settings, int argc, const char* const* 
     if (!problem)
         problem = CommandLineProblem(takenCount, taken.data());
     if (problem) {
-        reading.problem = "tessarin: " + settings.fileName().toStdString() + ", [" +
-                          std::string(kGroup) + "]: " + *problem + "\n";
+        reading.problem =
+            "tessarin: " + file + ", [" + std::string(kGroup) + "]: " + *problem + "\n";
         return reading;
     }
     if (!options.radio)

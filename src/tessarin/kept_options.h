@@ -8,13 +8,12 @@
 
 #include "keyer/keyer_options.h"
 #include "radio/rig_options.h"
+#include "user_settings/user_settings.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
-
-class QSettings;
 
 namespace tessarin {
 
@@ -43,7 +42,9 @@ struct StartReading {
 //   cw=cwdaemon
 //   cw-speed=28
 // A keyer the command line names wins whole as a device does.
-// For a command line HandleCommandLine accepted.
-StartReading ReadStartOptions(QSettings& settings, int argc, const char* const* argv);
+// For a command line HandleCommandLine accepted, and the settings as ReadUserSettings read them
+// from `file` (a file it refused is a problem too: its options cannot be taken).
+StartReading ReadStartOptions(const UserSettings& kept, const std::string& file, int argc,
+                              const char* const* argv);
 
 } // namespace tessarin

@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QSettings>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -67,7 +66,7 @@ Program::Program(const QString& programTitle, const std::optional<RigOptions>& r
     : programTitle_(programTitle), radio_(radio ? std::make_unique<RadioLink>(*radio) : nullptr),
       rotator_(rotator ? std::make_unique<RotatorLink>(*rotator) : nullptr),
       keyer_(keyer ? std::make_unique<KeyerControl>(*keyer, radio_ ? radio_->radioWork()
-                                                                : RadioPoller::RadioWork())
+                                                                   : RadioPoller::RadioWork())
                    : nullptr),
       wsjtx_(wsjtx), knownStationSources_(std::move(knownStations)) {
     QObject::connect(&setupPage_, &SetupPage::beginPressed, [this] {
@@ -164,8 +163,8 @@ int RunProgram(int argc, char* argv[]) {
     const QString title = WidgetText(ProgramTitle(argc > 0 ? argv[0] : ""));
     // The options kept in the user's settings, under the command line's. One that cannot be
     // taken is told on the terminal and, for a start from the menu, in the error report.
-    QSettings settings(QStringLiteral("tessarin"), QStringLiteral("tessarin"));
-    StartReading start = ReadStartOptions(settings, argc, argv);
+    StartReading start =
+        ReadStartOptions(ReadUserSettings(), UserSettingsFile().string(), argc, argv);
     if (start.problem) {
         std::fputs(start.problem->c_str(), stderr);
         ShowErrorReport(QString::fromStdString(*start.problem).trimmed(), title);

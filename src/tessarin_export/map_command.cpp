@@ -143,10 +143,14 @@ int RunMapCommand(int argc, char* argv[], std::ostream& out, std::ostream& err) 
                                   std::make_shared<const GeoLines>(std::move(shorelines.borders)));
         else
             err << kProgram << ": note: drawn without coastlines: " << shorelines.problem << "\n";
-        SaveMapPicture(painter, content, request->size, request->output);
+        SaveMapPicture(painter, content, request->size, request->output, request->log);
     } catch (const FileWriteError& error) {
         err << kProgram << ": cannot write " << request->output.string() << ": "
             << std::strerror(error.systemError()) << "\n";
+        return kMapNotDrawn;
+    } catch (const std::exception& error) {
+        // A refused file, an SVG module that cannot be loaded, a picture too big to draw.
+        err << kProgram << ": " << error.what() << "; nothing was written\n";
         return kMapNotDrawn;
     }
     out << "Map of " << content.dots().size() << " contacts in " << content.workedSquares().size()

@@ -3,6 +3,7 @@
 
 #include "ui/accessible_text.h"
 #include "ui/widget_text.h"
+#include "user_settings/user_settings.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 namespace tessarin {
@@ -27,7 +27,7 @@ QString KeyName(std::size_t index) {
 } // namespace
 
 CwMessageSet RememberedCwMessages() {
-    QSettings settings(QStringLiteral("tessarin"), QStringLiteral("tessarin"));
+    const QVariantMap settings = ReadUserSettings().values;
     CwMessageSet set;
     for (std::size_t i = 0; i < set.messages.size(); ++i) {
         const QVariant kept = settings.value(kGroup + KeyName(i));
@@ -42,15 +42,19 @@ CwMessageSet RememberedCwMessages() {
 }
 
 std::optional<std::string> RememberCwMessages(const CwMessageSet& set) {
-    QSettings settings(QStringLiteral("tessarin"), QStringLiteral("tessarin"));
+    // Through the one safe place of the settings: replaced whole, never through another
+    // user's link or into another user's file.
+    QVariantMap changes;
     for (std::size_t i = 0; i < set.messages.size(); ++i)
-        settings.setValue(kGroup + KeyName(i), WidgetText(set.messages[i]));
-    settings.setValue(kGroup + kCutNumbers, set.cutNumbers);
-    settings.sync();
-    if (settings.status() == QSettings::NoError)
+        changes.insert(kGroup + KeyName(i), WidgetText(set.messages[i]));
+    changes.insert(kGroup + kCutNumbers, set.cutNumbers);
+    try {
+        SaveUserSettings(changes);
         return std::nullopt;
-    return "The CW messages could not be kept in " + CoreText(settings.fileName()) +
-           "; they are used until the program ends.";
+    } catch (const std::exception&) {
+        return "The CW messages could not be kept in " + UserSettingsFile().string() +
+               "; they are used until the program ends.";
+    }
 }
 
 CwMessagesDialog::CwMessagesDialog(const CwMessageSet& set, QWidget* parent)

@@ -21,7 +21,7 @@ struct CwMessageSet {
     bool cutNumbers = false;
 };
 
-// The messages kept in the user's settings (QSettings, "tessarin", as the export's station
+// The messages kept in the user's settings (tessarin.conf, user_settings/, as the export's station
 // details are); a key never set, or a message the settings hold that is no message, keeps its
 // default.
 CwMessageSet RememberedCwMessages();

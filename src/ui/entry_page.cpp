@@ -371,8 +371,11 @@ void EntryPage::exportLog() {
             ShowErrorReport(WidgetText(outcome.text), programTitle_);
             return;
         }
-        RememberStation(stationFields, dialog.choice().station);
-        showMessage(WidgetText(outcome.text));
+        std::string told = outcome.text;
+        if (const std::optional<std::string> notKept =
+                RememberStation(stationFields, dialog.choice().station))
+            told += "\n\n" + *notKept;
+        showMessage(WidgetText(told));
     });
 }
 
@@ -416,6 +419,7 @@ void EntryPage::showMap() {
     const bool first = !map_;
     if (first) {
         map_ = new MapWindow(this);
+        map_->setLogFile([this] { return row_.session().logFile(); });
         // SQUARE, typed or filled from the known stations: what the distance-and-bearing line
         // measures to, the map draws the bearing line of.
         connect(ui_->Edit7, &QLineEdit::textChanged, map_,

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/export_dialog.h"
 
+#include "ui/error_report.h"
 #include "ui/widget_text.h"
+#include "user_settings/user_settings.h"
 
 #include <QAbstractListModel>
 #include <QButtonGroup>
@@ -17,8 +19,8 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace tessarin {
 
@@ -68,20 +70,39 @@ private:
 };
 
 std::vector<std::string> RememberedStation(const std::vector<ExportStationField>& fields) {
-    QSettings settings(QStringLiteral("tessarin"), QStringLiteral("tessarin"));
+    const UserSettings settings = ReadUserSettings();
     std::vector<std::string> values;
     for (const ExportStationField& field : fields)
-        values.push_back(CoreText(
-            settings.value(QStringLiteral("edi-station/") + WidgetText(field.name)).toString()));
+        values.push_back(
+            CoreText(settings.values.value(QStringLiteral("edi-station/") + WidgetText(field.name))
+                         .toString()));
     return values;
 }
 
-void RememberStation(const std::vector<ExportStationField>& fields,
-                     const std::vector<std::string>& values) {
-    QSettings settings(QStringLiteral("tessarin"), QStringLiteral("tessarin"));
+std::optional<std::string> RememberStation(const std::vector<ExportStationField>& fields,
+                                           const std::vector<std::string>& values) {
+    if (values == RememberedStation(fields))
+        return std::nullopt;
+    QVariantMap changes;
     for (std::size_t i = 0; i < fields.size() && i < values.size(); ++i)
-        settings.setValue(QStringLiteral("edi-station/") + WidgetText(fields[i].name),
-                          WidgetText(values[i]));
+        changes.insert(QStringLiteral("edi-station/") + WidgetText(fields[i].name),
+                       WidgetText(values[i]));
+    static bool told = false;
+    try {
+        SaveUserSettings(changes);
+        return std::nullopt;
+    } catch (const FileWriteError& failure) {
+        if (std::exchange(told, true))
+            return std::nullopt;
+        return "The EDI station details are not kept for the next export: " +
+               UserSettingsFile().string() + " cannot be written (" +
+               CoreText(ErrorReportMessage(failure)) + ")";
+    } catch (const std::exception& failure) {
+        if (std::exchange(told, true))
+            return std::nullopt;
+        return "The EDI station details are not kept for the next export: " +
+               std::string(failure.what()) + ".";
+    }
 }
 
 ExportDialog::ExportDialog(std::vector<ExportFormatOption> formats,

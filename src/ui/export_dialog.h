@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QButtonGroup;
@@ -25,10 +26,11 @@ namespace tessarin {
 class ProblemLines;
 
 // The EDI station details as the last export left them, and keeping them for the next run, in
-// the user's settings (QSettings, "tessarin"), one value per field name.
+// the user's settings (tessarin.conf, user_settings/), one value per field name. Details that
+// changed and could not be kept are told once a run: the words to add to the export's message.
 std::vector<std::string> RememberedStation(const std::vector<ExportStationField>& fields);
-void RememberStation(const std::vector<ExportStationField>& fields,
-                     const std::vector<std::string>& values);
+std::optional<std::string> RememberStation(const std::vector<ExportStationField>& fields,
+                                           const std::vector<std::string>& values);
 
 class ExportDialog : public QDialog {
     Q_OBJECT

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
+#include <exception>
 
 namespace tessarin {
 
@@ -136,6 +137,7 @@ MapWindow::MapWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     saveWidth_ = SideBox(1600, QStringLiteral("width of the saved map"), this);
     saveHeight_ = SideBox(1200, QStringLiteral("height of the saved map"), this);
     auto* save = new QPushButton(QStringLiteral("Save map…"), this);
+    saveButton_ = save;
     save->setObjectName(QStringLiteral("SaveMap"));
     save->setToolTip(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText));
     connect(save, &QPushButton::clicked, this, &MapWindow::saveMap);
@@ -163,9 +165,12 @@ MapWindow::MapWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 MapWindow::~MapWindow() {
-    // A read still running is short (a few tens of milliseconds); it must not outlive us.
+    // A read still running is short (a few tens of milliseconds); it must not outlive us, nor
+    // a save, which finishes its picture.
     if (reading_)
         reading_->wait();
+    if (saving_)
+        saving_->wait();
 }
 
 void MapWindow::readShorelines() {
@@ -236,7 +241,14 @@ void MapWindow::describe() {
     canvas_->setAccessibleDescription(summary);
 }
 
+bool MapWindow::saving() const {
+    return saving_ && saving_->isRunning();
+}
+
 void MapWindow::saveMap() {
+    // One save at a time; a picture of 10,000 pixels a side takes seconds to draw.
+    if (saving())
+        return;
     const QString name =
         QFileDialog::getSaveFileName(this, QStringLiteral("Save map"), QStringLiteral("map.png"),
                                      QStringLiteral("PNG picture (*.png);;SVG drawing (*.svg)"));
@@ -252,11 +264,36 @@ void MapWindow::saveMap() {
         reading_->wait();
         settleShorelines();
     }
-    RunHandler(windowTitle(), [&] {
-        MapPainter painter; // its own: the window's keeps what its view needs
-        painter.setShorelines(coasts_, borders_);
-        SaveMapPicture(painter, content_, size, path);
+    // Drawn on a thread of its own from a copy of the map as it stands, so the page and this
+    // window answer keys meanwhile; what went wrong is reported here once it is done.
+    struct Save {
+        MapContent content;
+        std::filesystem::path path;
+        std::filesystem::path logFile;
+        QSize size;
+        std::shared_ptr<const GeoLines> coasts;
+        std::shared_ptr<const GeoLines> borders;
+        std::exception_ptr failure;
+    };
+    auto save = std::make_shared<Save>(
+        Save{content_, path, logFile_(), size, coasts_, borders_, nullptr});
+    saving_.reset(QThread::create([save] {
+        try {
+            MapPainter painter; // its own: the window's keeps what its view needs
+            painter.setShorelines(save->coasts, save->borders);
+            SaveMapPicture(painter, save->content, save->size, save->path, save->logFile);
+        } catch (...) {
+            save->failure = std::current_exception();
+        }
+    }));
+    saveButton_->setEnabled(false);
+    connect(saving_.get(), &QThread::finished, this, [this, save] {
+        saveButton_->setEnabled(true);
+        if (save->failure)
+            RunHandler(windowTitle(), [&] { std::rethrow_exception(save->failure); });
+        Q_EMIT mapSaved();
     });
+    saving_->start(QThread::LowPriority);
 }
 
 } // namespace tessarin

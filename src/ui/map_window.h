@@ -9,6 +9,8 @@
 #include "map_drawing/map_painter.h"
 
 #include <QWidget>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -73,6 +75,12 @@ public:
     // The antenna's heading, where a rotator tells it; none hides the beam.
     void setAntennaHeading(std::optional<double> degrees);
 
+    // Where the log is saved, asked at each save: the map never replaces it (or a recovery
+    // copy), as an export never does.
+    void setLogFile(std::function<std::filesystem::path()> logFile) {
+        logFile_ = std::move(logFile);
+    }
+
     const MapContent& content() const { return content_; }
     MapCanvas& canvas() { return *canvas_; }
     // Coastlines and borders to draw from now on.
@@ -82,8 +90,15 @@ public:
     // they have been drawn or found missing.
     bool shorelinesSettled() const { return shorelinesSettled_; }
 
+    // Whether a picture is being drawn and written.
+    bool saving() const;
+
+Q_SIGNALS:
+    // A save asked for has ended, written or reported.
+    void mapSaved();
+
 public Q_SLOTS:
-    // Asks for a file and writes the map there at the size chosen.
+    // Asks for a file and writes the map there at the size chosen, on a thread of its own.
     void saveMap();
     void fitToLog();
 
@@ -103,11 +118,16 @@ private:
     QSpinBox* saveWidth_ = nullptr;
     QSpinBox* saveHeight_ = nullptr;
     std::unique_ptr<QThread> reading_;
+    std::unique_ptr<QThread> saving_;
+    QWidget* saveButton_ = nullptr;
     std::shared_ptr<Shorelines> read_;
     bool shorelinesSettled_ = false;
     // What the window draws, kept for the saved picture, which is painted afresh.
     std::shared_ptr<const GeoLines> coasts_;
     std::shared_ptr<const GeoLines> borders_;
+    std::function<std::filesystem::path()> logFile_ = [] {
+        return std::filesystem::path("conlog.txt");
+    };
 };
 
 } // namespace tessarin

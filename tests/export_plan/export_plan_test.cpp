@@ -128,7 +128,7 @@ private Q_SLOTS:
     // recovery copies by their name or their first line; anything else may be replaced.
     void whatAnExportMayNeverReplace_data() {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<QByteArray>("content"); // written first unless empty
+        QTest::addColumn<QByteArray>("content"); // written first unless null
         QTest::addColumn<QString>("why");        // empty: it may be replaced
         QTest::newRow("the log") << "conlog.txt" << QByteArray("log") << "is the log itself";
         QTest::newRow("the log before its first save")
@@ -146,6 +146,19 @@ private Q_SLOTS:
             << "is a recovery copy";
         QTest::newRow("an old export") << "LZ1JH.adi" << QByteArray("old") << "";
         QTest::newRow("a new file") << "LZ1JH.log" << QByteArray() << "";
+        // A symbolic link is judged by its own name and by each file it leads to, there yet or
+        // not: "name=target" makes the link, "name>target" a link to a link to the target.
+        QTest::newRow("a link to the log")
+            << "map.png=conlog.txt" << QByteArray("log") << "is the log itself";
+        QTest::newRow("a link to a link to the log")
+            << "map.svg>conlog.txt" << QByteArray("log") << "is the log itself";
+        QTest::newRow("a link to a copy just begun")
+            << "rlink.adi=conlog-recovery.txt" << QByteArray("") << "is a recovery copy"; // empty
+        QTest::newRow("a link from the folder's link to a copy set aside")
+            << "linked/x.adi=../conlog-recovery-20260102-070000.txt" << QByteArray("x")
+            << "is a recovery copy";
+        QTest::newRow("a link to an old export") << "new.adi=LZ1JH.adi" << QByteArray("old") << "";
+        QTest::newRow("a link to a new file") << "new.adi=LZ1JH.log" << QByteArray() << "";
     }
 
     void whatAnExportMayNeverReplace() {
@@ -155,9 +168,23 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const fs::path folder = dir.path().toStdString();
         fs::create_directory_symlink(folder, folder / "linked");
-        const fs::path path = folder / file.toStdString();
-        if (!content.isEmpty())
-            writeBytes(path, content);
+        std::string name = file.toStdString();
+        const std::size_t link = name.find_first_of("=>");
+        fs::path target = folder / name.substr(link == std::string::npos ? 0 : link + 1);
+        name = name.substr(0, link);
+        const fs::path path = folder / name;
+        if (link != std::string::npos) {
+            const fs::path linkTarget = target.lexically_relative(path.parent_path());
+            if (file[int(link)] == '>') {
+                fs::create_symlink(linkTarget, folder / "between");
+                fs::create_symlink("between", path);
+            } else {
+                fs::create_symlink(linkTarget, path);
+            }
+            target = path.parent_path() / linkTarget;
+        }
+        if (!content.isNull())
+            writeBytes(target, content);
         const std::optional<std::string> refused = WhyNeverReplaced(path, folder / "conlog.txt");
         QCOMPARE(refused.has_value(), !why.isEmpty());
         if (refused)

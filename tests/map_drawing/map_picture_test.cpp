@@ -6,6 +6,7 @@
 #include "conlog/conlog_reader.h"
 #include "map/map_content.h"
 #include "map/map_projection.h"
+#include "map_drawing/map_svg_module.h"
 #endif
 
 #include <QFile>
@@ -15,6 +16,10 @@
 #include <QTest>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <filesystem>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tessarin;
 
@@ -212,6 +217,157 @@ private Q_SLOTS:
         QCOMPARE(refused.status, 2);
         QVERIFY2(refused.err.contains(message), qPrintable(refused.err));
         QVERIFY(refused.out.isEmpty());
+    }
+
+    // The picture never replaces the log or a recovery copy, by its name or through a link,
+    // as an export never does; the files stay as they were.
+    void theLogAndItsCopiesAreNeverReplaced_data() {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("linkTo"); // empty: no link
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a link to the log") << "map.png"
+                                           << "conlog.txt"
+                                           << "is the log itself";
+        QTest::newRow("a link to a recovery copy") << "map.svg"
+                                                   << "conlog-recovery.txt"
+                                                   << "is a recovery copy";
+        QTest::newRow("a recovery copy's name") << "conlog-recovery-2.png"
+                                                << ""
+                                                << "is a recovery copy";
+    }
+
+    void theLogAndItsCopiesAreNeverReplaced() {
+        QFETCH(QString, output);
+        QFETCH(QString, linkTo);
+        QFETCH(QString, message);
+        QTemporaryDir here;
+        QVERIFY(QFile::copy(folder_.filePath("conlog.txt"), here.filePath("conlog.txt")));
+        const QByteArray copy("tessarin recovery copy\t2\nheader\t");
+        const QString link = here.filePath(output);
+        for (const QString& name : {QString("conlog-recovery.txt"), output}) {
+            QFile file(here.filePath(name));
+            if (name != output || linkTo.isEmpty())
+                QVERIFY(file.open(QIODevice::WriteOnly) && file.write(copy) == copy.size());
+        }
+        if (!linkTo.isEmpty())
+            QVERIFY(QFile::link(linkTo, link));
+        const auto contents = [&] {
+            QStringList all;
+            for (const QString& name : {QString("conlog.txt"), QString("conlog-recovery.txt")}) {
+                QFile file(here.filePath(name));
+                all << (file.open(QIODevice::ReadOnly) ? file.readAll() : "(gone)");
+            }
+            return all;
+        };
+        const QStringList before = contents();
+        const Run refused = map({"--output", output}, here.path());
+        QCOMPARE(refused.status, 2);
+        QVERIFY2(refused.err.contains(output + " " + message), qPrintable(refused.err));
+        QVERIFY2(refused.err.contains("nothing was written"), qPrintable(refused.err));
+        QCOMPARE(contents(), before);
+    }
+
+    // In a folder the user may not write, a picture is refused rather than written in place
+    // over the old one, which a kill half-way would leave torn; the old picture stays. Root
+    // writes any folder, so as root the user is played by "nobody".
+    void aPictureIsNeverWrittenInPlace() {
+        QTemporaryDir here;
+        const std::filesystem::path folder =
+            std::filesystem::path(here.path().toStdString()) / "ro";
+        std::filesystem::create_directory(folder);
+        QVERIFY(QFile::copy(folder_.filePath("conlog.txt"),
+                            QString::fromStdString((folder / "conlog.txt").string())));
+        const QByteArray old("<svg>the picture of the last contest</svg>");
+        QFile picture(QString::fromStdString((folder / "map.svg").string()));
+        QVERIFY(picture.open(QIODevice::WriteOnly) && picture.write(old) == old.size());
+        picture.close();
+        QString program = TESSARIN_EXPORT_PROGRAM;
+        QStringList arguments{"map", "--output", "map.svg"};
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            QVERIFY(nobody != nullptr);
+            std::filesystem::permissions(here.path().toStdString(),
+                                         std::filesystem::perms::others_exec,
+                                         std::filesystem::perm_options::add);
+            for (const char* name : {"", "conlog.txt", "map.svg"})
+                QCOMPARE(::chown((folder / name).c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+            arguments = QStringList{"--reuid=nobody", "--regid=" + QString::number(nobody->pw_gid),
+                                    "--clear-groups", program} +
+                        arguments;
+            program = "setpriv";
+        }
+        QCOMPARE(::chmod(folder.c_str(), 0555), 0);
+        const Run refused = run(program, arguments, QString::fromStdString(folder.string()));
+        ::chmod(folder.c_str(), 0755);
+        QCOMPARE(refused.status, 2);
+        QVERIFY2(refused.err.contains("cannot write map.svg: Permission denied"),
+                 qPrintable(refused.err));
+        QVERIFY(picture.open(QIODevice::ReadOnly));
+        QCOMPARE(picture.readAll(), old);
+    }
+
+#ifndef TESSARIN_SANITIZE_BUILD // the sanitizers' shadow memory does not start within a limit
+    // A picture the memory left cannot hold is refused in words, where a null image crashed
+    // Qt's painter (400 MB) and a nearly full memory stalled its raster engine (500 MB).
+    void aPictureTooBigForTheMemoryIsRefusedInWords_data() {
+        QTest::addColumn<int>("limitKB");
+        QTest::newRow("no room for the image") << 400000;
+        QTest::newRow("no room to paint it") << 500000;
+    }
+
+    void aPictureTooBigForTheMemoryIsRefusedInWords() {
+        QFETCH(int, limitKB);
+        const Run refused =
+            run("bash",
+                {"-c",
+                 QStringLiteral("ulimit -v %1 && exec \"$0\" map --output big.png --size "
+                                "10000x10000")
+                     .arg(limitKB),
+                 TESSARIN_EXPORT_PROGRAM},
+                folder_.path());
+        QCOMPARE(refused.status, 2);
+        QVERIFY2(
+            refused.err.contains("a picture of 10000x10000 pixels cannot be made: there is not "
+                                 "enough memory for it"),
+            qPrintable(refused.err));
+        QVERIFY(!QFile::exists(folder_.filePath("big.png")));
+    }
+#endif
+
+    // The SVG module is looked for beside the program, then where the install puts it, never
+    // from the working folder (where anyone may plant a library of that name); one that cannot
+    // be loaded is a picture not drawn, in words (exit 2).
+    void theSvgModuleIsFoundBesideTheProgramOnly() {
+        QTemporaryDir here;
+        const std::filesystem::path root = here.path().toStdString();
+        const std::filesystem::path plugins = root / "lib" / "tessarin" / "plugins";
+        std::filesystem::create_directories(plugins);
+        std::filesystem::create_directories(root / "bin");
+        QFile planted(QString::fromStdString((plugins / "tessarin-map-svg.so").string()));
+        QVERIFY(planted.open(QIODevice::WriteOnly) && planted.write("not a library") > 0);
+        planted.close();
+        QCOMPARE(SvgModulePath(root / "bin" / "tessarin"), plugins / "tessarin-map-svg.so");
+
+        // From bin/ of the planted tree, with no program name read.
+        const std::filesystem::path before = std::filesystem::current_path();
+        std::filesystem::current_path(root / "bin");
+        const std::optional<std::filesystem::path> unnamed = SvgModulePath("");
+        const std::optional<std::filesystem::path> relative = SvgModulePath("tessarin");
+        std::filesystem::current_path(before);
+        for (const std::optional<std::filesystem::path>& found : {unnamed, relative}) {
+            QVERIFY(!found || found->is_absolute());
+            QVERIFY(!found ||
+                    !std::filesystem::equivalent(*found, plugins / "tessarin-map-svg.so"));
+        }
+
+        // The program copied into the tree finds the planted file beside it, which is no module.
+        const QString program = here.filePath("bin/tessarin-export");
+        QVERIFY(QFile::copy(TESSARIN_EXPORT_PROGRAM, program));
+        QVERIFY(QFile::copy(folder_.filePath("conlog.txt"), here.filePath("conlog.txt")));
+        const Run refused = run(program, {"map", "--output", "y.svg"}, here.path());
+        QCOMPARE(refused.status, 2);
+        QVERIFY2(refused.err.contains("SVG cannot be written"), qPrintable(refused.err));
+        QVERIFY(!QFile::exists(here.filePath("y.svg")));
     }
 };
 

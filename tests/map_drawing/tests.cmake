@@ -5,3 +5,6 @@ target_compile_definitions(map_picture_test PRIVATE
     TESSARIN_EXPORT_PROGRAM="$<TARGET_FILE:tessarin-export>"
     TESSARIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(map_picture_test tessarin-export)
+if(TESSARIN_SANITIZE)
+    target_compile_definitions(map_picture_test PRIVATE TESSARIN_SANITIZE_BUILD)
+endif()

@@ -29,6 +29,9 @@ Started start(const QString& conf, const QStringList& arguments) {
     const std::string file = (folders.back()->path() + "/tessarin.conf").toStdString();
     std::ofstream(file, std::ios::binary) << conf.toStdString();
     QSettings settings(QString::fromStdString(file), QSettings::IniFormat);
+    UserSettings kept;
+    for (const QString& key : settings.allKeys())
+        kept.values.insert(key, settings.value(key));
     std::vector<std::string> words{"tessarin"};
     for (const QString& argument : arguments)
         words.push_back(argument.toStdString());
@@ -36,7 +39,7 @@ Started start(const QString& conf, const QStringList& arguments) {
     for (const std::string& word : words)
         argv.push_back(word.c_str());
     argv.push_back(nullptr);
-    return {ReadStartOptions(settings, static_cast<int>(words.size()), argv.data()), file};
+    return {ReadStartOptions(kept, file, static_cast<int>(words.size()), argv.data()), file};
 }
 
 QString deviceText(const std::optional<RigOptions>& radio) {
@@ -167,6 +170,18 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(*started.reading.problem),
                  QString::fromStdString("tessarin: " + started.file + ", [options]: ") + why +
                      "\n");
+    }
+    // A settings file the program may not read (another user's, or reached through another
+    // user's link) gives no options at all, and says why, rather than a start on its values.
+    void aRefusedSettingsFileIsTold() {
+        UserSettings refused;
+        refused.values.insert(QStringLiteral("options/rig-model"), QStringLiteral("1"));
+        refused.problem = "/home/lz1jh/.config/tessarin/tessarin.conf belongs to another user";
+        const char* argv[] = {"tessarin", nullptr};
+        const StartReading reading = ReadStartOptions(refused, "tessarin.conf", 1, argv);
+        QVERIFY(!reading.options.radio);
+        QCOMPARE(reading.problem,
+                 std::optional<std::string>("tessarin: " + refused.problem + "\n"));
     }
 };
 

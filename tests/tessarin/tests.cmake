@@ -9,14 +9,14 @@ set_tests_properties(desktop_integration_test PROPERTIES
 # program run with no display at all.
 tessarin_add_test(command_line_test
     SOURCES command_line_test.cpp ${TESSARIN_SOURCE_ROOT}/tessarin/command_line.cpp
-    LIBS Qt6::Core radio keyer program_info wsjtx)
+    LIBS Qt6::Core radio keyer program_info wsjtx user_settings)
 target_compile_definitions(command_line_test PRIVATE
     TESSARIN_EXPECTED_VERSION="${PROJECT_VERSION}")
 # The options kept in tessarin.conf, read with the command line by its rules.
 tessarin_add_test(kept_options_test
     SOURCES kept_options_test.cpp ${TESSARIN_SOURCE_ROOT}/tessarin/kept_options.cpp
             ${TESSARIN_SOURCE_ROOT}/tessarin/command_line.cpp
-    LIBS Qt6::Core radio keyer program_info wsjtx)
+    LIBS Qt6::Core radio keyer program_info wsjtx user_settings)
 add_test(NAME command_line_program
          COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:tessarin> -D VERSION=${PROJECT_VERSION}
                  -D HAMLIB_STAND_IN_DIR=$<TARGET_FILE_DIR:hamlib_stand_in>

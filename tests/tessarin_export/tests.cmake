@@ -31,3 +31,8 @@ if(TESSARIN_NODE AND TESSARIN_NPM)
 else()
     message(STATUS "Node.js or npm not found: the ADIF file is not read by adif-parser-ts")
 endif()
+# What the terminal is given of a name: the rule, the stream, and each command of the program.
+tessarin_add_test(terminal_text_test SOURCES terminal_text_test.cpp LIBS export_commands)
+target_compile_definitions(terminal_text_test PRIVATE
+    TESSARIN_EXPORT_PROGRAM="$<TARGET_FILE:tessarin-export>")
+add_dependencies(terminal_text_test tessarin-export)

@@ -231,6 +231,26 @@ private Q_SLOTS:
         QVERIFY(pages_->leaveWithYes() || QTest::qWaitForWindowActive(&pages_->setup));
     }
 
+    // A name with a line separator, a right-to-left override or NEL stays one line, read in
+    // order, on the page and by screen readers: each such character shown as "?".
+    void aFileNameStaysOneLineInOrder() {
+        const std::filesystem::path named =
+            writeFile("calls\u2028\u202e\u0085.bin", std::string("\x7F"
+                                                                 "ELF\0\0\0\1",
+                                                                 8));
+        pages_ = std::make_unique<ProgramPages>(std::nullopt, KnownStationSources{{}, {named}});
+        QVERIFY(QTest::qWaitFor([this] { return pages_->program.knownStationsRead(); }, 10000));
+        QVERIFY(pages_->begin(kHeader));
+        auto* status = child<QLabel>(pages_->entry, "KnownStationsStatus");
+        const QString told = status->text();
+        QVERIFY2(told.contains("calls???.bin is not a list"), qPrintable(told));
+        for (const QString& text : {told, status->accessibleDescription(), status->toolTip()}) {
+            for (const QChar steering : {QChar(0x2028), QChar(0x202e), QChar(0x0085)})
+                QVERIFY2(!text.contains(steering), qPrintable(text));
+        }
+        QVERIFY(pages_->leaveWithYes() || QTest::qWaitForWindowActive(&pages_->setup));
+    }
+
     // Without a file nothing is read and the row is as it always was: no hint, no fill.
     void withoutFilesNothingChanges() {
         pages_ = std::make_unique<ProgramPages>();

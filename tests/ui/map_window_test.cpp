@@ -7,15 +7,21 @@
 #include "support/page_test_fixture.h"
 #include "ui/map_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,6 +67,11 @@ bool netcdfLoaded() {
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libnetcdf");
 }
 
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void wheel(QWidget* widget, QPointF at, int notches) {
     QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -104,7 +115,8 @@ bool saveThroughTheWindow(MapWindow& map, const QString& path) {
             open->close();
     });
     QTest::mouseClick(map.findChild<QPushButton*>("SaveMap"), Qt::LeftButton);
-    return answered;
+    // The picture is drawn on a thread of its own.
+    return answered && QTest::qWaitFor([&map] { return !map.saving(); }, 60000);
 }
 
 } // namespace
@@ -118,6 +130,7 @@ private Q_SLOTS:
     void saveMapDrawsTheCoastlinesTheWindowShows();
     void theMapOpensBesideThePageAndLeavesItTheKeyboard();
     void aSecondBandIsDrawnInItsOwnColour();
+    void saveMapDrawsWhileThePageAnswersAndNeverReplacesTheCopy();
 };
 
 void MapWindowTest::theMapOpensOnCtrlMAndFollowsTheLog() {
@@ -256,7 +269,8 @@ void MapWindowTest::aDotIsDrawnWhereTheProjectionPutsItAndNamedWhenPointedAt() {
     MapPainter painter;
     for (const char* name : {"map.png", "map.svg"}) {
         const std::filesystem::path path = saved.filePath(name).toStdString();
-        SaveMapPicture(painter, map->content(), QSize(320, 200), path);
+        SaveMapPicture(painter, map->content(), QSize(320, 200), path,
+                       saved.filePath("conlog.txt").toStdString());
         QFile file(QString::fromStdString(path.string()));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray start = file.read(64);
@@ -368,6 +382,98 @@ void MapWindowTest::aSecondBandIsDrawnInItsOwnColour() {
     QVERIFY(colourNear(picture, {18, 52}, 24, secondBand)); // the legend
     QVERIFY2(map->accessibleDescription().contains(" By band: 2m 1, 70cm 1. "),
              qPrintable(map->accessibleDescription()));
+}
+
+// Answers the dialogs Save map… opens as the operator would: the file's name, Yes to replacing
+// it, OK to a report, whose text is kept. Looked for among the windows as well: a dialog opened
+// from a queued call is not always the active modal widget offscreen.
+class SaveDialogs : public QObject {
+public:
+    explicit SaveDialogs(QString fileName) : fileName_(std::move(fileName)) {
+        timer_.setInterval(20);
+        connect(&timer_, &QTimer::timeout, this, &SaveDialogs::answer);
+        timer_.start();
+    }
+    QStringList reports;
+
+private:
+    void answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->isModal() &&
+                (qobject_cast<QMessageBox*>(top) || (!modal && qobject_cast<QFileDialog*>(top))))
+                modal = top;
+        }
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            if (!files->isVisible())
+                return;
+            auto* typed = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (typed == nullptr)
+                return;
+            typed->setText(fileName_);
+            QTest::keyClick(typed, Qt::Key_Return);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+                yes->click();
+            } else {
+                reports << box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        }
+    }
+    QString fileName_;
+    QTimer timer_;
+};
+
+// The picture is drawn on a thread of its own: the entry page takes keys meanwhile. Save map…
+// never replaces the open log's recovery copy, here through a link named as a picture.
+void MapWindowTest::saveMapDrawsWhileThePageAnswersAndNeverReplacesTheCopy() {
+    emptyWorkDir();
+    ProgramPages& pages = *pages_;
+    QVERIFY(pages.begin(kHeader));
+    ENTER(pages, {"144.300", "LZ6Z", {}, "59001", "KN13OL", {}, {}, {}});
+    QLineEdit* station = pages.edit("Edit4");
+    QTest::keyClick(station, Qt::Key_M, Qt::ControlModifier);
+    MapWindow* map = pages.entry.findChild<MapWindow*>();
+    QVERIFY(map && QTest::qWaitForWindowExposed(map));
+    for (QSpinBox* side : map->findChildren<QSpinBox*>())
+        side->setValue(6000);
+    {
+        SaveDialogs dialogs(QDir::current().filePath("big.png"));
+        QSignalSpy saved(map, &MapWindow::mapSaved);
+        QMetaObject::invokeMethod(map, &MapWindow::saveMap, Qt::QueuedConnection);
+        QTRY_VERIFY(map->saving());
+        pages.entry.activateWindow();
+        station->setFocus();
+        QTest::keyClicks(station, "9A4V");
+        QCOMPARE(station->text(), QString("9A4V"));
+        QVERIFY(map->saving());
+        QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 60000);
+        QVERIFY(!map->saving());
+        QVERIFY(dialogs.reports.isEmpty());
+    }
+    QVERIFY2(QFile::exists("big.png"), qPrintable(QDir::current().entryList().join(' ')));
+    QImageReader picture(QStringLiteral("big.png"));
+    QVERIFY2(picture.canRead(), qPrintable(QString::number(QFileInfo("big.png").size())));
+    QCOMPARE(picture.size(), QSize(6000, 6000));
+
+    const QByteArray before = readFile("conlog-recovery.txt");
+    QVERIFY(!before.isEmpty());
+    // A link to a copy's name that is not there yet: no question of replacing it comes first.
+    QVERIFY(QFile::link(QStringLiteral("conlog-recovery-9.txt"), QStringLiteral("map.png")));
+    for (QSpinBox* side : map->findChildren<QSpinBox*>())
+        side->setValue(320);
+    {
+        SaveDialogs dialogs(QDir::current().filePath("map.png"));
+        QSignalSpy saved(map, &MapWindow::mapSaved);
+        QMetaObject::invokeMethod(map, &MapWindow::saveMap, Qt::QueuedConnection);
+        QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 20000);
+        QCOMPARE(dialogs.reports.size(), 1);
+        QVERIFY2(dialogs.reports[0].contains("is a recovery copy"), qPrintable(dialogs.reports[0]));
+    }
+    QCOMPARE(readFile("conlog-recovery.txt"), before);
+    QVERIFY(!QFile::exists(QStringLiteral("conlog-recovery-9.txt")));
+    QVERIFY(pages.leaveWithYes());
 }
 
 QTEST_MAIN(MapWindowTest)

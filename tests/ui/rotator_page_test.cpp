@@ -13,6 +13,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +49,78 @@ public:
         const double value = answer->split('\n').value(0).trimmed().toDouble(&read);
         return read ? std::optional<double>(value) : std::nullopt;
     }
+};
+
+// A rotctld that answers what it is given: its range in the state it tells, then the same
+// heading line to every reading, as a rotator with a broken controller or firmware might. One
+// client at a time, on a thread of its own, on the loopback at a port the system picks.
+class AnsweringRotctld {
+public:
+    AnsweringRotctld(QByteArray minAz, QByteArray maxAz, QByteArray heading)
+        : minAz_(std::move(minAz)), maxAz_(std::move(maxAz)), heading_(std::move(heading)) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(listener_, 4) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+        serving_ = std::thread([this] { serve(); });
+    }
+    ~AnsweringRotctld() {
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        if (serving_.joinable())
+            serving_.join();
+    }
+    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
+
+private:
+    void serve() {
+        for (;;) {
+            const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                return;
+            converse(client);
+            ::close(client);
+        }
+    }
+    void converse(int client) {
+        QByteArray pending;
+        char buffer[4096];
+        for (;;) {
+            pollfd both[] = {{client, POLLIN, 0}, {listener_, POLLIN, 0}};
+            if (::poll(both, 2, 100) < 0 || (both[1].revents & (POLLERR | POLLHUP | POLLNVAL)))
+                return;
+            if (!(both[0].revents & (POLLIN | POLLHUP)))
+                continue;
+            const ssize_t got = ::read(client, buffer, sizeof buffer);
+            if (got <= 0)
+                return;
+            pending.append(buffer, got);
+            for (qsizetype end; (end = pending.indexOf('\n')) >= 0;) {
+                const QByteArray line = pending.left(end).trimmed();
+                pending.remove(0, end + 1);
+                const QByteArray answer =
+                    line == "\\dump_state"
+                        ? "1\n1\nmin_az=" + minAz_ + "\nmax_az=" + maxAz_ +
+                              "\nmin_el=0.000000\nmax_el=90.000000\nsouth_zero=0\n"
+                              "rot_type=AzEl\ndone\n"
+                    : line == "p" ? heading_ + "\n0.00\n"
+                                  : QByteArray("RPRT 0\n");
+                if (::send(client, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL) < 0)
+                    return;
+            }
+        }
+    }
+
+    QByteArray minAz_, maxAz_, heading_;
+    int listener_ = -1;
+    quint16 port_ = 0;
+    std::thread serving_;
 };
 
 } // namespace
@@ -220,6 +297,52 @@ private Q_SLOTS:
                  qPrintable(QString::number(heartbeat.longestBlockMs())));
         rotator_->resume();
         QTRY_COMPARE_WITH_TIMEOUT(antenna().text(), QStringLiteral("antenna 0°"), kNoticeMs);
+    }
+
+    // An answer that is no heading within the rotator's range is not shown as one, nor is a
+    // range the rotator gives wrong made into a whole turn.
+    void whatIsNoHeadingIsNotShownAsOne_data() {
+        QTest::addColumn<QByteArray>("minAz");
+        QTest::addColumn<QByteArray>("maxAz");
+        QTest::addColumn<QByteArray>("heading");
+        QTest::addColumn<QString>("shown");
+        const QString unread = QStringLiteral("the rotator's answer could not be read");
+        QTest::newRow("a heading") << QByteArray("0") << QByteArray("360") << QByteArray("127.5")
+                                   << QStringLiteral("antenna 128°");
+        QTest::newRow("nan") << QByteArray("0") << QByteArray("360") << QByteArray("nan") << unread;
+        QTest::newRow("inf") << QByteArray("0") << QByteArray("360") << QByteArray("inf") << unread;
+        QTest::newRow("-1e308") << QByteArray("0") << QByteArray("360") << QByteArray("-1e308")
+                                << unread;
+        QTest::newRow("1e9") << QByteArray("0") << QByteArray("360") << QByteArray("1e9") << unread;
+        QTest::newRow("10,000 digits")
+            << QByteArray("0") << QByteArray("360") << QByteArray(10000, '9') << unread;
+        QTest::newRow("past the range's end")
+            << QByteArray("-180") << QByteArray("180") << QByteArray("270") << unread;
+        QTest::newRow("a range that ends before it begins")
+            << QByteArray("200") << QByteArray("100") << QByteArray("150")
+            << QStringLiteral("the rotator's own range is wrong: 200° to 100°");
+        QTest::newRow("a range of nothing")
+            << QByteArray("0") << QByteArray("0") << QByteArray("0")
+            << QStringLiteral("the rotator's own range is wrong: 0° to 0°");
+    }
+
+    void whatIsNoHeadingIsNotShownAsOne() {
+        QFETCH(QByteArray, minAz);
+        QFETCH(QByteArray, maxAz);
+        QFETCH(QByteArray, heading);
+        QFETCH(QString, shown);
+        AnsweringRotctld rotctld(minAz, maxAz, heading);
+        pages_ = std::make_unique<ProgramPages>(
+            std::nullopt, tessarin::KnownStationSources{},
+            tessarin::RotatorOptions{2, rotctld.address().toStdString(), {}});
+        QVERIFY(pages_->begin({"CONTEST", "E71W", "", "", "", "", "", kOwnLocator}));
+        QTRY_COMPARE_WITH_TIMEOUT(antenna().text(), shown, kNoticeMs);
+        if (shown.startsWith("antenna"))
+            return;
+        // The turn key says the same, and sends nothing.
+        QTest::mouseClick(square(), Qt::LeftButton);
+        pressTurnKey();
+        QCOMPARE(antenna().text(), shown);
     }
 
     void restartedRotatorIsFoundAgain() {

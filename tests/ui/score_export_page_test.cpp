@@ -13,7 +13,10 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QListView>
+#include <QListWidget>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -145,6 +148,7 @@ private Q_SLOTS:
     void aContactAcrossTheClockChangeExportsAtItsTrueTime();
     void aFileThereAlreadyIsReplacedOnlyAfterYes();
     void theDialogListsTheChecksProblemsAndWritesAnyway();
+    void stationDetailsNotKeptAreToldOnce();
     void theProblemsFollowEachKeyInThePeriod();
     void escapeWritesNothingAndAFailureIsReported();
     void contactsWithAWarningAreNamedBeforeAndAfter();
@@ -496,6 +500,57 @@ void ScoreExportPageTest::theDialogListsTheChecksProblemsAndWritesAnyway() {
     QVERIFY2(faultyRun.texts[1].endsWith("\n\nLeft in the log: 1 problem the check found."),
              qPrintable(faultyRun.texts[1]));
     QVERIFY(QFile::exists(QStringLiteral("LZ1JH_144MHz.edi")));
+    QVERIFY(pages.leaveWithYes());
+}
+
+// With tessarin.conf not writable, the export is written and its message says, once a run,
+// that the station details typed are not kept; the file stays as it was.
+void ScoreExportPageTest::stationDetailsNotKeptAreToldOnce() {
+    const QString conf =
+        QSettings(QStringLiteral("tessarin"), QStringLiteral("tessarin")).fileName();
+    QVERIFY(conf.startsWith(settingsDir_.path()));
+    QDir().mkpath(QFileInfo(conf).path());
+    QFile::remove(conf);
+    const QByteArray kept("[edi-station]\nMOpe1=LZ2AB\n");
+    {
+        QFile file(conf);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kept) == kept.size());
+    }
+    QVERIFY(QFile::setPermissions(conf, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    emptyWorkDir();
+    ProgramPages& pages = *pages_;
+    QVERIFY(pages.begin(kHeader));
+    ENTER(pages, {"144.300", "UT5DV", {}, "59001", "KN18DO", {}, {}, {}});
+    const auto typeOperators = [](const QString& operators) {
+        return [operators](QWidget* dialog) {
+            for (QLineEdit* field : dialog->findChildren<QLineEdit*>()) {
+                if (field->accessibleName() != QStringLiteral("Other operators (MOpe1)"))
+                    continue;
+                field->setFocus();
+                field->selectAll();
+                typeText(field, operators);
+            }
+        };
+    };
+    QStringList told;
+    for (const QString& operators : {QStringLiteral("LZ3CD"), QStringLiteral("LZ4EF")}) {
+        QFile::remove(QStringLiteral("LZ1JH_144MHz.edi"));
+        const Dialogs run = answerEach(typeOperators(operators), [&pages] {
+            QVERIFY(QTest::qWaitForWindowActive(&pages.entry));
+            QTest::keyClick(pages.edit("Edit4"), Qt::Key_E, Qt::ControlModifier);
+        });
+        QVERIFY(readFile("LZ1JH_144MHz.edi").contains("\r\nMOpe1=" + operators.toUtf8() + "\r\n"));
+        told << run.texts.value(1);
+    }
+    QVERIFY2(
+        told[0].startsWith("Written: ") &&
+            told[0].contains("\n\nThe EDI station details are not kept for the next export: ") &&
+            told[0].endsWith("tessarin.conf cannot be written (File access denied.)"),
+        qPrintable(told[0]));
+    QVERIFY2(!told[1].contains("not kept"), qPrintable(told[1]));
+    QFile file(conf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), kept);
     QVERIFY(pages.leaveWithYes());
 }
 
