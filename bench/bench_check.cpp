@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,12 +85,29 @@ std::string checkText(const std::string& text, const TimeReading& reading) {
     return printed.append(CheckSummary(check)).append("\n");
 }
 
-// What `tessarin-export edi` does between reading the file and writing.
+// What `tessarin-export edi` does between reading the file and writing: each contact stamped
+// and prepared as its line is read.
+class PreparedAsRead : public ContactsAsRead {
+public:
+    explicit PreparedAsRead(const TimeReading& reading) : reading_(reading) {}
+    void header(EntrantHeader header, std::size_t contactLines) override {
+        preparation_.emplace(header, reading_, contactLines);
+    }
+    void contact(Contact contact) override {
+        preparation_->add("line " + std::to_string(LineOfContact(index_++)), contact);
+    }
+    PreparedLog finish() { return preparation_->finish(); }
+
+private:
+    const TimeReading& reading_;
+    std::optional<ExportPreparation> preparation_;
+    std::size_t index_ = 0;
+};
+
 std::vector<EdiFile> ediFiles(const std::string& text, const TimeReading& reading) {
-    const ReadBackLog log = ReadLogFileText(text);
-    const std::vector<LoggedContact> contacts = LoggedContactsOf(
-        log.contacts, reading, [](std::size_t index) { return "line " + std::to_string(index); });
-    return EdiFiles(PrepareExport(log.header, contacts));
+    PreparedAsRead prepared(reading);
+    ReadLogFileText(text, prepared);
+    return EdiFiles(prepared.finish());
 }
 
 void BM_Check(benchmark::State& state) {

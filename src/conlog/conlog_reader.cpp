@@ -254,15 +254,15 @@ private:
     std::vector<UnreadLine>* unread_;
 };
 
-ReadBackLog readLog(std::string_view text, const LineFaults& faults) {
+void readLog(std::string_view text, const LineFaults& faults, ContactsAsRead& take) {
     const std::vector<std::string_view> lines = linesOf(text);
     if (lines.size() < kHeaderLines)
         throw LogReadError(lines.size() + 1, {},
                            "the file ends within the eight header lines; it is not a log file "
                            "of the program");
-    ReadBackLog log;
+    EntrantHeader header;
     for (std::size_t i = 0; i < kHeaderLines; ++i)
-        log.header.values[i] = lines[i];
+        header.values[i] = lines[i];
     if (lines.size() > kHeaderLines && !lines[kHeaderLines].empty())
         faults.fault(LogReadError(kHeaderLines + 1, {},
                                   "should be empty after the eight header lines, but holds " +
@@ -283,30 +283,51 @@ ReadBackLog readLog(std::string_view text, const LineFaults& faults) {
     }
     if (!after.empty() && !faults.readsAround())
         throw after.front().error;
-    log.contacts.reserve(end - kHeaderLines - 1);
-    // Each contact keeps the serial of its line; a line set aside leaves its band's sequence
-    // as it was.
+    take.header(std::move(header), end - kHeaderLines - 1);
+    // Each contact keeps the serial of its line; a line set aside keeps its place and leaves its
+    // band's sequence as it was.
     SerialSequence serials;
+    std::size_t taken = 0;
     for (std::size_t i = kHeaderLines + 1; i < end; ++i) {
         try {
-            log.contacts.push_back(contactOf(lines[i], i + 1, serials));
+            take.contact(contactOf(lines[i], i + 1, serials));
+            ++taken;
         } catch (const LogReadError& error) {
-            faults.fault(error, log.contacts.size());
+            faults.fault(error, taken);
         }
     }
     for (UnreadLine& line : after)
-        faults.fault(line.error, log.contacts.size());
-    return log;
+        faults.fault(line.error, taken);
 }
+
+// The contacts kept as they are read, for the readers that return the whole log.
+class KeptContacts : public ContactsAsRead {
+public:
+    void header(EntrantHeader header, std::size_t contactLines) override {
+        log.header = std::move(header);
+        log.contacts.reserve(contactLines);
+    }
+    void contact(Contact contact) override { log.contacts.push_back(std::move(contact)); }
+
+    ReadBackLog log;
+};
 
 } // namespace
 
 ReadBackLog ReadLogFileText(std::string_view text) {
-    return readLog(text, LineFaults(nullptr));
+    KeptContacts kept;
+    readLog(text, LineFaults(nullptr), kept);
+    return std::move(kept.log);
+}
+
+void ReadLogFileText(std::string_view text, ContactsAsRead& take) {
+    readLog(text, LineFaults(nullptr), take);
 }
 
 ReadBackLog ReadLogFileTextAround(std::string_view text, std::vector<UnreadLine>& unread) {
-    return readLog(text, LineFaults(&unread));
+    KeptContacts kept;
+    readLog(text, LineFaults(&unread), kept);
+    return std::move(kept.log);
 }
 
 } // namespace tessarin

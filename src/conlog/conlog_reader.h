@@ -44,6 +44,22 @@ std::size_t LineOfContact(std::size_t index);
 // SerialSequence), or a station that cannot be told from its report.
 ReadBackLog ReadLogFileText(std::string_view text);
 
+// What takes a log as it is read, one contact at a time.
+class ContactsAsRead {
+public:
+    virtual ~ContactsAsRead() = default;
+    // Once, before the first contact: the header, and how many contact lines follow it.
+    virtual void header(EntrantHeader header, std::size_t contactLines) = 0;
+    // The next contact, in the file's order: contact k (from 1) has serial SerialText(k).
+    virtual void contact(Contact contact) = 0;
+};
+
+// Reads the whole text as ReadLogFileText does, with the same faults thrown at the same line,
+// but hands each contact to `take` as soon as its line is read and keeps none: for a reader
+// that makes something else of the contacts, so that a large log is not held as read as well.
+// The contacts above a line that cannot be read have been taken when it throws.
+void ReadLogFileText(std::string_view text, ContactsAsRead& take);
+
 // A line of the file that could not be read back, and how many contacts stand above it.
 struct UnreadLine {
     LogReadError error;

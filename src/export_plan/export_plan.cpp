@@ -28,10 +28,6 @@ ProgramStamp ThisProgramStampAt(std::int64_t utcSeconds) {
     return ProgramStampAt(std::string(kProgramName), kProgramVersion, utcSeconds);
 }
 
-std::string ContactPlace(std::size_t index) {
-    return "contact " + SerialText(index + 1);
-}
-
 ExportPlan PlanExport(PreparedLog prepared, ContestFormat format, const ProgramStamp& program) {
     if (format == ContestFormat::Edi && prepared.contacts.empty())
         throw ExportError({}, "the log holds no contact, and an EDI file is one band's contacts");
@@ -44,9 +40,10 @@ ExportPlan PlanExport(PreparedLog prepared, ContestFormat format, const ProgramS
 PreparedLog PrepareOpenLog(const OpenLog& log, const TimeReading& reading) {
     // Named by the serial each keeps: struck-out contacts leave gaps between them.
     const std::vector<Contact>& contacts = log.contacts().contacts();
-    return PrepareExport(log.header(), LoggedContactsOf(contacts, reading, [&](std::size_t index) {
-                             return "contact " + contacts[index].serial;
-                         }));
+    ExportPreparation preparation(log.header(), reading, contacts.size());
+    for (const Contact& contact : contacts)
+        preparation.add("contact " + contact.serial, contact);
+    return preparation.finish();
 }
 
 ExportPlan PlanExport(const OpenLog& log, ContestFormat format, const TimeReading& reading,

@@ -28,16 +28,14 @@ struct ExportPlan {
 // This program's stamp on the files it makes at `utcSeconds`.
 ProgramStamp ThisProgramStampAt(std::int64_t utcSeconds);
 
-// How messages name contact `index` (from 0) of the open log: "contact 012", by its serial.
-std::string ContactPlace(std::size_t index);
-
 // The files of a prepared log. Throws ExportError for what cannot be exported (a log without
 // contacts for EDI, a contact the format cannot carry).
 ExportPlan PlanExport(PreparedLog prepared, ContestFormat format, const ProgramStamp& program);
-// The open log after the shared rules, its contacts named by ContactPlace, for any format.
+// The open log after the shared rules, each contact named by its serial ("contact 012"), for
+// any format.
 // Throws ExportError for a stamp that cannot be read.
 PreparedLog PrepareOpenLog(const OpenLog& log, const TimeReading& reading);
-// The same for the open log, its contacts named by ContactPlace; also throws ExportError for a
+// The same for the open log, its contacts named by their serials; also throws ExportError for a
 // stamp that cannot be read or an EDI file without a valid own locator.
 ExportPlan PlanExport(const OpenLog& log, ContestFormat format, const TimeReading& reading,
                       const ProgramStamp& program, const EdiStation& station = {});

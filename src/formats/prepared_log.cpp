@@ -93,13 +93,12 @@ BandScore& bandScoreFor(PreparedLog& log, const Band* band, std::string_view own
     return log.bands.back();
 }
 
-ExportContact exportContact(const LoggedContact& logged, const FrequencyReading& frequency,
-                            SevenBitFields& plain, std::vector<ExportWarning>& warnings) {
-    const Contact& values = logged.values;
-    const std::string& place = logged.place;
+ExportContact exportContact(const std::string& place, const UtcMinute& utc, const Contact& values,
+                            const FrequencyReading& frequency, SevenBitFields& plain,
+                            std::vector<ExportWarning>& warnings) {
     ExportContact contact;
     contact.place = place;
-    contact.utc = logged.utc;
+    contact.utc = utc;
 
     contact.band = frequency.band;
     contact.mhz = frequency.mhzText;
@@ -179,41 +178,16 @@ long long PreparedLog::points() const {
 }
 
 PreparedLog PrepareExport(const EntrantHeader& header, std::span<const LoggedContact> contacts) {
-    PreparedLog log;
-    SevenBitFields plain(log.warnings);
-    log.header = exportHeader(header, plain);
-    if (!log.header.locatorValid)
-        log.warnings.push_back(
-            {{{}, EntrantHeader::kGridSquareSent, {}},
-             QuotedValue(log.header.locator) + " is not a locator: every contact scores 0 points"});
-    log.contacts.reserve(contacts.size());
-    BandDuplicates duplicates;
-    duplicates.reserve(contacts.size());
-    for (const LoggedContact& logged : contacts) {
-        // A contact on no band has no place in a file: the files go out without it and the
-        // warning names it, where one mistyped FREQ used to hold back the whole log.
-        const FrequencyReading frequency = ReadFrequency(logged.values.frequency);
-        if (!frequency.band) {
-            log.warnings.push_back({{logged.place, {}, "FREQ"},
-                                    QuotedValue(logged.values.frequency) + " is " +
-                                        frequency.problem +
-                                        ": the contact is left out of the files"});
-            continue;
-        }
-        ExportContact contact = exportContact(logged, frequency, plain, log.warnings);
-        BandScore& band = bandScoreFor(log, contact.band, log.header.locator);
-        contact.duplicateOf = duplicates.add(contact.band, contact.call, contact.sentNumber);
-        contact.score = contact.duplicateOf ? band.score.addDuplicate(contact.call, contact.locator)
-                                            : band.score.add(contact.call, contact.locator);
-        band.lastContact = log.contacts.size();
-        if (contact.score.locatorValid)
-            contact.locator = LocatorText(contact.locator);
-        else
-            log.warnings.push_back({{contact.place, {}, "SQUARE"},
-                                    QuotedValue(contact.locator) + " is not a locator: 0 points"});
-        log.contacts.push_back(std::move(contact));
-    }
-    return log;
+    ExportPreparation preparation(header, {}, contacts.size());
+    for (const LoggedContact& logged : contacts)
+        preparation.add(logged.place, logged.utc, logged.values);
+    return preparation.finish();
+}
+
+StampReading LoggedInstant(const Contact& contact, const TimeReading& reading) {
+    if (contact.utcSeconds)
+        return {UtcMinuteOfSeconds(*contact.utcSeconds), {}, {}};
+    return ReadStamp(contact.date, contact.time, reading);
 }
 
 std::vector<LoggedContact>
@@ -222,18 +196,90 @@ LoggedContactsOf(std::span<const Contact> contacts, const TimeReading& reading,
     std::vector<LoggedContact> logged;
     logged.reserve(contacts.size());
     for (std::size_t i = 0; i < contacts.size(); ++i) {
-        const Contact& contact = contacts[i];
         std::string place = placeOf(i);
-        if (contact.utcSeconds) {
-            logged.push_back({std::move(place), UtcMinuteOfSeconds(*contact.utcSeconds), contact});
-            continue;
-        }
-        const StampReading stamp = ReadStamp(contact.date, contact.time, reading);
+        const StampReading stamp = LoggedInstant(contacts[i], reading);
         if (!stamp.utc)
             throw ExportError({place, std::nullopt, stamp.field}, stamp.problem);
-        logged.push_back({std::move(place), *stamp.utc, contact});
+        logged.push_back({std::move(place), *stamp.utc, contacts[i]});
     }
     return logged;
+}
+
+ExportPreparation::ExportPreparation(const EntrantHeader& header, const TimeReading& reading,
+                                     std::size_t contacts)
+    : reading_(reading) {
+    SevenBitFields plain(log_.warnings);
+    try {
+        log_.header = exportHeader(header, plain);
+    } catch (const ExportError& fault) {
+        refuse(fault_, fault);
+        return;
+    }
+    if (!log_.header.locatorValid)
+        log_.warnings.push_back({{{}, EntrantHeader::kGridSquareSent, {}},
+                                 QuotedValue(log_.header.locator) +
+                                     " is not a locator: every contact scores 0 points"});
+    log_.contacts.reserve(contacts);
+    duplicates_.reserve(contacts);
+}
+
+void ExportPreparation::refuse(std::optional<ExportError>& kept, const ExportError& fault) {
+    if (!kept)
+        kept = fault;
+    // What was prepared goes out with nothing: let it go now, not when the whole log is read.
+    std::vector<ExportContact>().swap(log_.contacts);
+    duplicates_ = BandDuplicates();
+}
+
+void ExportPreparation::add(std::string place, const Contact& contact) {
+    const StampReading stamp = LoggedInstant(contact, reading_);
+    if (!stamp.utc) {
+        refuse(stampFault_,
+               ExportError({std::move(place), std::nullopt, stamp.field}, stamp.problem));
+        return;
+    }
+    add(std::move(place), *stamp.utc, contact);
+}
+
+void ExportPreparation::add(std::string place, const UtcMinute& utc, const Contact& values) {
+    if (stampFault_ || fault_)
+        return;
+    // A contact on no band has no place in a file: the files go out without it and the
+    // warning names it, where one mistyped FREQ used to hold back the whole log.
+    const FrequencyReading frequency = ReadFrequency(values.frequency);
+    if (!frequency.band) {
+        log_.warnings.push_back({{std::move(place), {}, "FREQ"},
+                                 QuotedValue(values.frequency) + " is " + frequency.problem +
+                                     ": the contact is left out of the files"});
+        return;
+    }
+    SevenBitFields plain(log_.warnings);
+    ExportContact contact;
+    try {
+        contact = exportContact(place, utc, values, frequency, plain, log_.warnings);
+    } catch (const ExportError& fault) {
+        refuse(fault_, fault);
+        return;
+    }
+    BandScore& band = bandScoreFor(log_, contact.band, log_.header.locator);
+    contact.duplicateOf = duplicates_.add(contact.band, contact.call, contact.sentNumber);
+    contact.score = contact.duplicateOf ? band.score.addDuplicate(contact.call, contact.locator)
+                                        : band.score.add(contact.call, contact.locator);
+    band.lastContact = log_.contacts.size();
+    if (contact.score.locatorValid)
+        contact.locator = LocatorText(contact.locator);
+    else
+        log_.warnings.push_back({{contact.place, {}, "SQUARE"},
+                                 QuotedValue(contact.locator) + " is not a locator: 0 points"});
+    log_.contacts.push_back(std::move(contact));
+}
+
+PreparedLog ExportPreparation::finish() {
+    if (stampFault_)
+        throw *stampFault_;
+    if (fault_)
+        throw *fault_;
+    return std::move(log_);
 }
 
 } // namespace tessarin

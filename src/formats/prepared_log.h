@@ -71,6 +71,11 @@ std::vector<LoggedContact> LoggedContactsOf(std::span<const Contact> contacts,
                                             const TimeReading& reading,
                                             const std::function<std::string(std::size_t)>& placeOf);
 
+// The instant contact `contact` was made in UTC, as LoggedContactsOf takes it: the stamped
+// instant where it kept one, else its date and time read by `reading`; the field and why where
+// they cannot be read. Nothing is copied: for a caller that reads a large log's instants alone.
+StampReading LoggedInstant(const Contact& contact, const TimeReading& reading);
+
 // One contact after the shared rules: band, received exchange split, mode, distance and
 // points, text in 7-bit ASCII.
 struct ExportContact {
@@ -150,5 +155,34 @@ std::string ReportsTellNoMode(std::string_view sent, std::string_view received);
 // that would split a field; a SQUARE that is not a locator, a report or square that would split a
 // field, text that is not 7-bit and reports that tell no mode are warnings.
 PreparedLog PrepareExport(const EntrantHeader& header, std::span<const LoggedContact> contacts);
+
+// LoggedContactsOf and then PrepareExport, one contact at a time in the log's order, for a log
+// read or walked a contact at a time: only the prepared contacts are held, never the stamped
+// ones beside them. The outcome is the same, warnings and all, and so is the fault thrown when
+// there are several: the first stamp that cannot be read, else the header's, else the first
+// contact's that PrepareExport refuses. Once one is known, the rest is only stamped.
+class ExportPreparation {
+public:
+    // `contacts`: how many are to come, so that the prepared ones are made room for once.
+    ExportPreparation(const EntrantHeader& header, const TimeReading& reading,
+                      std::size_t contacts);
+
+    // The next contact, named `place` in messages, its instant read by LoggedInstant.
+    void add(std::string place, const Contact& contact);
+    // The next contact at an instant already read.
+    void add(std::string place, const UtcMinute& utc, const Contact& contact);
+
+    // The prepared log, or the fault (see above). Once.
+    PreparedLog finish();
+
+private:
+    void refuse(std::optional<ExportError>& kept, const ExportError& fault);
+
+    TimeReading reading_;
+    PreparedLog log_;
+    BandDuplicates duplicates_;
+    std::optional<ExportError> stampFault_;
+    std::optional<ExportError> fault_;
+};
 
 } // namespace tessarin

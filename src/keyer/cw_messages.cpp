@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "keyer/cw_messages.h"
 
+#include "core/text_pieces.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -21,23 +23,12 @@ bool IsAsciiLetterOrDigit(char character) {
     return (character >= 'A' && character <= 'Z') || (character >= '0' && character <= '9');
 }
 
-// Characters as the operator counts them: a UTF-8 sequence is one.
-std::size_t CharacterCount(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
-        return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-    }));
-}
-
 // The whole UTF-8 character that starts at `at`, for naming it in a refusal.
 std::string_view CharacterAt(std::string_view text, std::size_t at) {
     std::size_t end = at + 1;
     while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
         ++end;
     return text.substr(at, end - at);
-}
-
-std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
 }
 
 // The macro's value, or nothing when `name` is no macro; "{mycall}" is "{MYCALL}", as the text
@@ -120,13 +111,13 @@ std::optional<std::string> CwMessageProblem(std::string_view message) {
                        std::to_string(CharacterCount(message.substr(0, at)) + 1) + " has no '}'";
             const std::string_view name = message.substr(at + 1, end - at - 1);
             if (!MacroValue(name, {}, false))
-                return Quoted(message.substr(at, end - at + 1)) +
+                return QuotedValue(message.substr(at, end - at + 1)) +
                        " is no macro; the macros are {MYCALL} {MYLOC} {CALL} {RPT} {NR} {LOC}";
             at = end;
             continue;
         }
         if (!IsMorseCharacter(Upper(character)))
-            return Quoted(CharacterAt(message, at)) + " cannot be sent in Morse; only " +
+            return QuotedValue(CharacterAt(message, at)) + " cannot be sent in Morse; only " +
                    std::string(kMorseSetWords);
     }
     if (const std::size_t length = CharacterCount(message); length > kLongestCwMessage)

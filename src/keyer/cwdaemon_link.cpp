@@ -46,7 +46,8 @@ public:
     std::optional<std::string> start(const std::string& text, int wpm) override {
         if (auto problem = connectOnce())
             return problem;
-        tag_ = "t" + std::to_string(++tags_);
+        tag_ = std::to_string(++tags_);
+        tag_.insert(tag_.begin(), 't');
         const std::vector<std::string> datagrams = CwdaemonTextDatagrams(text);
         if (auto problem = write(CwdaemonSpeedRequest(wpm)))
             return problem;

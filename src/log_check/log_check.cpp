@@ -135,36 +135,9 @@ void checkHeader(ProblemList& list, const EntrantHeader& header) {
     }
 }
 
-// A contact's instant in UTC, or the field that stops the export from reading it and why.
-struct Instant {
-    std::optional<UtcMinute> utc;
-    std::string field;
-    std::string problem;
-};
-
-// The instants as the export takes them: all at once, as the export does, and one by one
-// only when one of them cannot be read, so that each such contact is named.
-std::vector<Instant> instantsOf(std::span<const Contact> contacts, const TimeReading& reading) {
-    const auto noPlace = [](std::size_t) { return std::string(); };
-    std::vector<Instant> instants;
-    instants.reserve(contacts.size());
-    try {
-        for (const LoggedContact& logged : LoggedContactsOf(contacts, reading, noPlace))
-            instants.push_back({logged.utc, {}, {}});
-        return instants;
-    } catch (const ExportError&) {
-        instants.clear();
-    }
-    for (const Contact& contact : contacts) {
-        try {
-            instants.push_back(
-                {LoggedContactsOf(std::span(&contact, 1), reading, noPlace).front().utc, {}, {}});
-        } catch (const ExportError& error) {
-            instants.push_back({std::nullopt, error.place().field, error.why()});
-        }
-    }
-    return instants;
-}
+// A contact's instant in UTC, or the field that stops the export from reading it and why: read
+// one contact at a time, so that the check holds no stamped copy of the log beside it.
+using Instant = StampReading;
 
 struct PreviousInstant {
     UtcMinute utc;
@@ -265,10 +238,9 @@ LogCheck CheckLog(const EntrantHeader& header, std::span<const Contact> contacts
     check.contacts = contacts.size();
     ProblemList list(check.problems);
     checkHeader(list, header);
-    const std::vector<Instant> instants = instantsOf(contacts, reading);
     ContactChecker checker(list, period);
     for (std::size_t i = 0; i < contacts.size(); ++i)
-        checker.check(contacts[i], i, instants[i]);
+        checker.check(contacts[i], i, LoggedInstant(contacts[i], reading));
     return check;
 }
 
@@ -341,18 +313,6 @@ std::string PeriodEndText(const UtcMinute& minute) {
 
 namespace {
 
-// The UTC minute a contact was logged in, if its stamp can be read.
-std::optional<UtcMinute> loggedAt(const Contact& contact, const TimeReading& reading) {
-    try {
-        const Contact one[] = {contact};
-        return LoggedContactsOf(one, reading, [](std::size_t) { return std::string(); })
-            .front()
-            .utc;
-    } catch (const ExportError&) {
-        return std::nullopt;
-    }
-}
-
 CivilDate nextDay(CivilDate date) {
     ++date.day;
     if (!IsRealDate(date)) {
@@ -380,18 +340,10 @@ ContestPeriod OfferedPeriod(const EntrantHeader& header, std::span<const Contact
         if (!latest || *latest < at)
             latest = at;
     };
-    // All at once, as the export reads them; one by one only when a stamp cannot be read.
-    try {
-        for (const LoggedContact& logged :
-             LoggedContactsOf(contacts, reading, [](std::size_t) { return std::string(); }))
-            take(logged.utc);
-    } catch (const ExportError&) {
-        earliest.reset();
-        latest.reset();
-        for (const Contact& contact : contacts) {
-            if (const std::optional<UtcMinute> at = loggedAt(contact, reading))
-                take(*at);
-        }
+    // Read as the export reads them; a stamp that cannot be read bounds nothing.
+    for (const Contact& contact : contacts) {
+        if (const std::optional<UtcMinute> at = LoggedInstant(contact, reading).utc)
+            take(*at);
     }
     ContestPeriod period;
     if (!earliest)

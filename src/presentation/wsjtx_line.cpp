@@ -18,16 +18,24 @@ std::string WsjtxLineDetails(const WsjtxLineState& state) {
     if (state.problem)
         return WsjtxLineText(state) + ". Contacts made in WSJT-X are not logged here.";
     std::string details = "Listening for WSJT-X on " + state.address + ". ";
-    details += state.heard ? "WSJT-X " + state.version + " is heard." : "WSJT-X is not heard.";
+    if (state.heard) {
+        details += "WSJT-X ";
+        details += state.version;
+        details += " is heard.";
+    } else {
+        details += "WSJT-X is not heard.";
+    }
     if (!state.lastContact.empty())
         details += " Last contact from WSJT-X: " + state.lastContact +
                    (state.lastContact.find("(sent ") != std::string::npos
                         ? ", where WSJT-X sent another serial than the log gave."
                         : ".");
-    if (state.ignored > 0)
-        details += " " + std::to_string(state.ignored) +
-                   (state.ignored == 1 ? " datagram" : " datagrams") +
-                   " ignored, not WSJT-X messages.";
+    if (state.ignored > 0) {
+        details += ' ';
+        details += std::to_string(state.ignored);
+        details += state.ignored == 1 ? " datagram" : " datagrams";
+        details += " ignored, not WSJT-X messages.";
+    }
     return details;
 }
 

@@ -74,7 +74,9 @@ fs::path KeepEarlierLog(const fs::path& path) {
     const std::string stem = file.stem().string() + localStamp(status.st_mtime);
     const std::string extension = file.extension().string();
     for (int number = 1; number <= kMostNumbers; ++number) {
-        const std::string suffix = number == 1 ? "" : "-" + std::to_string(number);
+        std::string suffix;
+        if (number > 1)
+            suffix = '-' + std::to_string(number);
         const fs::path kept = folder / (stem + suffix + extension);
         if (::link(file.c_str(), kept.c_str()) == 0) {
             SyncFolder(folder.empty() ? fs::path(".") : folder);

@@ -204,21 +204,36 @@ std::string placeText(const fs::path& log, const ProblemPlace& place) {
     return text.empty() ? log.string() : log.string() + ", " + text;
 }
 
-std::vector<LoggedContact> stampedContacts(const ReadBackLog& log, const TimeReading& reading) {
-    return LoggedContactsOf(log.contacts, reading, [](std::size_t index) {
-        return "line " + std::to_string(LineOfContact(index));
-    });
-}
+// The log prepared for the files as it is read, one contact at a time: a large log is held as
+// its file's text and as prepared, never also as read and as stamped. The faults are those of
+// reading the whole log first and preparing it after: a line that cannot be read (thrown by
+// the reader), else the first unreadable stamp, else the first contact that cannot be exported.
+class PreparedAsRead : public ContactsAsRead {
+public:
+    explicit PreparedAsRead(const TimeReading& reading) : reading_(reading) {}
 
-// The log stamped and prepared for the files, the contacts as read let go once they are stamped
-// and the stamped ones once prepared: a large log is held at most twice at any moment, never as
-// read, stamped and prepared at once.
-PreparedLog preparedOf(ReadBackLog log, const TimeReading& reading, const EdiStation& station) {
-    std::vector<LoggedContact> logged = stampedContacts(log, reading);
-    std::vector<Contact>().swap(log.contacts);
-    PreparedLog prepared = PrepareExport(log.header, logged);
-    prepared.ediStation = station;
-    return prepared;
+    void header(EntrantHeader header, std::size_t contactLines) override {
+        preparation_.emplace(header, reading_, contactLines);
+    }
+    void contact(Contact contact) override {
+        preparation_->add("line " + std::to_string(LineOfContact(index_++)), contact);
+    }
+
+    PreparedLog finish() { return preparation_->finish(); }
+
+private:
+    const TimeReading& reading_;
+    std::optional<ExportPreparation> preparation_;
+    std::size_t index_ = 0;
+};
+
+PreparedLog preparedOf(const fs::path& logFile, const TimeReading& reading,
+                       const EdiStation& station) {
+    PreparedAsRead prepared(reading);
+    ReadLogFileText(ReadPlainFile(logFile, kLargestLogFile, "log file"), prepared);
+    PreparedLog log = prepared.finish();
+    log.ediStation = station;
+    return log;
 }
 
 // The plan, and where its files go: beside the log, or the file --output names.
@@ -257,13 +272,12 @@ int RunExport(const ExportRequest& request, const TimeReading& localTimes, std::
               std::ostream& err) {
     std::vector<std::string> written;
     try {
-        ReadBackLog log = ReadLogFileText(ReadPlainFile(request.log, kLargestLogFile, "log file"));
         TimeReading reading = localTimes;
         reading.typedAsUtc = request.timesAsUtc;
         std::vector<fs::path> paths;
         ExportPlan plan;
         try {
-            plan = planOf(request, preparedOf(std::move(log), reading, request.station), paths);
+            plan = planOf(request, preparedOf(request.log, reading, request.station), paths);
         } catch (const ExportError& error) {
             throw RunFailure{placeText(request.log, error.place()) + ": " + error.why() +
                              timesHint(request, error.place())};

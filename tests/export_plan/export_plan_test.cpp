@@ -221,12 +221,21 @@ private Q_SLOTS:
         QCOMPARE(readBytes(paths[1]).toStdString(), edi.files[1].text);
     }
 
+    // ... and is told before the log's other faults, wherever it stands: here a header without
+    // its call sign and a RCVD without a serial above it.
     void aStampThatCannotBeReadNamesItsContact() {
         OpenLog typed;
-        typed.setHeader(log_.header());
+        EntrantHeader header = log_.header();
+        header.values[EntrantHeader::kCallSignSent].clear();
+        typed.setHeader(header);
         typed.start();
         typed.chooseMode(EntryMode::Retrospective);
-        TypedRow row = rowFor("UT5DV", "KN18DO");
+        TypedRow row = rowFor("LZ6Z", "KN13OL");
+        row.date = "2026-10-24";
+        row.time = "1400";
+        row.received = "59";
+        QVERIFY(!typed.enter(row, kAmbiguousLocalTime).refusedAsDuplicate);
+        row = rowFor("UT5DV", "KN18DO");
         row.date = "yesterday";
         row.time = "1401";
         typed.enter(row, kAmbiguousLocalTime);
@@ -236,7 +245,7 @@ private Q_SLOTS:
             PlanExport(typed, ContestFormat::Adif, asUtc, ProgramStampAt("T", "1", 0));
             QFAIL("'yesterday' is no date");
         } catch (const ExportError& error) {
-            QCOMPARE(QString::fromStdString(error.place().contact), QString("contact 001"));
+            QCOMPARE(QString::fromStdString(error.place().contact), QString("contact 002"));
             QCOMPARE(QString::fromStdString(error.place().field), QString("DATE"));
         }
     }

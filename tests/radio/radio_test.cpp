@@ -15,11 +15,13 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <hamlib/rig.h>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using tessarin::testing::runAsNobody;
@@ -158,19 +160,6 @@ private Q_SLOTS:
         QVERIFY(missing);
         QCOMPARE(QString::fromStdString(*missing),
                  "no device /dev/ttyNoSuchPort (is the radio plugged in?)");
-
-        // A port only root and its group may use, as /dev/ttyUSB0 is: another user is told
-        // to join the group.
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const std::string port = (dir.path() + "/ttyUSB0").toStdString();
-        QVERIFY(QFile(QString::fromStdString(port)).open(QIODevice::WriteOnly));
-        QCOMPARE(::chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
-        QCOMPARE(::chmod(port.c_str(), 0660), 0);
-        QCOMPARE(tessarin::DeviceProblem(port), std::nullopt);
-        const std::string expected =
-            "no permission to use " + port + " (add your user to the group root and log in again)";
-        QCOMPARE(runAsNobody([&] { return tessarin::DeviceProblem(port) == expected ? 0 : 1; }), 0);
     }
 
     // A library that is not there is told with the dynamic linker's reason; the library the
@@ -339,5 +328,42 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(RadioTest)
+// A port only root and its group may use, as /dev/ttyUSB0 is, looked at by another user, which
+// only root can play (main() reports it skipped to CTest otherwise).
+class RadioPortOfOtherUsersTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Another user is told to join the port's group.
+    void aPortOfAGroupNotJoinedNamesTheGroup() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string port = (dir.path() + "/ttyUSB0").toStdString();
+        QVERIFY(QFile(QString::fromStdString(port)).open(QIODevice::WriteOnly));
+        QCOMPARE(::chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
+        QCOMPARE(::chmod(port.c_str(), 0660), 0);
+        QCOMPARE(tessarin::DeviceProblem(port), std::nullopt);
+        const std::string expected =
+            "no permission to use " + port + " (add your user to the group root and log in again)";
+        QCOMPARE(runAsNobody([&] { return tessarin::DeviceProblem(port) == expected ? 0 : 1; }), 0);
+    }
+};
+
+// radio_test [--as-other-user] [Qt Test options]: the rules any user can check, or with the
+// option the port seen by another user, which exits 77 (CTest's skip) when not run as root.
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "--as-other-user") {
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+        if (::geteuid() != 0) {
+            std::puts("SKIP: playing another user takes root");
+            return 77;
+        }
+        RadioPortOfOtherUsersTest test;
+        return QTest::qExec(&test, argc, argv);
+    }
+    RadioTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "radio_test.moc"

@@ -27,8 +27,10 @@ endfunction()
 file(MAKE_DIRECTORY "${SCRATCH_DIR}")
 file(COPY "${source}/package.json" "${source}/package-lock.json" "${source}/check.js"
      DESTINATION "${SCRATCH_DIR}")
+# npm's cache and logs go into the scratch folder too, not the user's home, which need not be
+# writable (nobody's is /nonexistent).
 if(NOT EXISTS "${SCRATCH_DIR}/node_modules/adif-parser-ts")
-    run("${NPM}" ci --no-audit --no-fund)
+    run("${NPM}" ci --no-audit --no-fund --no-update-notifier --cache "${SCRATCH_DIR}/npm-cache")
 endif()
 run("${PROGRAM}" adif --times utc --replace --output "${SCRATCH_DIR}/short.adi"
     "${source}/short_conlog.txt")

@@ -89,6 +89,8 @@ private Q_SLOTS:
     void namesAndPlaces();
     void duplicateTypedIntoTheLog();
     void refusals();
+    void theFirstOfSeveralFaultsIsTold_data();
+    void theFirstOfSeveralFaultsIsTold();
     void aContactOnNoBandIsLeftOutOfTheHandIn();
     void ediStationDetails();
     void logWithGapsExportsInEveryFormat();
@@ -361,6 +363,63 @@ void ExportTest::refusals() {
     }
 }
 
+// A log with several faults is refused for the one a reading of the whole log and then its
+// preparation meet first, whichever line it stands on: a line that cannot be read, then a stamp,
+// then the header, then the first contact the files cannot carry (one on no band left out).
+void ExportTest::theFirstOfSeveralFaultsIsTold_data() {
+    QTest::addColumn<bool>("noCall");
+    QTest::addColumn<bool>("unreadLine");
+    QTest::addColumn<bool>("unreadDate");
+    QTest::addColumn<bool>("firstOnNoBand");
+    QTest::addColumn<QString>("fault");
+    // Serial 002 again: a gap is a normal log, a serial given twice is not.
+    const QString unreadLine = "line 12, STATION: the serial 002 does not follow serial 002 of "
+                               "line 11, the last on 2m; a serial out of order or given twice";
+    const QString unreadDate =
+        "line 11, DATE: '2016-05-07' is not a date in the regional short date dd.MM.yy";
+    const QString noCall = "line 2 (call sign sent): the call sign is empty";
+    const QString received = "line 10, RCVD: '59' cannot be split";
+    QTest::newRow("an unread line below all") << true << true << true << false << unreadLine;
+    QTest::newRow("a stamp below the contact's") << true << false << true << false << unreadDate;
+    QTest::newRow("the header before the contact") << true << false << false << false << noCall;
+    QTest::newRow("the first contact of two") << false << false << false << false << received;
+    QTest::newRow("a contact on no band left out")
+        << false << false << false << true << "line 11, STATION: no call sign";
+}
+
+void ExportTest::theFirstOfSeveralFaultsIsTold() {
+    QFETCH(bool, noCall);
+    QFETCH(bool, unreadLine);
+    QFETCH(bool, unreadDate);
+    QFETCH(bool, firstOnNoBand);
+    QFETCH(QString, fault);
+    ExportFolder folder;
+    std::string log = ConlogText(
+        {// RCVD holds no serial number.
+         {"07.05.16", "17:01", firstOnNoBand ? "" : "144.300", "LZ6Z", "59", "59", "KN13OL"},
+         // No call sign, and a date that is not the regional one.
+         {unreadDate ? "2016-05-07" : "07.05.16", "17:02", "144.300", "", "59", "59 002", "KN13OL"},
+         // A second unreadable date, told only where the first is not.
+         {unreadDate ? "2016-05-08" : "07.05.16", "17:03", "144.300", "LZ2HQ", "59", "59 003",
+          "KN12KR"}},
+        {.call = noCall ? "" : "LZ1JH"});
+    if (unreadLine)
+        log.replace(log.find("LZ2HQ   59003"), 13, "LZ2HQ   59002");
+    WriteText(folder.log(), log);
+    for (const char* format : {"edi", "adif", "cabrillo"}) {
+        const Run run = folder.run({format, folder.log().string()});
+        QCOMPARE(run.status, 1);
+        const std::string told =
+            "tessarin-export: " + folder.log().string() + ", " + fault.toStdString();
+        QVERIFY2(run.err.starts_with(told), run.err.c_str());
+        // That fault alone, no warning, and nothing written.
+        QCOMPARE(std::count(run.err.begin(), run.err.end(), '\n'), 2);
+        QVERIFY(run.err.ends_with("\ntessarin-export: nothing was written\n"));
+        QVERIFY(run.out.empty());
+        QCOMPARE(folder.files(), std::vector<std::string>{"conlog.txt"});
+    }
+}
+
 // One row typed without FREQ does not hold back the hand-in: each format writes the rest, the
 // warning names the contact's line and why, and the run ends with 0.
 void ExportTest::aContactOnNoBandIsLeftOutOfTheHandIn() {
@@ -415,8 +474,8 @@ void ExportTest::logWithGapsExportsInEveryFormat() {
     ExportFolder folder;
     std::string log =
         ConlogText({{"07.05.16", "17:01", "144.300", "LZ6Z", "59", "59 001", "KN13OL"},
-                 {"07.05.16", "17:05", "144.300", "LZ2HQ", "59", "59 002", "KN12KR"},
-                 {"07.05.16", "17:09", "144.300", "YU1ABC", "59", "59 003", "KN04IQ"}});
+                    {"07.05.16", "17:05", "144.300", "LZ2HQ", "59", "59 002", "KN12KR"},
+                    {"07.05.16", "17:09", "144.300", "YU1ABC", "59", "59 003", "KN04IQ"}});
     log.replace(log.find("LZ6Z    59001"), 13, "LZ6Z    59002");
     log.replace(log.find("LZ2HQ   59002"), 13, "LZ2HQ   59004");
     log.replace(log.find("YU1ABC  59003"), 13, "YU1ABC  59009");

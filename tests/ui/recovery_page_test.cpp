@@ -10,7 +10,13 @@
 #include "support/recovery_fixture.h"
 #include "ui/recovery_offer.h"
 
+#include <QApplication>
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
 #include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace tessarin;
 using namespace tessarin::testing;
@@ -176,35 +182,6 @@ private Q_SLOTS:
         QCOMPARE(files, 1);
     }
 
-    // Another user's copy in a shared folder is neither offered nor touched: the start says what
-    // was found and left alone, and this log gets a copy of its own.
-    void anotherUsersCopyIsLeftAloneAndSaidSo() {
-        QCOMPARE(::chmod(".", 01777), 0);
-        QCOMPARE(runAsNobody([] {
-                     RecoveryCopy planted;
-                     return planted.start(".", {{"SPOOF"}}, EntryMode::RealTime) ==
-                                        CopyWrite::Written &&
-                                    planted.append(kFirst) == CopyWrite::Written &&
-                                    ::chmod(kCopy.c_str(), 0666) == 0
-                                ? 0
-                                : 1;
-                 }),
-                 0);
-        const QByteArray planted = readBytes(kCopy);
-        std::unique_ptr<ProgramPages> started;
-        ANSWER_DIALOG(report, pressKey(Qt::Key_Return),
-                      [&] { started = std::make_unique<ProgramPages>(); });
-        QCOMPARE(report.text, QStringLiteral("A recovery copy was found and left alone: "
-                                             "conlog-recovery.txt (it belongs to another user)."));
-        ProgramPages& pages = *started;
-        QVERIFY(!pages.entry.isVisible());
-        QVERIFY(pages.begin({"VHF Contest"}));
-        ENTER(pages, {"144300", "YT0B", {}, "0002", "KN04GL", {}, {}, {}});
-        QCOMPARE(readBytes(kCopy), planted);
-        QVERIFY(fs::exists("conlog-recovery-2.txt"));
-        QCOMPARE(modeOf("conlog-recovery-2.txt"), mode_t(0600));
-    }
-
     // One damaged record: the question says how many records cannot be read and where the copy
     // as it was is kept; Yes cuts the copy back only after that.
     void aDamagedCopyIsKeptAndTheQuestionSaysSo() {
@@ -274,32 +251,6 @@ private Q_SLOTS:
         QCOMPARE(pages.session.log().contacts().size(), contacts + 2);
     }
 
-    // EXIT in a folder that no longer lets the copy go: the operator is told, and the next
-    // start does not offer the log that was left on purpose.
-    void aCopyThatCannotBeRemovedIsToldAndNotOfferedAgain() {
-        {
-            ProgramPages pages;
-            QVERIFY(pages.begin({"VHF Contest"}));
-            ENTER(pages, {"144300", "YT0B", {}, "0002", "KN04GL", {}, {}, {}});
-            const ImmutableFolder locked(".");
-            QVERIFY(locked.applied());
-            ANSWER_DIALOG(question, clickButton("Yes"), [&] {
-                const SeenDialog told = answerDialog(pressKey(Qt::Key_Return),
-                                                     [&] { pages.click(pages.entry, "Button1"); });
-                QVERIFY2(told.text.startsWith(QStringLiteral(
-                             "The recovery copy conlog-recovery.txt could not be removed (")),
-                         qPrintable(told.text));
-            });
-            QVERIFY(fs::exists(kCopy));
-        }
-        std::unique_ptr<ProgramPages> next;
-        const SeenDialog offer = answerDialog(pressKey(Qt::Key_Return),
-                                              [&] { next = std::make_unique<ProgramPages>(); });
-        QVERIFY2(!offer.appeared, qPrintable(offer.text));
-        QVERIFY(!next->entry.isVisible());
-        QVERIFY(!fs::exists(kCopy));
-    }
-
     void unwritableCopyIsReportedOnceAndLoggingGoesOn() {
         ProgramPages pages;
         {
@@ -349,6 +300,68 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&started->entry));
         QCOMPARE(started->setupEdit("Edit20")->text(), QStringLiteral("VHF Contest"));
         QCOMPARE(started->list()->count(), 2);
+        QVERIFY(!fs::exists(kCopy));
+    }
+};
+
+// The cases only root can set up: another user's copy, played as "nobody", and folders made
+// immutable (main() reports them skipped to CTest otherwise).
+class RecoveryPageAsRootTest : public FileFaultPageTest {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Another user's copy in a shared folder is neither offered nor touched: the start says what
+    // was found and left alone, and this log gets a copy of its own.
+    void anotherUsersCopyIsLeftAloneAndSaidSo() {
+        QCOMPARE(::chmod(".", 01777), 0);
+        QCOMPARE(runAsNobody([] {
+                     RecoveryCopy planted;
+                     return planted.start(".", {{"SPOOF"}}, EntryMode::RealTime) ==
+                                        CopyWrite::Written &&
+                                    planted.append(kFirst) == CopyWrite::Written &&
+                                    ::chmod(kCopy.c_str(), 0666) == 0
+                                ? 0
+                                : 1;
+                 }),
+                 0);
+        const QByteArray planted = readBytes(kCopy);
+        std::unique_ptr<ProgramPages> started;
+        ANSWER_DIALOG(report, pressKey(Qt::Key_Return),
+                      [&] { started = std::make_unique<ProgramPages>(); });
+        QCOMPARE(report.text, QStringLiteral("A recovery copy was found and left alone: "
+                                             "conlog-recovery.txt (it belongs to another user)."));
+        ProgramPages& pages = *started;
+        QVERIFY(!pages.entry.isVisible());
+        QVERIFY(pages.begin({"VHF Contest"}));
+        ENTER(pages, {"144300", "YT0B", {}, "0002", "KN04GL", {}, {}, {}});
+        QCOMPARE(readBytes(kCopy), planted);
+        QVERIFY(fs::exists("conlog-recovery-2.txt"));
+        QCOMPARE(modeOf("conlog-recovery-2.txt"), mode_t(0600));
+    }
+
+    // EXIT in a folder that no longer lets the copy go: the operator is told, and the next
+    // start does not offer the log that was left on purpose.
+    void aCopyThatCannotBeRemovedIsToldAndNotOfferedAgain() {
+        {
+            ProgramPages pages;
+            QVERIFY(pages.begin({"VHF Contest"}));
+            ENTER(pages, {"144300", "YT0B", {}, "0002", "KN04GL", {}, {}, {}});
+            const ImmutableFolder locked(".");
+            QVERIFY(locked.applied());
+            ANSWER_DIALOG(question, clickButton("Yes"), [&] {
+                const SeenDialog told = answerDialog(pressKey(Qt::Key_Return),
+                                                     [&] { pages.click(pages.entry, "Button1"); });
+                QVERIFY2(told.text.startsWith(QStringLiteral(
+                             "The recovery copy conlog-recovery.txt could not be removed (")),
+                         qPrintable(told.text));
+            });
+            QVERIFY(fs::exists(kCopy));
+        }
+        std::unique_ptr<ProgramPages> next;
+        const SeenDialog offer = answerDialog(pressKey(Qt::Key_Return),
+                                              [&] { next = std::make_unique<ProgramPages>(); });
+        QVERIFY2(!offer.appeared, qPrintable(offer.text));
+        QVERIFY(!next->entry.isVisible());
         QVERIFY(!fs::exists(kCopy));
     }
 
@@ -405,5 +418,34 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(RecoveryPageTest)
+// recovery_page_test [--as-root] [Qt Test options]: every case any user can run, or with the
+// option those that need root, which exit 77 (CTest's skip) where they cannot run.
+int main(int argc, char* argv[]) {
+    std::vector<char*> arguments(argv, argv + argc);
+    const auto asRoot =
+        std::find(arguments.begin(), arguments.end(), std::string_view("--as-root"));
+    const bool needsRoot = asRoot != arguments.end();
+    if (needsRoot) {
+        arguments.erase(asRoot);
+        if (::geteuid() != 0) {
+            std::puts("SKIP: playing another user and chattr +i need root");
+            return 77;
+        }
+        const QTemporaryDir probe;
+        if (!ImmutableFolder(probe.path().toStdString()).applied()) {
+            std::puts(
+                "SKIP: the temporary folder's file system or the container refuses chattr +i");
+            return 77;
+        }
+    }
+    int count = static_cast<int>(arguments.size());
+    QApplication application(count, arguments.data());
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    if (needsRoot) {
+        RecoveryPageAsRootTest test;
+        return QTest::qExec(&test, count, arguments.data());
+    }
+    RecoveryPageTest test;
+    return QTest::qExec(&test, count, arguments.data());
+}
 #include "recovery_page_test.moc"

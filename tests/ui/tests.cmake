@@ -36,6 +36,12 @@ tessarin_add_test(report_and_clock_test SOURCES report_and_clock_test.cpp ../sup
                   LIBS program)
 tessarin_add_test(recovery_page_test SOURCES recovery_page_test.cpp
                   ../support/program_pages.h ../support/dialog_answers.h ../support/file_fixtures.h LIBS program TIMEOUT 300)
+# Its cases that play another user or make a folder immutable, which only root can: a test of
+# their own, which CTest counts as skipped where they cannot run.
+add_test(NAME recovery_page_as_root COMMAND recovery_page_test --as-root)
+get_test_property(recovery_page_test ENVIRONMENT recovery_page_environment)
+set_tests_properties(recovery_page_as_root PROPERTIES
+    TIMEOUT 120 SKIP_RETURN_CODE 77 ENVIRONMENT "${recovery_page_environment}")
 # Runs on a real X server (Xvfb): there, drawing the error report needs descriptors of its own,
 # which is what the descriptor limit takes away.
 add_executable(save_faults_page_test ${CMAKE_CURRENT_LIST_DIR}/save_faults_page_test.cpp support/program_pages.h
