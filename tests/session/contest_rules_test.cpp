@@ -194,6 +194,29 @@ private Q_SLOTS:
         }
     }
 
+    // A run that stops leaves the copy; the next one, whose set-up page says one-log, reopens
+    // the log with its own rules: per-band serials go on and a duplicate is still logged.
+    void aReopenedLogKeepsItsRules() {
+        {
+            const auto stopped = begunSession(ContestRules::IaruRegion1);
+            QVERIFY(stopped);
+            stopped->enter(rowOn({"144.300", "HG1Z"}), kClock);
+            stopped->enter(rowOn({"432.200", "HG1Z"}), kClock);
+        } // released where it lies, as a crash leaves it
+        LogSession next;
+        next.chooseRules(ContestRules::OneLog);
+        std::vector<FoundCopy> found = next.takeOverLeftCopies();
+        QCOMPARE(found.size(), std::size_t{1});
+        QCOMPARE(next.reopen(std::move(found[0])), CopyWrite::Written);
+        QCOMPARE(next.log().rules(), ContestRules::IaruRegion1);
+        QCOMPARE(outcomeText(next.enter(rowOn({"432.200", "hg1z"}), kClock)),
+                 std::string("002=001"));
+        // BEGIN afterwards starts a log by the rules chosen.
+        QCOMPARE(next.start(), CopyWrite::Written);
+        QCOMPARE(next.log().rules(), ContestRules::OneLog);
+        next.leave();
+    }
+
     // Saved and opened again by a program whose set-up page says one-log, a per-band log comes
     // back per band: its serials and duplicates show it.
     void aSavedLogOffersItsRulesAgain() {
