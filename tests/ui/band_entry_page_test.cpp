@@ -97,6 +97,9 @@ private Q_SLOTS:
         QVERIFY(list.line(2).contains("DUPE 0 pts"));
         QVERIFY(!list.line(0).contains("DUPE"));
         QCOMPARE(pages_->text("Edit1"), QString("003"));
+        // The radio puts its frequency into FREQ as text, not as keys: SER NO follows it too.
+        pages_->edit("Edit3")->setText(QStringLiteral("1296200"));
+        QCOMPARE(pages_->text("Edit1"), QString("001"));
     }
 };
 
