@@ -2,6 +2,7 @@
 // A multi-band entry on the real pages: the set-up page's choice of contest rules, SER NO
 // following the band FREQ is on, the worked-before line under the known locator as STATION is
 // typed, and a duplicate on its band logged with a notice that leaves the focus where it is.
+#include "support/hamlib_daemon.h"
 #include "support/page_test_fixture.h"
 #include "support/program_pages.h"
 #include "ui/duplicate_notice.h"
@@ -13,6 +14,14 @@ using namespace tessarin;
 using namespace tessarin::testing;
 
 namespace {
+
+// Hamlib's simulated radio behind rigctld, its dial turned by a second client.
+class SimulatedRadio : public HamlibDaemon {
+public:
+    SimulatedRadio() : HamlibDaemon("rigctld", "rigctl", {"-m", "1"}, {"f"}) {}
+
+    bool tune(qint64 hertz) const { return control({"F", QString::number(hertz)}); }
+};
 
 const QStringList kHeader{"IARU UHF", "E71W", "SO", "Ann", "Zagreb", "a@b.c", "2019", "JN95"};
 
@@ -100,6 +109,34 @@ private Q_SLOTS:
         // The radio puts its frequency into FREQ as text, not as keys: SER NO follows it too.
         pages_->edit("Edit3")->setText(QStringLiteral("1296200"));
         QCOMPARE(pages_->text("Edit1"), QString("001"));
+    }
+
+    // With a radio: SER NO and STATION's mark follow the band the dial is turned to, between
+    // two contacts and while a call is typed.
+    void serialFollowsTheRadiosBand() {
+        SimulatedRadio radio;
+        QVERIFY(radio.start());
+        QVERIFY(radio.tune(144300000));
+        pages_.reset();
+        pages_ = std::make_unique<ProgramPages>(RigOptions{2, radio.address().toStdString(), {}});
+        QVERIFY(QTest::qWaitForWindowActive(&pages_->setup));
+        chooseIaruRules();
+        QVERIFY(pages_->begin(kHeader));
+        QTRY_COMPARE(pages_->text("Edit3"), QStringLiteral("144.300"));
+        pages_->typeInto(pages_->edit("Edit4"), "HG1Z");
+        QTest::keyClick(pages_->edit("Edit4"), Qt::Key_Return);
+        QTRY_COMPARE(pages_->text("Edit12"), QStringLiteral("HG1Z"));
+        QCOMPARE(pages_->text("Edit1"), QString("002"));
+        QVERIFY(radio.tune(432200000));
+        QTRY_COMPARE(pages_->text("Edit3"), QStringLiteral("432.200"));
+        QCOMPARE(pages_->text("Edit1"), QString("001"));
+        pages_->typeInto(pages_->edit("Edit4"), "HG1Z");
+        QVERIFY(!stationMarked());
+        QCOMPARE(workedLine()->text(), QString("worked on 144 MHz (001)"));
+        QVERIFY(radio.tune(144310000));
+        QTRY_COMPARE(pages_->text("Edit1"), QString("002"));
+        QVERIFY(stationMarked());
+        pages_.reset();
     }
 };
 

@@ -136,4 +136,5 @@ tessarin_add_test(keyer_page_test SOURCES keyer_page_test.cpp ../support/program
                   SCREEN 1280x1024 TIMEOUT 180)
 # A multi-band entry on the real pages: the contest rules chosen, SER NO per band, worked before.
 tessarin_add_test(band_entry_page_test SOURCES band_entry_page_test.cpp ../support/program_pages.h
-                  ../support/dialog_answers.h LIBS program SCREEN 1280x1024)
+                  ../support/dialog_answers.h ../support/hamlib_daemon.h LIBS program SCREEN 1280x1024
+                  TIMEOUT 120)
