@@ -2,6 +2,7 @@
 // The contest rules of a log without any widget: which contacts are duplicates, what becomes of
 // them, how serials count under each rule, and that a log's rules stay with it in its recovery
 // copy and its saved file, on real files in a folder of its own.
+#include "presentation/entry_row.h"
 #include "recovery/recovery_copy_format.h"
 #include "session/log_session.h"
 #include "support/file_fixtures.h"
@@ -215,6 +216,39 @@ private Q_SLOTS:
         QCOMPARE(next.start(), CopyWrite::Written);
         QCOMPARE(next.log().rules(), ContestRules::OneLog);
         next.leave();
+    }
+
+    // What the entry page is told of a duplicate logged, typed or taken from WSJT-X: the notice,
+    // STATION's news, and the worked-before line; under one-log no line.
+    void theRowTellsOfADuplicate() {
+        const auto session = begunSession(ContestRules::IaruRegion1);
+        QVERIFY(session);
+        EntryRow row(*session, kClock);
+        row.enter(rowOn({"144.300", "HG1Z"}));
+        row.enter(rowOn({"432.200", "HG1Z"}));
+        QCOMPARE(row.workedBeforeLine("hg1z"),
+                 std::string("worked on 144 MHz (001), 432 MHz (001)"));
+        QCOMPARE(row.workedBeforeLine("OK1KT"), std::string());
+        const RowView typed = row.enter(rowOn({"144.300", "HG1Z"}));
+        QCOMPARE(typed.notice,
+                 std::optional<std::string>(
+                     "DUPLICATE CONTACT: logged without points, first worked as 001"));
+        QVERIFY(typed.messages.empty());
+        QCOMPARE(*typed.loggedNews,
+                 std::string("Logged: HG1Z serial 002, DUPLICATE CONTACT: logged without points, "
+                             "first worked as 001. Next serial 003."));
+        const RowView taken = row.enterTaken(rowOn({"432.200", "hg1z"}), 1557047220, kClock);
+        QCOMPARE(taken.notice,
+                 std::optional<std::string>(
+                     "DUPLICATE CONTACT: logged without points, first worked as 001"));
+        QCOMPARE(taken.previous->serial, std::string("002"));
+        QVERIFY(row.isDuplicateAt(3));
+
+        const auto oneLog = begunSession(ContestRules::OneLog);
+        EntryRow plain(*oneLog, kClock);
+        plain.enter(rowOn({"144.300", "HG1Z"}));
+        QCOMPARE(plain.workedBeforeLine("HG1Z"), std::string());
+        QVERIFY(!plain.enter(rowOn({"432.200", "HG1Z"})).notice);
     }
 
     // Saved and opened again by a program whose set-up page says one-log, a per-band log comes
