@@ -25,7 +25,7 @@ foreach(screen 1366x768 1024x600)
     set_property(TEST operating_screen_${screen} APPEND PROPERTY ENVIRONMENT "TZ=Asia/Kathmandu")
     # Again on an X server with a window manager, whose frames are known only once shown.
     add_test(NAME operating_screen_wm_${screen}
-             COMMAND ${XVFB_RUN} -a -s "-screen 0 ${screen}x24"
+             COMMAND ${TESSARIN_TESTS_ROOT}/support/run_on_xvfb.sh ${screen}x24
                      ${TESSARIN_TESTS_ROOT}/support/run_with_window_manager.sh
                      env QT_QPA_PLATFORM=xcb $<TARGET_FILE:operating_screen_${screen}>
                      pageFitsTheScreen smallerWindowScrolls)
@@ -54,13 +54,13 @@ if(TESSARIN_SANITIZE)
     target_compile_definitions(save_faults_page_test PRIVATE TESSARIN_SANITIZE_BUILD)
 endif()
 add_test(NAME save_faults_page_test
-         COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+         COMMAND ${TESSARIN_TESTS_ROOT}/support/run_on_xvfb.sh 1280x1024x24
                  env QT_QPA_PLATFORM=xcb $<TARGET_FILE:save_faults_page_test>)
 set_tests_properties(save_faults_page_test PROPERTIES TIMEOUT 120
                      ENVIRONMENT "TZ=UTC;LC_ALL=C.UTF-8")
 # The error report at the descriptor limit, a test of its own: skipped (77) under the sanitizers.
 add_test(NAME save_faults_descriptor_limit_test
-         COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+         COMMAND ${TESSARIN_TESTS_ROOT}/support/run_on_xvfb.sh 1280x1024x24
                  env QT_QPA_PLATFORM=xcb $<TARGET_FILE:save_faults_page_test> --descriptor-limit)
 set_tests_properties(save_faults_descriptor_limit_test PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77
                      ENVIRONMENT "TZ=UTC;LC_ALL=C.UTF-8")
@@ -71,7 +71,7 @@ set_target_properties(contact_list_screen_reader_test PROPERTIES AUTOMOC ON)
 target_link_libraries(contact_list_screen_reader_test PRIVATE Qt6::Test ui)
 tessarin_reuse_test_headers(contact_list_screen_reader_test)
 add_test(NAME contact_list_screen_reader_test
-         COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+         COMMAND ${TESSARIN_TESTS_ROOT}/support/run_on_xvfb.sh 1280x1024x24
                  ${DBUS_RUN_SESSION} -- ${TESSARIN_TESTS_ROOT}/support/run_with_accessibility_bus.sh
                  env QT_QPA_PLATFORM=xcb $<TARGET_FILE:contact_list_screen_reader_test>)
 set_tests_properties(contact_list_screen_reader_test PROPERTIES TIMEOUT 120
@@ -80,7 +80,7 @@ tessarin_add_test(keyboard_test SOURCES keyboard_test.cpp ../support/program_pag
                   ../support/dialog_answers.h LIBS program)
 # The shortcuts again on a real X server, whose key bindings give line edits keys of their own.
 add_test(NAME keyboard_shortcuts_x11
-         COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+         COMMAND ${TESSARIN_TESTS_ROOT}/support/run_on_xvfb.sh 1280x1024x24
                  env QT_QPA_PLATFORM=xcb $<TARGET_FILE:keyboard_test> shortcutsWorkFromAnyField
                  turnKeyWorksFromAnyField)
 set_tests_properties(keyboard_shortcuts_x11 PROPERTIES TIMEOUT 120
@@ -92,13 +92,13 @@ tessarin_add_test(map_window_test SOURCES map_window_test.cpp ../support/program
                   SCREEN 1280x1024)
 # Opened beside the page on an X server without a window manager, the keyboard left with the page.
 add_test(NAME map_window_x11
-         COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24"
+         COMMAND ${TESSARIN_TESTS_ROOT}/support/run_on_xvfb.sh 1920x1080x24
                  env QT_QPA_PLATFORM=xcb $<TARGET_FILE:map_window_test>
                  theMapOpensBesideThePageAndLeavesItTheKeyboard)
 set_tests_properties(map_window_x11 PROPERTIES TIMEOUT 120 ENVIRONMENT "TZ=UTC;LC_ALL=C.UTF-8")
 # And under a window manager, which activates a window newly shown unless asked not to.
 add_test(NAME map_window_wm
-         COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+         COMMAND ${TESSARIN_TESTS_ROOT}/support/run_on_xvfb.sh 1280x1024x24
                  ${TESSARIN_TESTS_ROOT}/support/run_with_window_manager.sh
                  env QT_QPA_PLATFORM=xcb $<TARGET_FILE:map_window_test>
                  theMapOpensBesideThePageAndLeavesItTheKeyboard)

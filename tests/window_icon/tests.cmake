@@ -9,7 +9,7 @@ tessarin_add_test(icon_compare_test SOURCES icon_compare_test.cpp LIBS icon_pixe
 target_compile_definitions(icon_compare_test PRIVATE
     TESSARIN_ICON_FIXTURE="${TESSARIN_TESTS_ROOT}/fixtures/window_icon_property.txt.gz")
 add_test(NAME window_icon_program
-         COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24"
+         COMMAND ${TESSARIN_TESTS_ROOT}/support/run_on_xvfb.sh 1280x800x24
                  ${CMAKE_CURRENT_LIST_DIR}/check_window_icon.sh $<TARGET_FILE:tessarin>
                  ${TESSARIN_TESTS_ROOT}/fixtures/window_icon_property.txt.gz
                  $<TARGET_FILE:icon_compare>)
