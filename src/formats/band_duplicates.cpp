@@ -22,11 +22,26 @@ std::string bandKey(std::string key, const Band& band) {
     return key;
 }
 
+// The station's own call in a call with added parts: the longest part between the '/'s, the
+// first of equal ones ("DL/S50AAA" and "S50AAA/P" are S50AAA). A call without '/' is itself.
+std::string_view OwnCallOf(std::string_view call) {
+    std::string_view longest;
+    std::size_t at = 0;
+    while (at <= call.size()) {
+        const std::size_t end = std::min(call.find('/', at), call.size());
+        if (end - at > longest.size())
+            longest = call.substr(at, end - at);
+        at = end + 1;
+    }
+    return longest.empty() ? call : longest;
+}
+
 } // namespace
 
 std::string ContestCallKey(std::string_view station) {
     const std::string_view typed = WithoutOuterSpaces(station);
-    std::string key = isPlainAscii(typed) ? std::string(typed) : SevenBit(typed).text;
+    const std::string ascii = isPlainAscii(typed) ? std::string(typed) : SevenBit(typed).text;
+    std::string key(OwnCallOf(ascii));
     for (char& c : key) {
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');

@@ -14,8 +14,9 @@
 
 namespace tessarin {
 
-// The station as the files carry it and the log robots compare it: without the white space
-// around it, in 7-bit ASCII, letters in capitals ("hg1z " and "HG1Z" are one station).
+// The station as the log robots compare it: without the white space around it, in 7-bit
+// ASCII, letters in capitals ("hg1z " and "HG1Z" are one station), and without the parts a
+// prefix or suffix adds, which make no other call sign (HG1Z/P and HA/HG1Z are HG1Z).
 std::string ContestCallKey(std::string_view station);
 
 // A band a station was worked on, and the serial sent in that first contact.

@@ -170,8 +170,14 @@ void BandTest::duplicatesByBand_data() {
     QTest::newRow("a third time is a duplicate of the first")
         << QStringList{"144.3 HG1Z", "432.2 HG1Z", "144.3 HG1Z", "144.3 HG1Z"}
         << QStringList{"-", "-", "001", "001"};
-    QTest::newRow("portable is another call")
-        << QStringList{"144.3 HG1Z", "144.3 HG1Z/P"} << QStringList{"-", "-"};
+    // An added prefix or suffix makes no other call sign.
+    QTest::newRow("portable is the same station")
+        << QStringList{"144.3 HG1Z", "144.3 HG1Z/P"} << QStringList{"-", "001"};
+    QTest::newRow("a prefix and a suffix added")
+        << QStringList{"144.3 S50AAA/P", "144.3 DL/S50AAA", "144.3 dl/s50aaa/mm"}
+        << QStringList{"-", "001", "001"};
+    QTest::newRow("another call of the same prefix")
+        << QStringList{"144.3 HG1Z/P", "144.3 HG1ZZ/P"} << QStringList{"-", "-"};
     QTest::newRow("kHz and MHz are one band")
         << QStringList{"144300 HG1Z", "144.3 HG1Z"} << QStringList{"-", "001"};
 }

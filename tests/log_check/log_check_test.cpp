@@ -112,7 +112,7 @@ void LogCheckTest::cleanLogHasNothingToSay() {
     header.values[EntrantHeader::kGridSquareSent] = "kn12pq ";
     std::vector<Contact> contacts = cleanContacts();
     contacts[1].square = " kn13ol";
-    contacts[2].station = "lz2hq/p";
+    contacts[2].station = "9a4v/p";
     QCOMPARE(linesOf(CheckLog(header, contacts, mayContest(), typedUtc())), QStringList{});
 }
 
