@@ -87,13 +87,18 @@ private Q_SLOTS:
         QVERIFY(clock->isVisible());
         QCOMPARE(clock->accessibleName(), QStringLiteral("UTC time"));
         QCOMPARE(clock->geometry(), QRect(16, 28, 130, 17));
-        const QString before = QDateTime::currentDateTimeUtc().toString("HH:mm:ss");
+        // The clock shows the second of its last tick: the time now or, when the second has
+        // just turned and the tick is still to come, the one before; never a local time.
+        const auto checkShowsUtcNow = [](const QString& shown) {
+            QVERIFY(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(shown).hasMatch());
+            const QTime now = QDateTime::currentDateTimeUtc().time();
+            const int behind = (QTime::fromString(shown, "HH:mm:ss").secsTo(now) + 86400) % 86400;
+            QVERIFY2(behind <= 1, qPrintable(shown + " at " + now.toString("HH:mm:ss")));
+        };
         const QString shown = clock->text();
-        const QString after = QDateTime::currentDateTimeUtc().toString("HH:mm:ss");
-        QVERIFY(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(shown).hasMatch());
-        QVERIFY2(shown == before || shown == after, qPrintable(shown + " at " + before));
+        checkShowsUtcNow(shown);
         QTRY_VERIFY_WITH_TIMEOUT(clock->text() != shown, 1500);
-        QCOMPARE(clock->text(), QDateTime::currentDateTimeUtc().toString("HH:mm:ss"));
+        checkShowsUtcNow(clock->text());
         QVERIFY2(ShowsWholeCaption(*clock), "clock cut off");
     }
 
