@@ -5,6 +5,7 @@
 // (to a file only root may read) are left alone and told, while this user's files are read.
 #include "known_stations/known_stations_sources.h"
 #include "support/file_fixtures.h"
+#include "support/other_user_main.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -122,18 +123,7 @@ private Q_SLOTS:
 };
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string_view(argv[1]) == "--as-other-user") {
-        argv[1] = argv[0];
-        ++argv;
-        --argc;
-        if (::geteuid() != 0) {
-            std::puts("SKIP: playing another user takes root");
-            return 77;
-        }
-        KnownStationsOtherUserTest test;
-        return QTest::qExec(&test, argc, argv);
-    }
-    KnownStationsFolderTest test;
-    return QTest::qExec(&test, argc, argv);
+    return tessarin::testing::RunWithOtherUserPart<KnownStationsFolderTest,
+                                                   KnownStationsOtherUserTest>(argc, argv);
 }
 #include "known_stations_folder_test.moc"

@@ -9,6 +9,7 @@
 #include "radio/radio_rules.h"
 #include "radio/radio_state.h"
 #include "support/file_fixtures.h"
+#include "support/other_user_main.h"
 #include "support/slow_radio.h"
 
 #include <QTest>
@@ -352,18 +353,7 @@ private Q_SLOTS:
 // radio_test [--as-other-user] [Qt Test options]: the rules any user can check, or with the
 // option the port seen by another user, which exits 77 (CTest's skip) when not run as root.
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string_view(argv[1]) == "--as-other-user") {
-        argv[1] = argv[0];
-        ++argv;
-        --argc;
-        if (::geteuid() != 0) {
-            std::puts("SKIP: playing another user takes root");
-            return 77;
-        }
-        RadioPortOfOtherUsersTest test;
-        return QTest::qExec(&test, argc, argv);
-    }
-    RadioTest test;
-    return QTest::qExec(&test, argc, argv);
+    return tessarin::testing::RunWithOtherUserPart<RadioTest, RadioPortOfOtherUsersTest>(argc,
+                                                                                         argv);
 }
 #include "radio_test.moc"

@@ -7,6 +7,7 @@
 #include "durable_files/safe_replace.h"
 #include "recovery/recovery_copy.h"
 #include "support/file_fixtures.h"
+#include "support/other_user_main.h"
 #include "support/recovery_fixture.h"
 
 #include <QTemporaryDir>
@@ -523,19 +524,7 @@ void RecoveryOtherUserTest::aCopyThatCouldNotBeRemovedIsNotOfferedAgain() {
 // recovery_attack_test [--as-other-user] [Qt Test options]: this user's attacks, or with the
 // option another user's, which exit 77 (CTest's skip) when not run as root.
 int main(int argc, char** argv) {
-    const bool asOtherUser = argc > 1 && std::string_view(argv[1]) == "--as-other-user";
-    if (asOtherUser) {
-        argv[1] = argv[0];
-        ++argv;
-        --argc;
-        if (::geteuid() != 0) {
-            std::puts("SKIP: playing another user takes root");
-            return 77;
-        }
-        RecoveryOtherUserTest test;
-        return QTest::qExec(&test, argc, argv);
-    }
-    RecoveryAttackTest test;
-    return QTest::qExec(&test, argc, argv);
+    return tessarin::testing::RunWithOtherUserPart<RecoveryAttackTest, RecoveryOtherUserTest>(argc,
+                                                                                              argv);
 }
 #include "recovery_attack_test.moc"

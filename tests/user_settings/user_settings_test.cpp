@@ -3,6 +3,7 @@
 // them, an own link followed; and, played by "nobody" for root (--as-other-user, exit 77 when
 // not root), another user's link or file in the settings' place neither read nor written.
 #include "support/file_fixtures.h"
+#include "support/other_user_main.h"
 #include "user_settings/user_settings.h"
 
 #include <QSettings>
@@ -118,18 +119,7 @@ private Q_SLOTS:
 };
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string_view(argv[1]) == "--as-other-user") {
-        argv[1] = argv[0];
-        ++argv;
-        --argc;
-        if (::geteuid() != 0) {
-            std::puts("SKIP: playing another user takes root");
-            return 77;
-        }
-        UserSettingsOtherUserTest test;
-        return QTest::qExec(&test, argc, argv);
-    }
-    UserSettingsTest test;
-    return QTest::qExec(&test, argc, argv);
+    return tessarin::testing::RunWithOtherUserPart<UserSettingsTest, UserSettingsOtherUserTest>(
+        argc, argv);
 }
 #include "user_settings_test.moc"
