@@ -6,6 +6,7 @@
 // and the contest period the export dialog offers for the log.
 #include "conlog/conlog_reader.h"
 #include "conlog/log_file_format.h"
+#include "export_plan/export_plan.h"
 #include "formats/civil_time.h"
 #include "formats/contest_files.h"
 #include "formats/prepared_log.h"
@@ -84,25 +85,6 @@ std::string checkText(const std::string& text, const TimeReading& reading) {
         printed.append(ProblemLine(problem)).append("\n");
     return printed.append(CheckSummary(check)).append("\n");
 }
-
-// What `tessarin-export edi` does between reading the file and writing: each contact stamped
-// and prepared as its line is read.
-class PreparedAsRead : public ContactsAsRead {
-public:
-    explicit PreparedAsRead(const TimeReading& reading) : reading_(reading) {}
-    void header(EntrantHeader header, std::size_t contactLines) override {
-        preparation_.emplace(header, reading_, contactLines);
-    }
-    void contact(Contact contact) override {
-        preparation_->add("line " + std::to_string(LineOfContact(index_++)), contact);
-    }
-    PreparedLog finish() { return preparation_->finish(); }
-
-private:
-    const TimeReading& reading_;
-    std::optional<ExportPreparation> preparation_;
-    std::size_t index_ = 0;
-};
 
 std::vector<EdiFile> ediFiles(const std::string& text, const TimeReading& reading) {
     PreparedAsRead prepared(reading);

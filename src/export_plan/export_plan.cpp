@@ -28,6 +28,18 @@ ProgramStamp ThisProgramStampAt(std::int64_t utcSeconds) {
     return ProgramStampAt(std::string(kProgramName), kProgramVersion, utcSeconds);
 }
 
+void PreparedAsRead::header(EntrantHeader header, std::size_t contactLines) {
+    preparation_.emplace(header, reading_, contactLines);
+}
+
+void PreparedAsRead::contact(Contact contact) {
+    preparation_->add("line " + std::to_string(LineOfContact(index_++)), contact);
+}
+
+PreparedLog PreparedAsRead::finish() {
+    return preparation_->finish();
+}
+
 ExportPlan PlanExport(PreparedLog prepared, ContestFormat format, const ProgramStamp& program) {
     if (format == ContestFormat::Edi && prepared.contacts.empty())
         throw ExportError({}, "the log holds no contact, and an EDI file is one band's contacts");

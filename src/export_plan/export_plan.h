@@ -4,6 +4,7 @@
 // never replace) and the safe replace of each file. Plain C++, no Qt.
 #pragma once
 
+#include "conlog/conlog_reader.h"
 #include "core/open_log.h"
 #include "durable_files/file_write_error.h"
 #include "formats/contest_files.h"
@@ -27,6 +28,26 @@ struct ExportPlan {
 
 // This program's stamp on the files it makes at `utcSeconds`.
 ProgramStamp ThisProgramStampAt(std::int64_t utcSeconds);
+
+// The log prepared for the files as it is read, one contact at a time, for tessarin-export: a
+// large log is held as its file's text and as prepared, never also as read and as stamped. The
+// faults are those of reading the whole log first and preparing it after: a line that cannot be
+// read (thrown by the reader), else the first unreadable stamp, else the first contact that
+// cannot be exported. Each contact is named by its line.
+class PreparedAsRead : public ContactsAsRead {
+public:
+    explicit PreparedAsRead(const TimeReading& reading) : reading_(reading) {}
+
+    void header(EntrantHeader header, std::size_t contactLines) override;
+    void contact(Contact contact) override;
+
+    PreparedLog finish();
+
+private:
+    const TimeReading& reading_;
+    std::optional<ExportPreparation> preparation_;
+    std::size_t index_ = 0;
+};
 
 // The files of a prepared log. Throws ExportError for what cannot be exported (a log without
 // contacts for EDI, a contact the format cannot carry).

@@ -204,29 +204,6 @@ std::string placeText(const fs::path& log, const ProblemPlace& place) {
     return text.empty() ? log.string() : log.string() + ", " + text;
 }
 
-// The log prepared for the files as it is read, one contact at a time: a large log is held as
-// its file's text and as prepared, never also as read and as stamped. The faults are those of
-// reading the whole log first and preparing it after: a line that cannot be read (thrown by
-// the reader), else the first unreadable stamp, else the first contact that cannot be exported.
-class PreparedAsRead : public ContactsAsRead {
-public:
-    explicit PreparedAsRead(const TimeReading& reading) : reading_(reading) {}
-
-    void header(EntrantHeader header, std::size_t contactLines) override {
-        preparation_.emplace(header, reading_, contactLines);
-    }
-    void contact(Contact contact) override {
-        preparation_->add("line " + std::to_string(LineOfContact(index_++)), contact);
-    }
-
-    PreparedLog finish() { return preparation_->finish(); }
-
-private:
-    const TimeReading& reading_;
-    std::optional<ExportPreparation> preparation_;
-    std::size_t index_ = 0;
-};
-
 PreparedLog preparedOf(const fs::path& logFile, const TimeReading& reading,
                        const EdiStation& station) {
     PreparedAsRead prepared(reading);
